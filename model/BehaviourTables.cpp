@@ -83,11 +83,12 @@ constexpr SpeciesTable<Mood, 37> MOODS{std::to_array<std::pair<std::string_view,
 })};
 
 constexpr SpeciesTable<double, 22> HALFW{std::to_array<std::pair<std::string_view, double>>({
-    {"difflugia", 0.8},  {"pelomyxa", 0.62},   {"pbursaria", 0.62},   {"phacus", 0.65},     {"lepocinclis", 0.35},
-    {"peranema", 0.4},   {"frontonia", 0.55},  {"nassula", 0.6},      {"dileptus", 0.3},    {"paradileptus", 0.6},
-    {"bursaria", 0.7},   {"vampyrella", 0.9},  {"stenostomum", 0.3},  {"euglena", 0.42},    {"paramecium", 0.5},
-    {"blepharisma", 0.55}, {"gastrotrich", 0.55}, {"nematode", 0.15}, {"closterium", 0.3},  {"navicula", 0.35},
-    {"coleps", 0.8},     {"euplotes", 0.8},
+    {"difflugia", 0.8},    {"pelomyxa", 0.62},    {"pbursaria", 0.62}, {"phacus", 0.65},
+    {"lepocinclis", 0.35}, {"peranema", 0.4},     {"frontonia", 0.55}, {"nassula", 0.6},
+    {"dileptus", 0.3},     {"paradileptus", 0.6}, {"bursaria", 0.7},   {"vampyrella", 0.9},
+    {"stenostomum", 0.3},  {"euglena", 0.42},     {"paramecium", 0.5}, {"blepharisma", 0.55},
+    {"gastrotrich", 0.55}, {"nematode", 0.15},    {"closterium", 0.3}, {"navicula", 0.35},
+    {"coleps", 0.8},       {"euplotes", 0.8},
 })};
 
 constexpr SpeciesTable<SmallMouth, 10> SMALLMOUTH{std::to_array<std::pair<std::string_view, SmallMouth>>({

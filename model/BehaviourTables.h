@@ -30,7 +30,8 @@ struct Mood {
   double ta = 0;  // tumble turn range, radians
   double w = 0;   // flight time after a threat, seconds
   double g = 0;   // pursuit give-up time, seconds; 0 for never
-  std::optional<std::array<double, 4>> p;  // run-and-pause rhythm: shortest/longest run, shortest/longest pause
+  std::optional<std::array<double, 4>>
+      p;  // run-and-pause rhythm: shortest/longest run, shortest/longest pause
 };
 
 // The mouth point of a small-mouthed swallower, in body radii.

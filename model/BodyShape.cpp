@@ -13,7 +13,9 @@ double hash(double x) {
   return v - std::floor(v);
 }
 
-double smooth(double x) { return (3.0 - 2.0 * x) * x * x; }
+double smooth(double x) {
+  return (3.0 - 2.0 * x) * x * x;
+}
 
 enum class Wriggle { plant, worm, other };
 
@@ -80,7 +82,9 @@ Pt hydraMouth(double r, double len, double bend, double wave, double phase) {
   return {x + 0.315 * r * std::cos(theta), y + 0.315 * r * std::sin(theta)};
 }
 
-double hydraWave(double a, double b, double c) { return a != 0 ? a * std::sin(b - 3.0 * c) * c : 0.0; }
+double hydraWave(double a, double b, double c) {
+  return a != 0 ? a * std::sin(b - 3.0 * c) * c : 0.0;
+}
 
 double hydraTlw(const Obj& o) {
   const double f = (o.tl == 0 || std::isnan(o.tl)) ? 1.0 : std::min(o.tl + 0.3, 1.0);
@@ -93,31 +97,42 @@ bool isWorm(const Obj& o) {
   return d.bend > 0 && d.bl >= 1.8 && !d.prod;
 }
 
-bool isPlant(const Obj& o) { return o.spec().eats.empty(); }
+bool isPlant(const Obj& o) {
+  return o.spec().eats.empty();
+}
 
 double worm(const Obj& o) {
   switch (wriggleOf(o)) {
-    case Wriggle::plant: return 0.0;
-    case Wriggle::worm: return 0.15;
-    case Wriggle::other: break;
+    case Wriggle::plant:
+      return 0.0;
+    case Wriggle::worm:
+      return 0.15;
+    case Wriggle::other:
+      break;
   }
   return 1.0;
 }
 
 double struggle(const Obj& o) {
   switch (wriggleOf(o)) {
-    case Wriggle::plant: return 1.0;
-    case Wriggle::worm: return 1.5;
-    case Wriggle::other: break;
+    case Wriggle::plant:
+      return 1.0;
+    case Wriggle::worm:
+      return 1.5;
+    case Wriggle::other:
+      break;
   }
   return 6.0;
 }
 
 double wormTurn(const Obj& o, double amp) {
   switch (wriggleOf(o)) {
-    case Wriggle::plant: return 0.0;
-    case Wriggle::worm: return amp * std::sin(2.5 * o.t + o.seed) * 0.8;
-    case Wriggle::other: break;
+    case Wriggle::plant:
+      return 0.0;
+    case Wriggle::worm:
+      return amp * std::sin(2.5 * o.t + o.seed) * 0.8;
+    case Wriggle::other:
+      break;
   }
   return amp * std::sin(23.0 * o.t + o.seed) * 5.0;
 }

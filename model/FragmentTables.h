@@ -26,9 +26,9 @@ inline constexpr Rgb FOODC{205, 190, 150};
 
 // Fixed switches between variants of the depth handling and of the picture.
 namespace Look {
-inline constexpr bool zones = true;     // settle depths into the painter's layers every step
-inline constexpr bool farGlow = true;   // far free organisms may be drawn as a glow
-inline constexpr bool haze = true;      // the renderer takes the first of its haze tables
+inline constexpr bool zones = true;      // settle depths into the painter's layers every step
+inline constexpr bool farGlow = true;    // far free organisms may be drawn as a glow
+inline constexpr bool haze = true;       // the renderer takes the first of its haze tables
 inline constexpr bool slowBack = false;  // the slower background refresh stays off
 }  // namespace Look
 

@@ -1,6 +1,7 @@
-// The small closed vocabularies of the pond. Their texts are part of the interface ("live", "grab", "row"...);
-// inside the program they are enumerations, so that hot loops compare bytes, not strings. name() gives the
-// text, and parse*() turns a text back into the value (nothing for a text that is not in the vocabulary).
+// The small closed vocabularies of the pond. Their texts are part of the interface ("live", "grab",
+// "row"...); inside the program they are enumerations, so that hot loops compare bytes, not strings. name()
+// gives the text, and parse*() turns a text back into the value (nothing for a text that is not in the
+// vocabulary).
 #pragma once
 
 #include <cstdint>

@@ -23,13 +23,19 @@ constexpr double clamp(double x, double lo, double hi) {
 }
 
 // d when x is NaN, else x (infinities pass through).
-constexpr double nz(double x, double d) { return x != x ? d : x; }
+constexpr double nz(double x, double d) {
+  return x != x ? d : x;
+}
 
 // d when x is zero (either sign) or NaN, else x.
-constexpr double orz(double x, double d) { return (x == 0.0 || x != x) ? d : x; }
+constexpr double orz(double x, double d) {
+  return (x == 0.0 || x != x) ? d : x;
+}
 
 // Truthiness of a number: neither zero nor NaN.
-constexpr bool tb(double x) { return !(x == 0.0 || x != x); }
+constexpr bool tb(double x) {
+  return !(x == 0.0 || x != x);
+}
 
 // Truthiness of an optional reference.
 template <class T>
@@ -42,7 +48,9 @@ bool tb(const std::weak_ptr<T>& p) {
 }
 
 // 1 for x > 0, -1 for x < 0, +0 otherwise (so -0 and NaN give +0).
-constexpr double jsSign(double x) { return x > 0.0 ? 1.0 : (x < 0.0 ? -1.0 : 0.0); }
+constexpr double jsSign(double x) {
+  return x > 0.0 ? 1.0 : (x < 0.0 ? -1.0 : 0.0);
+}
 
 // Wraps an angle into [-pi, pi] by whole turns; pi and -pi come back unchanged. Infinite input gives NaN,
 // and very large input is reduced by a floating remainder first, so the call never loops for long.

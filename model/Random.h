@@ -14,7 +14,9 @@ extern std::uint64_t rngSeed;
 double R();
 
 // (b - a) * R() + a: one draw, uniform in [a, b) for a < b.
-inline double rnd(double a, double b) { return (b - a) * R() + a; }
+inline double rnd(double a, double b) {
+  return (b - a) * R() + a;
+}
 
 // A signed value in [-1, 1) crowded towards 0 by the power p: u = 2 R() - 1, sign(u) |u|^p. One draw.
 double zb(double p = 2.2);

@@ -42,7 +42,9 @@ class SpeciesTable {
     const Row* r = at(idx);
     return r ? *r : fallback;
   }
-  constexpr const Row& findOr(std::string_view key, const Row& fallback) const { return atOr(speciesIndex(key), fallback); }
+  constexpr const Row& findOr(std::string_view key, const Row& fallback) const {
+    return atOr(speciesIndex(key), fallback);
+  }
 
   constexpr std::size_t size() const { return N; }
   constexpr auto begin() const { return rows_.begin(); }

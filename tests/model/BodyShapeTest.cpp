@@ -79,9 +79,9 @@ TEST(HydraTlw, SizeAndRegrowth) {
   const Case cases[] = {
       {24, 1, 1},
       {6, 1, 0.5},
-      {24, 0.2, 0.5},   // regrowing: f = 0.2 + 0.3
-      {24, 0, 1},       // 0 reads as full length
-      {24, kNaN, 1},    // as does NaN
+      {24, 0.2, 0.5},  // regrowing: f = 0.2 + 0.3
+      {24, 0, 1},      // 0 reads as full length
+      {24, kNaN, 1},   // as does NaN
       {96, 1, std::pow(96 / 26.0, 0.7)},
   };
   for (const auto& c : cases) {
@@ -144,7 +144,8 @@ TEST(Wriggle, PlantWormAndOther) {
       {"worm", [](Spec& s) { s.bend = 0.6, s.bl = 4.5, s.eats = {"bacteria"}; }, true, 0.15, 1.5, 2.5, 0.8},
       {"short", [](Spec& s) { s.bend = 0.6, s.bl = 1.79, s.eats = {"bacteria"}; }, false, 1, 6, 23, 5},
       {"NaN bend", [](Spec& s) { s.bend = kNaN, s.bl = 4, s.eats = {"bacteria"}; }, false, 1, 6, 23, 5},
-      {"producer", [](Spec& s) { s.bend = 0.6, s.bl = 4, s.prod = true, s.eats = {"x"}; }, false, 1, 6, 23, 5},
+      {"producer", [](Spec& s) { s.bend = 0.6, s.bl = 4, s.prod = true, s.eats = {"x"}; }, false, 1, 6, 23,
+       5},
   };
   for (const auto& c : cases) {
     Obj o = organism(c.configure);

@@ -11,7 +11,9 @@
 namespace velm {
 namespace {
 
-bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool same(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 // "n 70, eats [a, b], noflee" -> {"n 70", "eats [a, b]", "noflee"}
 std::vector<std::string> settings(const std::string& cell) {

@@ -23,11 +23,12 @@ TEST(FragmentTables, BodyColoursAsListed) {
 }
 
 TEST(FragmentTables, FragmentKinds) {
-  const std::set<std::string_view> green{"pbursaria", "phacus",  "lepocinclis", "oscillatoria",  "spirogyra",
-                                         "closterium", "pediastrum", "volvox", "chlamydomonas", "chlorella",
-                                         "scenedesmus", "anabaena",   "euglena", "micrasterias"};
-  const std::set<std::string_view> hard{"difflugia", "arrenurus", "diatom",  "navicula", "arcella", "coleps",
-                                        "ostracod",  "copepod",   "daphnia", "nauplius", "mite",    "rotifer"};
+  const std::set<std::string_view> green{
+      "pbursaria", "phacus",        "lepocinclis", "oscillatoria", "spirogyra", "closterium", "pediastrum",
+      "volvox",    "chlamydomonas", "chlorella",   "scenedesmus",  "anabaena",  "euglena",    "micrasterias"};
+  const std::set<std::string_view> hard{"difflugia", "arrenurus", "diatom",   "navicula",
+                                        "arcella",   "coleps",    "ostracod", "copepod",
+                                        "daphnia",   "nauplius",  "mite",     "rotifer"};
   EXPECT_EQ(BITK.size(), green.size() + hard.size());
   for (auto key : SPECIES_ORDER) {
     const std::int64_t want = green.count(key) ? 1 : hard.count(key) ? 2 : 0;

@@ -17,7 +17,7 @@ TEST(Numeric, ClampComparesInOrder) {
   const Case3 cases[] = {
       {kNaN, 0, 1, 1},  // a NaN x gives hi
       {0.5, 2, 1, 2},   // lo wins when lo > hi
-      {-3, 0, 1, 0},   {4, 0, 1, 1},   {0.25, 0, 1, 0.25}, {kInf, 0, 1, 1}, {-kInf, 0, 1, 0},
+      {-3, 0, 1, 0},   {4, 0, 1, 1}, {0.25, 0, 1, 0.25}, {kInf, 0, 1, 1}, {-kInf, 0, 1, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(clamp(c.x, c.lo, c.hi), c.want) << c.x << " " << c.lo << " " << c.hi;
 }

@@ -1,5 +1,8 @@
 #include "model/Random.h"
 
+#include "model/BodyShape.h"
+#include "tests/support/AllocCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -83,6 +86,26 @@ TEST_F(RandomTest, ZbStaysInRangeAndCrowdsTowardsZero) {
     }
     // P(|u|^p < 0.5) = 0.5^(1/p): 0.5 for a uniform draw, more the larger p.
     EXPECT_NEAR(inner / double(n), std::pow(0.5, 1.0 / p), 0.01) << "p " << p;
+  }
+}
+
+TEST_F(RandomTest, HotHelpersAllocateNothing) {
+  Obj o;
+  o.d = std::make_shared<Spec>("amoeba", "Amoeba");
+  o.r = 30;
+  o.a0 = 0;
+  for (std::uint64_t seed : {0ull, 3ull}) {
+    rngSeed = seed;
+    R();  // warm-up: the unseeded source takes its entropy once per thread
+    test::AllocationScope scope;
+    double sum = 0;
+    for (int i = 0; i < 1000; ++i) {
+      sum += R() + rnd(1, 2) + zb();
+      o.ph = i * 0.1;
+      sum += amoebaPods(o)[i % 6].length + flexY(o, 20, i * 0.05) + hydraTlw(o);
+    }
+    EXPECT_EQ(scope.count(), 0u) << "seed " << seed;
+    EXPECT_TRUE(std::isfinite(sum));
   }
 }
 

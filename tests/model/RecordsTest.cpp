@@ -12,11 +12,14 @@
 namespace velm {
 namespace {
 
-bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool same(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 TEST(SpecRecord, EmptyConfigurationKeepsEveryDefault) {
   const Spec s("k", "L", [](Spec&) {});
-  for (const auto& f : test::kSpecNumbers) EXPECT_TRUE(same(s.*f.field, f.dflt)) << f.name << " = " << s.*f.field;
+  for (const auto& f : test::kSpecNumbers)
+    EXPECT_TRUE(same(s.*f.field, f.dflt)) << f.name << " = " << s.*f.field;
   for (const auto& f : test::kSpecFlags) EXPECT_FALSE(s.*f.field) << f.name;
   EXPECT_EQ(static_cast<double>(s.gfit), 0.9);
   EXPECT_FALSE(s.gfitSet());
@@ -46,7 +49,8 @@ TEST(SpecRecord, AssigningGfitMarksItEvenToItsDefault) {
 
 TEST(ObjRecord, NewRecordHoldsEveryDefault) {
   const Obj o;
-  for (const auto& f : test::kObjNumbers) EXPECT_TRUE(same(o.*f.field, f.dflt)) << f.name << " = " << o.*f.field;
+  for (const auto& f : test::kObjNumbers)
+    EXPECT_TRUE(same(o.*f.field, f.dflt)) << f.name << " = " << o.*f.field;
   for (const auto& f : test::kObjFlags) EXPECT_FALSE(o.*f.field) << f.name;
   int nans = 0;
   for (const auto& f : test::kObjNumbers) nans += std::isnan(f.dflt);
