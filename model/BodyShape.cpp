@@ -17,11 +17,19 @@ double smooth(double x) {
   return (3.0 - 2.0 * x) * x * x;
 }
 
-enum class Wriggle { plant, worm, other };
+// How a prey wriggles while it is eaten: plants least, worms a little, everything else most.
+struct Wriggle {
+  bool plant;
+  double worm, struggle;
+  double turnFreq, turnScale;  // wormTurn = amp sin(turnFreq t + seed) turnScale; 0 for a plant
+};
 
-Wriggle wriggleOf(const Obj& o) {
-  if (isPlant(o)) return Wriggle::plant;  // the plant test comes first
-  return isWorm(o) ? Wriggle::worm : Wriggle::other;
+const Wriggle& wriggleOf(const Obj& o) {
+  static constexpr Wriggle kPlant{true, 0.0, 1.0, 0.0, 0.0};
+  static constexpr Wriggle kWorm{false, 0.15, 1.5, 2.5, 0.8};
+  static constexpr Wriggle kOther{false, 1.0, 6.0, 23.0, 5.0};
+  if (isPlant(o)) return kPlant;  // the plant test comes first
+  return isWorm(o) ? kWorm : kOther;
 }
 
 }  // namespace
@@ -102,39 +110,17 @@ bool isPlant(const Obj& o) {
 }
 
 double worm(const Obj& o) {
-  switch (wriggleOf(o)) {
-    case Wriggle::plant:
-      return 0.0;
-    case Wriggle::worm:
-      return 0.15;
-    case Wriggle::other:
-      break;
-  }
-  return 1.0;
+  return wriggleOf(o).worm;
 }
 
 double struggle(const Obj& o) {
-  switch (wriggleOf(o)) {
-    case Wriggle::plant:
-      return 1.0;
-    case Wriggle::worm:
-      return 1.5;
-    case Wriggle::other:
-      break;
-  }
-  return 6.0;
+  return wriggleOf(o).struggle;
 }
 
 double wormTurn(const Obj& o, double amp) {
-  switch (wriggleOf(o)) {
-    case Wriggle::plant:
-      return 0.0;
-    case Wriggle::worm:
-      return amp * std::sin(2.5 * o.t + o.seed) * 0.8;
-    case Wriggle::other:
-      break;
-  }
-  return amp * std::sin(23.0 * o.t + o.seed) * 5.0;
+  const Wriggle& w = wriggleOf(o);
+  if (w.plant) return 0.0;
+  return amp * std::sin(w.turnFreq * o.t + o.seed) * w.turnScale;
 }
 
 }  // namespace velm
