@@ -1,0 +1,144 @@
+// Fill tessellation: each subpath is one polygon, fanned or ear-clipped, cut along the clip polygon and
+// thinned by the bite circles.
+#include <algorithm>
+#include <cmath>
+
+#include "canvas/Canvas.h"
+
+namespace velm {
+
+bool Canvas::bitten(Vec2 g) const {
+  for (const BiteCircle& b : biteCircles) {
+    const double dx = g.x - b.x, dy = g.y - b.y;
+    if (b.r * b.r > dx * dx + dy * dy) return true;
+  }
+  return false;
+}
+
+void Canvas::fill() {
+  recordOpen(false);
+  updateClip();
+  if (!(fillStyle.a > 0.001f)) return;
+  if (subs_.empty()) return;
+  checkLayer();
+  for (const Subpath& sp : subs_) fillSubpath(sp.s, sp.e);
+}
+
+void Canvas::fillSubpath(int s, int e) {
+  const int count = e - s;
+  if (count < 3) return;
+  int end = e;
+  if (count > 3 && std::fabs(pL_[s].x - pL_[e - 1].x) < 1e-9 && std::fabs(pL_[s].y - pL_[e - 1].y) < 1e-9) {
+    end = e - 1;  // the outline comes back to its start: drop the repeat
+  }
+  const int n = end - s;
+  if (n < 3) return;
+
+  tris_.clear();
+  Vec2 cL{};
+  const bool fanned = tri_.run(pL_, s, n, tris_, cL);
+  Vec2 cW{};
+  if (fanned) {
+    double sx = 0, sy = 0;
+    for (int k = s; k < end; ++k) {
+      sx += pW_[k].x;
+      sy += pW_[k].y;
+    }
+    cW = {sx / n, sy / n};
+  }
+  const Rgba col = fillStyle;
+  const bool bites = !biteCircles.empty();
+  auto local = [&](int i) { return i == Triangulator::kCentre ? cL : pL_[i]; };
+  auto world = [&](int i) { return i == Triangulator::kCentre ? cW : pW_[i]; };
+
+  if (!curClipOn_) {
+    for (const Tri& t : tris_) {
+      if (bites) {
+        const Vec2 La = local(t.a), Lb = local(t.b), Lc = local(t.c);
+        if (bitten({(La.x + Lb.x + Lc.x) / 3, (La.y + Lb.y + Lc.y) / 3})) continue;
+      }
+      emitVertex(world(t.a), col);
+      emitVertex(world(t.b), col);
+      emitVertex(world(t.c), col);
+    }
+    return;
+  }
+
+  inFlags_.resize(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) inFlags_[k] = insideClip(pL_[s + k]) ? 1 : 0;
+  const bool centreIn = fanned && insideClip(cL);
+  auto in = [&](int i) { return i == Triangulator::kCentre ? centreIn : inFlags_[i - s] != 0; };
+
+  for (const Tri& t : tris_) {
+    if (in(t.a) && in(t.b) && in(t.c)) {
+      const Vec2 La = local(t.a), Lb = local(t.b), Lc = local(t.c);
+      if (bites && bitten({(La.x + Lb.x + Lc.x) / 3, (La.y + Lb.y + Lc.y) / 3})) continue;
+      emitVertex(world(t.a), col);
+      emitVertex(world(t.b), col);
+      emitVertex(world(t.c), col);
+    } else {
+      emitCutTriangle(t, cL, cW);
+    }
+  }
+}
+
+// A triangle that crosses the clip edge (or lies outside it) is replaced by the part of the clip polygon
+// inside it, fanned around that piece's centre.
+void Canvas::emitCutTriangle(const Tri& t, Vec2 cL, Vec2 cW) {
+  auto local = [&](int i) { return i == Triangulator::kCentre ? cL : pL_[i]; };
+  auto world = [&](int i) { return i == Triangulator::kCentre ? cW : pW_[i]; };
+  const Vec2 La = local(t.a), Lb = local(t.b), Lc = local(t.c);
+  const double D = cross(Lb - La, Lc - La);
+  if (!(std::fabs(D) > 1e-12)) return;  // no area, or NaN
+  const double tminx = std::min({La.x, Lb.x, Lc.x}), tmaxx = std::max({La.x, Lb.x, Lc.x});
+  const double tminy = std::min({La.y, Lb.y, Lc.y}), tmaxy = std::max({La.y, Lb.y, Lc.y});
+  if (curMin_.x > tmaxx || curMin_.y > tmaxy || tminx > curMax_.x || tminy > curMax_.y) return;
+
+  ctOut_ = cacheClip_;
+  const Vec2 T[3] = {La, D > 0 ? Lb : Lc, D > 0 ? Lc : Lb};
+  for (int k = 0; k < 3; ++k) {
+    const Vec2 E0 = T[k], E1 = T[(k + 1) % 3];
+    const Vec2 ed = E1 - E0;
+    ctWork_.clear();
+    const std::size_t m = ctOut_.size();
+    for (std::size_t v = 0; v < m; ++v) {
+      const Vec2 cur = ctOut_[v], prev = ctOut_[v == 0 ? m - 1 : v - 1];
+      const double dc = cross(ed, cur - E0);
+      const double dp = cross(ed, prev - E0);
+      const bool cin = dc >= 0, pin = dp >= 0;
+      if (cin != pin) ctWork_.push_back(prev + (cur - prev) * (dp / (dp - dc)));
+      if (cin) ctWork_.push_back(cur);
+    }
+    ctOut_.swap(ctWork_);
+    if (ctOut_.size() < 3) return;
+  }
+
+  const std::size_t m = ctOut_.size();
+  double gx = 0, gy = 0;
+  for (const Vec2 q : ctOut_) {
+    gx += q.x;
+    gy += q.y;
+  }
+  const Vec2 g{gx / static_cast<double>(m), gy / static_cast<double>(m)};
+  if (bitten(g)) return;
+
+  // Into world coordinates through the barycentric coordinates in the uncut triangle.
+  const Vec2 Wa = world(t.a), Wab = world(t.b) - Wa, Wac = world(t.c) - Wa;
+  const Vec2 Lab = Lb - La, Lac = Lc - La;
+  auto toWorld = [&](Vec2 q) {
+    const double u = cross(q - La, Lac) / D;
+    const double v = cross(Lab, q - La) / D;
+    return Wa + Wab * u + Wac * v;
+  };
+  const Vec2 gw = toWorld(g);
+  ctWork_.clear();
+  for (const Vec2 q : ctOut_) ctWork_.push_back(toWorld(q));
+  const Rgba col = fillStyle;
+  for (std::size_t k = 0; k < m; ++k) {
+    emitVertex(gw, col);
+    emitVertex(ctWork_[k], col);
+    emitVertex(ctWork_[k + 1 == m ? 0 : k + 1], col);
+  }
+}
+
+}  // namespace velm

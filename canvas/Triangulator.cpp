@@ -1,0 +1,155 @@
+#include "canvas/Triangulator.h"
+
+#include <algorithm>
+
+namespace velm {
+
+bool Triangulator::run(const std::vector<Vec2>& pts, int s, int n, std::vector<Tri>& tris, Vec2& centre) {
+  const Vec2* p = pts.data();
+  double sx = 0, sy = 0;
+  for (int k = 0; k < n; ++k) {
+    sx += p[s + k].x;
+    sy += p[s + k].y;
+  }
+  const Vec2 c{sx / n, sy / n};
+
+  // Star test: every edge must turn the same way around the mean (edges through it count for neither).
+  int pos = 0, neg = 0;
+  for (int k = 0; k < n && (pos == 0 || neg == 0); ++k) {
+    const Vec2 P = p[s + k];
+    const Vec2 Q = p[s + (k + 1 == n ? 0 : k + 1)];
+    const double cr = (P.x - c.x) * (Q.y - c.y) - (Q.x - c.x) * (P.y - c.y);
+    if (cr > 1e-9) {
+      ++pos;
+    } else if (cr < -1e-9) {
+      ++neg;
+    }
+  }
+  if (pos == 0 || neg == 0) {
+    centre = c;
+    for (int k = 0; k < n; ++k) tris.push_back({kCentre, s + k, s + (k + 1 == n ? 0 : k + 1)});
+    return true;
+  }
+  earClip(p, s, n, tris);
+  return false;
+}
+
+void Triangulator::earClip(const Vec2* p, int s, int n, std::vector<Tri>& tris) {
+  double area2 = 0;
+  for (int k = 0; k < n; ++k) {
+    const Vec2 P = p[s + k];
+    const Vec2 Q = p[s + (k + 1 == n ? 0 : k + 1)];
+    area2 += P.x * Q.y - Q.x * P.y;
+  }
+  const bool positive = area2 > 0;  // zero and NaN count as not positive
+
+  prev_.resize(n);
+  next_.resize(n);
+  state_.assign(n, Corner::unknown);
+  blocker_.assign(n, -1);
+  depHead_.assign(n, -1);
+  depPrev_.assign(n, -1);
+  depNext_.assign(n, -1);
+  for (int k = 0; k < n; ++k) {
+    prev_[k] = k == 0 ? n - 1 : k - 1;
+    next_[k] = k + 1 == n ? 0 : k + 1;
+  }
+  remaining_ = n;
+  budget_ = kEarBudget;
+  int first = 0;   // the remaining point of lowest index: position 0 of the outline that is left
+  int cursor = 0;  // every remaining corner before it is known not to be an ear
+
+  while (remaining_ > 3) {
+    int ear = -1;
+    for (int v = cursor;;) {
+      --budget_;
+      if (state_[v] == Corner::unknown) evaluate(p + s, v, positive);
+      if (budget_ < 0) break;
+      if (state_[v] == Corner::ear) {
+        ear = v;
+        break;
+      }
+      v = next_[v];
+      if (v == first) break;
+    }
+    if (ear < 0) break;
+
+    const int pv = prev_[ear];
+    const int nv = next_[ear];
+    tris.push_back({s + pv, s + ear, s + nv});
+    next_[pv] = nv;
+    prev_[nv] = pv;
+    --remaining_;
+    if (ear == first) first = nv;
+
+    // The corners this point blocked, and the two that lost it as a neighbour, must be looked at again;
+    // the scan resumes at the earliest of them, since every corner before it is still no ear.
+    cursor = std::min(pv, nv);
+    for (int w = depHead_[ear]; w != -1;) {
+      const int nx = depNext_[w];
+      state_[w] = Corner::unknown;
+      blocker_[w] = -1;
+      depPrev_[w] = depNext_[w] = -1;
+      cursor = std::min(cursor, w);
+      w = nx;
+    }
+    depHead_[ear] = -1;
+    invalidate(pv);
+    invalidate(nv);
+  }
+
+  // Three points left, no ear found, or the budget spent: fan what is left from its first point.
+  int r0 = first;
+  for (int a = next_[r0], b = next_[a]; b != r0; a = b, b = next_[b]) tris.push_back({s + r0, s + a, s + b});
+}
+
+void Triangulator::evaluate(const Vec2* p, int v, bool positive) {
+  --budget_;
+  const int a = prev_[v];
+  const int b = next_[v];
+  const Vec2 Pp = p[a], Pc = p[v], Pn = p[b];
+  const Vec2 e1 = Pc - Pp, e2 = Pn - Pc, e3 = Pp - Pn;
+  const double cr = cross(e1, Pn - Pp);
+  if (!(positive ? cr > 1e-12 : cr < -1e-12)) {
+    state_[v] = Corner::reflex;
+    return;
+  }
+  for (int w = next_[b]; w != a; w = next_[w]) {
+    --budget_;
+    const Vec2 X = p[w];
+    const double d1 = cross(e1, X - Pp);
+    const double d2 = cross(e2, X - Pc);
+    const double d3 = cross(e3, X - Pn);
+    const bool inside = positive ? (d1 > 0 && d2 > 0 && d3 > 0) : (d1 < 0 && d2 < 0 && d3 < 0);
+    if (inside) {
+      state_[v] = Corner::blocked;
+      blocker_[v] = w;
+      depPrev_[v] = -1;
+      depNext_[v] = depHead_[w];
+      if (depHead_[w] != -1) depPrev_[depHead_[w]] = v;
+      depHead_[w] = v;
+      return;
+    }
+  }
+  state_[v] = Corner::ear;
+}
+
+void Triangulator::invalidate(int v) {
+  unlinkDependent(v);
+  state_[v] = Corner::unknown;
+}
+
+void Triangulator::unlinkDependent(int v) {
+  if (state_[v] != Corner::blocked) return;
+  const int w = blocker_[v];
+  if (depPrev_[v] != -1) {
+    depNext_[depPrev_[v]] = depNext_[v];
+  } else {
+    depHead_[w] = depNext_[v];
+  }
+  if (depNext_[v] != -1) depPrev_[depNext_[v]] = depPrev_[v];
+  depPrev_[v] = depNext_[v] = -1;
+  blocker_[v] = -1;
+}
+
+}  // namespace velm
