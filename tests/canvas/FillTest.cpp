@@ -1,0 +1,454 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "canvas/Canvas.h"
+#include "canvas/DepthLayers.h"
+#include "canvas/Triangulator.h"
+#include "tests/canvas/CanvasTestUtil.h"
+
+namespace velm {
+namespace {
+
+using test::area2;
+using test::polygonArea;
+using test::pos;
+using test::trianglesArea;
+
+// The ear clipper as a plain rescan from the first corner after every ear, for comparison.
+std::vector<Tri> rescanEarClip(const std::vector<Vec2>& p, int s, int n) {
+  double A = 0;
+  for (int k = 0; k < n; ++k) A += cross(p[s + k], p[s + (k + 1) % n]);
+  const bool positive = A > 0;
+  std::vector<int> ear(n);
+  std::iota(ear.begin(), ear.end(), s);
+  std::vector<Tri> out;
+  while (ear.size() > 3) {
+    const int m = static_cast<int>(ear.size());
+    bool found = false;
+    for (int i = 0; i < m && !found; ++i) {
+      const int a = ear[(i + m - 1) % m], b = ear[i], c = ear[(i + 1) % m];
+      const Vec2 Pp = p[a], Pc = p[b], Pn = p[c];
+      const double cr = cross(Pc - Pp, Pn - Pp);
+      if (!(positive ? cr > 1e-12 : cr < -1e-12)) continue;
+      bool blocked = false;
+      for (int idx : ear) {
+        if (idx == a || idx == b || idx == c) continue;
+        const Vec2 X = p[idx];
+        const double d1 = cross(Pc - Pp, X - Pp), d2 = cross(Pn - Pc, X - Pc), d3 = cross(Pp - Pn, X - Pn);
+        if (positive ? (d1 > 0 && d2 > 0 && d3 > 0) : (d1 < 0 && d2 < 0 && d3 < 0)) {
+          blocked = true;
+          break;
+        }
+      }
+      if (blocked) continue;
+      out.push_back({a, b, c});
+      ear.erase(ear.begin() + i);
+      found = true;
+    }
+    if (!found) break;
+  }
+  for (std::size_t k = 1; k + 1 < ear.size(); ++k) out.push_back({ear[0], ear[k], ear[k + 1]});
+  return out;
+}
+
+double trisArea(const std::vector<Vec2>& p, const std::vector<Tri>& tris, Vec2 c) {
+  auto at = [&](int i) { return i == Triangulator::kCentre ? c : p[i]; };
+  double a = 0;
+  for (const Tri& t : tris) a += std::fabs(area2(at(t.a), at(t.b), at(t.c)));
+  return a / 2;
+}
+
+std::vector<Vec2> uShape() {
+  return {{0, 0}, {6, 0}, {6, 4}, {4, 4}, {4, 1}, {2, 1}, {2, 4}, {0, 4}};
+}
+
+std::vector<Vec2> crescent(int n, bool reversed) {
+  std::vector<Vec2> p;
+  const int half = n / 2;
+  for (int i = 0; i < half; ++i) {  // outer arc, then the inner arc back
+    const double a = -2.2 + 4.4 * i / (half - 1);
+    p.push_back({20 * std::cos(a), 20 * std::sin(a)});
+  }
+  for (int i = 0; i < n - half; ++i) {
+    const double a = 1.9 - 3.8 * i / (n - half - 1);
+    p.push_back({6 + 12 * std::cos(a), 14 * std::sin(a)});
+  }
+  if (reversed) std::reverse(p.begin(), p.end());
+  return p;
+}
+
+struct ShapeCase {
+  const char* name;
+  std::vector<Vec2> pts;
+  bool fanned;
+  std::size_t tris;
+  double area;  // absolute area of the triangles
+};
+
+TEST(CanvasFill, StarTestFansOrEarClips) {
+  const ShapeCase cases[] = {
+      {"square", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true, 4, 16},
+      {"square clockwise", {{0, 0}, {0, 4}, {4, 4}, {4, 0}}, true, 4, 16},
+      {"triangle", {{0, 0}, {4, 0}, {0, 3}}, true, 3, 6},
+      {"U", uShape(), false, 6, 18},
+      {"U clockwise", {{0, 4}, {2, 4}, {2, 1}, {4, 1}, {4, 4}, {6, 4}, {6, 0}, {0, 0}}, false, 6, 18},
+      {"crescent", crescent(24, false), false, 22, std::fabs(polygonArea(crescent(24, false)))},
+      {"crescent clockwise", crescent(24, true), false, 22, std::fabs(polygonArea(crescent(24, true)))},
+      {"collinear", {{0, 0}, {1, 2}, {2, 4}, {3, 6}, {4, 8}, {5, 10}}, true, 6, 0},
+      {"there and back", {{0, 0}, {9, 0}, {0, 0}}, true, 3, 0},
+  };
+  Triangulator tr;
+  for (const ShapeCase& k : cases) {
+    std::vector<Tri> tris;
+    Vec2 c;
+    const bool fanned = tr.run(k.pts, 0, static_cast<int>(k.pts.size()), tris, c);
+    EXPECT_EQ(fanned, k.fanned) << k.name;
+    EXPECT_EQ(tris.size(), k.tris) << k.name;
+    EXPECT_NEAR(trisArea(k.pts, tris, c), k.area, 1e-9) << k.name;
+  }
+}
+
+TEST(CanvasFill, EarClippingTakesTheFirstEarInOutlineOrder) {
+  Triangulator tr;
+  std::vector<Tri> tris;
+  Vec2 c;
+  ASSERT_FALSE(tr.run(uShape(), 0, 8, tris, c));
+  EXPECT_EQ(tris, (std::vector<Tri>{{1, 2, 3}, {1, 3, 4}, {0, 1, 4}, {0, 4, 5}, {7, 0, 5}, {5, 6, 7}}));
+}
+
+// The cached ear search must find the very ears that rescanning from the first corner finds, on simple
+// outlines and on tangled ones (random clouds, grids full of collinear and repeated points).
+TEST(CanvasFill, EarClipperMatchesAFullRescan) {
+  test::SeededRandom seed(41);
+  Triangulator tr;
+  int compared = 0;
+  for (int iter = 0; iter < 600; ++iter) {
+    const int n = 4 + static_cast<int>(R() * 36);
+    std::vector<Vec2> p;
+    switch (iter % 4) {
+      case 0:
+        p = test::randomStarPolygon(n, 0, 0, 2, 40);
+        break;
+      case 1:
+        for (int i = 0; i < n; ++i) p.push_back({rnd(0, 100), rnd(0, 100)});
+        break;
+      case 2:
+        for (int i = 0; i < n; ++i) p.push_back({std::floor(rnd(0, 5)), std::floor(rnd(0, 5))});
+        break;
+      default:
+        p = test::randomMonotonePolygon(n, 50, 20);
+        break;
+    }
+    std::vector<Tri> tris;
+    Vec2 c;
+    if (tr.run(p, 0, n, tris, c)) continue;
+    ++compared;
+    ASSERT_EQ(tris, rescanEarClip(p, 0, n)) << "iteration " << iter;
+  }
+  EXPECT_GT(compared, 300);
+}
+
+// The measure tessellator libraries use: the triangles of a simple polygon cover exactly its area.
+TEST(CanvasFill, RandomSimplePolygonsAreCoveredExactly) {
+  test::SeededRandom seed(7);
+  Triangulator tr;
+  int earClipped = 0;
+  for (int iter = 0; iter < 400; ++iter) {
+    const int n = 3 + static_cast<int>(R() * (iter % 10 == 0 ? 300 : 60));
+    const std::vector<Vec2> p = iter % 2 ? test::randomStarPolygon(n, rnd(-50, 50), rnd(-50, 50), 1, 80)
+                                         : test::randomMonotonePolygon(n, rnd(10, 200), rnd(5, 60));
+    std::vector<Tri> tris;
+    Vec2 c;
+    const bool fanned = tr.run(p, 0, n, tris, c);
+    earClipped += !fanned;
+    const double want = std::fabs(polygonArea(p));
+    EXPECT_NEAR(trisArea(p, tris, c), want, 1e-9 * want) << "iteration " << iter;
+    EXPECT_EQ(tris.size(), static_cast<std::size_t>(fanned ? n : n - 2));
+
+    Canvas cv(NL);
+    cv.layer = MID;
+    test::polygonPath(cv, p);
+    cv.fill();
+    const auto& v = cv.layers()[MID];
+    for (const VelmVertex& q : v) ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+    EXPECT_NEAR(trianglesArea(v), want, 1e-5 * want);
+  }
+  EXPECT_GT(earClipped, 100);
+}
+
+TEST(CanvasFill, RectangleIsFannedFromItsCentreInOrder) {
+  Canvas c(NL);
+  c.translate(10, 0);
+  c.rect(0, 0, 4, 2);
+  c.fill();
+  const auto& v = c.layers()[3];
+  ASSERT_EQ(v.size(), 12u);
+  const Vec2 corners[4] = {{10, 0}, {14, 0}, {14, 2}, {10, 2}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(v[3 * k].x, 12);
+    EXPECT_EQ(v[3 * k].y, 1);
+    EXPECT_EQ(v[3 * k + 1].x, corners[k].x);
+    EXPECT_EQ(v[3 * k + 1].y, corners[k].y);
+    EXPECT_EQ(v[3 * k + 2].x, corners[(k + 1) % 4].x);
+    EXPECT_EQ(v[3 * k + 2].y, corners[(k + 1) % 4].y);
+  }
+}
+
+TEST(CanvasFill, AlphaThresholdAndShortSubpaths) {
+  const std::pair<float, std::size_t> alphas[] = {{0.001f, 0}, {0.0011f, 12}, {0.0f, 0}, {-1.0f, 0}};
+  for (const auto& [a, want] : alphas) {
+    Canvas c(NL);
+    c.fillStyle.a = a;
+    c.rect(0, 0, 1, 1);
+    c.fill();
+    EXPECT_EQ(c.layers()[3].size(), want) << a;
+  }
+  Canvas c(NL);
+  c.fillStyle.a = std::nanf("");
+  c.rect(0, 0, 1, 1);
+  c.fill();
+  c.fillStyle.a = 1;
+  c.beginPath();
+  c.fill();  // empty path
+  c.moveTo(0, 0);
+  c.moveTo(1, 1);
+  c.lineTo(2, 1);  // one- and two-point subpaths
+  c.fill();
+  EXPECT_EQ(c.vertexTotal(), 0);
+}
+
+TEST(CanvasFill, ClosingRepeatIsDroppedOnlyWhenItMatchesTheStart) {
+  Canvas c(NL);
+  c.layer = MID;
+  c.arc(0, 0, 20, 0, TAU);  // 26 points, the last back at the first
+  ASSERT_EQ(c.pathLocal().size(), 26u);
+  c.fill();
+  EXPECT_EQ(c.layers()[MID].size(), 25u * 3);
+  c.resetFrame();
+  c.beginPath();
+  c.arc(0, 0, 20, 0, 6);  // 24 points that do not close
+  c.fill();
+  EXPECT_EQ(c.layers()[MID].size(), 24u * 3);
+}
+
+TEST(CanvasFill, DegenerateOutlinesGiveZeroAreaTriangles) {
+  Canvas c(NL);
+  c.moveTo(0, 0);
+  c.lineTo(9, 0);
+  c.lineTo(0, 0);
+  c.fill();
+  EXPECT_EQ(c.layers()[3].size(), 9u);
+  EXPECT_EQ(trianglesArea(c.layers()[3]), 0);
+
+  // Under a clip the zero-area triangles with a corner outside are dropped.
+  c.resetFrame();
+  c.beginPath();
+  c.rect(-1, -1, 6, 2);
+  c.clip();
+  c.beginPath();
+  c.moveTo(0, 0);
+  c.lineTo(9, 0);
+  c.lineTo(0, 0);
+  c.fill();
+  ASSERT_EQ(c.layers()[3].size(), 3u);
+  EXPECT_EQ(c.layers()[3][0].x, 3);  // the centre, then A twice
+  EXPECT_EQ(c.layers()[3][1].x, 0);
+}
+
+TEST(CanvasFill, EverySubpathFillsOnItsOwnWithoutHoles) {
+  Canvas c(NL);
+  c.rect(0, 0, 10, 10);
+  c.rect(2, 2, 2, 2);
+  c.fill();
+  EXPECT_EQ(c.layers()[3].size(), 24u);
+  EXPECT_NEAR(trianglesArea(c.layers()[3]), 104, 1e-9);
+}
+
+bool covered(const std::vector<VelmVertex>& v, Vec2 q) {
+  for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+    const double d1 = area2(pos(v[i]), pos(v[i + 1]), q);
+    const double d2 = area2(pos(v[i + 1]), pos(v[i + 2]), q);
+    const double d3 = area2(pos(v[i + 2]), pos(v[i]), q);
+    if ((d1 > 0 && d2 > 0 && d3 > 0) || (d1 < 0 && d2 < 0 && d3 < 0)) return true;
+  }
+  return false;
+}
+
+TEST(CanvasFill, FigureEightFillsBothLobes) {
+  Canvas c(NL);
+  c.beginPath();
+  for (int k = 0; k < 16; ++k) {
+    const double t = TAU * k / 16;
+    c.lineTo(10 * std::sin(t), 5 * std::sin(2 * t));
+  }
+  c.fill();
+  const auto& v = c.layers()[3];
+  EXPECT_EQ(v.size(), 3u * 14);
+  EXPECT_TRUE(covered(v, {5, 0.5}));
+  EXPECT_TRUE(covered(v, {-5, -0.5}));
+}
+
+// Area of the intersection of two convex polygons, from the parts of each boundary inside the other.
+double convexIntersectionArea(std::vector<Vec2> A, std::vector<Vec2> B) {
+  if (polygonArea(A) < 0) std::reverse(A.begin(), A.end());
+  if (polygonArea(B) < 0) std::reverse(B.begin(), B.end());
+  auto boundaryInside = [](const std::vector<Vec2>& P, const std::vector<Vec2>& Q) {
+    double sum = 0;
+    for (std::size_t i = 0; i < P.size(); ++i) {
+      const Vec2 a = P[i], b = P[(i + 1) % P.size()];
+      double t0 = 0, t1 = 1;
+      for (std::size_t j = 0; j < Q.size() && t0 < t1; ++j) {
+        const Vec2 e0 = Q[j], e = Q[(j + 1) % Q.size()] - e0;
+        const double f0 = cross(e, a - e0), df = cross(e, b - a);
+        if (df == 0) {
+          if (f0 < 0) t1 = t0 - 1;
+        } else if (df > 0) {
+          t0 = std::max(t0, -f0 / df);
+        } else {
+          t1 = std::min(t1, -f0 / df);
+        }
+      }
+      if (t0 < t1) sum += cross(a + (b - a) * t0, a + (b - a) * t1);
+    }
+    return sum / 2;
+  };
+  return boundaryInside(A, B) + boundaryInside(B, A);
+}
+
+TEST(CanvasFill, ClipCutsTrianglesAlongTheClipEdge) {
+  test::SeededRandom seed(99);
+  for (int iter = 0; iter < 200; ++iter) {
+    Canvas c(NL);
+    c.layer = MID;
+    // A convex clip: a random regular polygon, made under one transform.
+    c.translate(rnd(-20, 20), rnd(-20, 20));
+    c.rotate(rnd(0, TAU));
+    const int k = 3 + static_cast<int>(R() * 12);
+    const double r = rnd(5, 40);
+    c.beginPath();
+    for (int i = 0; i < k; ++i) c.lineTo(r * std::cos(TAU * i / k), r * std::sin(TAU * i / k));
+    c.clip();
+    // A random triangle, filled under another transform.
+    c.setTransform(rnd(0.5, 2), rnd(-0.5, 0.5), rnd(-0.5, 0.5), rnd(0.5, 2), rnd(-10, 10), rnd(-10, 10));
+    c.beginPath();
+    for (int i = 0; i < 3; ++i) c.lineTo(rnd(-60, 60), rnd(-60, 60));
+    c.fill();
+
+    const std::vector<Vec2> tri(c.pathWorld().begin(), c.pathWorld().end());
+    const auto& v = c.layers()[MID];
+    const double want = convexIntersectionArea(tri, c.clipPolygon());
+    const double scale = std::fabs(polygonArea(tri));
+    EXPECT_NEAR(trianglesArea(v), want, 1e-5 * scale) << "iteration " << iter;
+    const double o = polygonArea(tri) > 0 ? 1 : -1;
+    for (const VelmVertex& q : v) {
+      for (int e = 0; e < 3; ++e) {
+        const Vec2 d = tri[(e + 1) % 3] - tri[e];
+        const double side = o * area2(tri[e], tri[(e + 1) % 3], pos(q)) / std::sqrt(dot(d, d));
+        EXPECT_GE(side, -1e-4) << "iteration " << iter;  // a distance, within float rounding
+      }
+    }
+  }
+}
+
+TEST(CanvasFill, CutPiecesAreFannedFromTheirCentre) {
+  Canvas c(NL);
+  c.rect(0, 0, 10, 10);
+  c.clip();
+  c.beginPath();
+  c.moveTo(-10, 5);  // a triangle whose fan pieces each take part of the square
+  c.lineTo(30, -20);
+  c.lineTo(30, 30);
+  c.fill();
+  const auto& v = c.layers()[3];
+  ASSERT_EQ(v.size() % 3, 0u);
+  EXPECT_NEAR(trianglesArea(v), 100, 1e-4);
+  // Each piece is a fan: consecutive triangles of a piece share the first vertex.
+  EXPECT_EQ(v[0].x, v[3].x);
+  EXPECT_EQ(v[0].y, v[3].y);
+  EXPECT_EQ(v[2].x, v[4].x);
+}
+
+TEST(CanvasFill, DegenerateClipEmitsOnlyZeroAreaTrianglesAtItsPoint) {
+  Canvas c(NL);
+  c.rect(0, 0, 10, 10);
+  c.clip();
+  c.beginPath();
+  c.rect(20, 20, 5, 5);
+  c.clip();  // nothing is left but the point (0, 0)
+  c.beginPath();
+  c.moveTo(-10, -5);
+  c.lineTo(10, -4);
+  c.lineTo(1, 12);
+  c.fill();
+  const auto& v = c.layers()[3];
+  ASSERT_EQ(v.size(), 9u);
+  for (const VelmVertex& q : v) {
+    EXPECT_NEAR(q.x, 0, 1e-9);  // carried through the triangle's barycentric coordinates
+    EXPECT_NEAR(q.y, 0, 1e-9);
+  }
+}
+
+TEST(CanvasFill, BitesDropWholeTrianglesWhoseCentreIsStrictlyInside) {
+  struct BiteCase {
+    BiteCircle bite;
+    std::size_t vertices;
+  };
+  // The square (0, 0)-(6, 6) fans into four triangles with centres (3, 1), (5, 3), (3, 5) and (1, 3).
+  const BiteCase cases[] = {
+      {{3, 1, 0.5}, 9},   // the top triangle goes
+      {{3, 0, 1}, 12},    // its centre lies on the circle: it stays
+      {{3, 3, 2.5}, 0},   // all four centres are inside
+      {{3, 3, -2.5}, 0},  // the radius counts squared
+      {{30, 30, 5}, 12},
+  };
+  for (const BiteCase& k : cases) {
+    Canvas c(NL);
+    c.biteCircles.push_back(k.bite);
+    c.rect(0, 0, 6, 6);
+    c.fill();
+    EXPECT_EQ(c.layers()[3].size(), k.vertices) << k.bite.x << " " << k.bite.y << " " << k.bite.r;
+  }
+  // Under a clip a bite drops the whole cut piece whose centre it holds.
+  Canvas c(NL);
+  c.rect(0, 0, 6, 6);
+  c.clip();
+  c.biteCircles.push_back({3, 0.2, 1});
+  c.beginPath();
+  c.rect(-6, -6, 18, 18);
+  c.fill();
+  EXPECT_NEAR(trianglesArea(c.layers()[3]), 27, 1e-4);  // three of the four quarter pieces remain
+}
+
+TEST(CanvasFill, EraseFillsEmitBlackWithTheirAlpha) {
+  Canvas c(NL);
+  c.fillStyle = {0.3f, 0.6f, 0.9f, 0.25f};
+  c.erase = true;
+  c.rect(0, 0, 1, 1);
+  c.fill();
+  ASSERT_EQ(c.layers()[3].size(), 12u);
+  for (const VelmVertex& q : c.layers()[3]) {
+    EXPECT_EQ(q.r + q.g + q.b, 0);
+    EXPECT_EQ(q.a, 0.25f);
+  }
+  EXPECT_EQ(c.modes()[3], (std::vector<ModeRun>{{0, true}}));
+}
+
+TEST(CanvasFill, PathSurvivesFillForStrokeAndClip) {
+  Canvas c(NL);
+  c.moveTo(0, 0);
+  c.lineTo(5, 0);
+  c.lineTo(5, 5);
+  c.fill();
+  EXPECT_EQ(c.subpaths().size(), 1u);
+  c.fill();
+  c.stroke();
+  c.clip();
+  EXPECT_EQ(c.layers()[3].size(), 18u + 12u);
+  EXPECT_TRUE(c.hasClip());
+}
+
+}  // namespace
+}  // namespace velm

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "canvas/Canvas.h"
+#include "canvas/DepthLayers.h"
+#include "model/Numeric.h"
+
+namespace velm {
+namespace {
+
+using Sub = Canvas::Subpath;
+
+TEST(CanvasPath, RepeatsWithinTheOpenSubpathAreDroppedButNotAcrossSubpaths) {
+  Canvas c(NL);
+  c.beginPath();
+  c.moveTo(0, 0);
+  c.lineTo(1, 1);
+  c.lineTo(1 + 5e-10, 1 - 5e-10);  // within 1e-9 in both coordinates
+  c.lineTo(1 + 2e-9, 1);           // not within 1e-9 in x
+  c.moveTo(1 + 2e-9, 1);           // onto the end of the previous subpath: a new point
+  EXPECT_EQ(c.pathLocal().size(), 4u);
+  EXPECT_EQ(c.subpaths(), (std::vector<Sub>{{0, 3, false}}));
+  EXPECT_EQ(c.openStart(), 3);
+}
+
+TEST(CanvasPath, SubpathsAreRecordedByMoveToAndClosePath) {
+  Canvas c(NL);
+  c.moveTo(0, 0);
+  c.moveTo(5, 5);  // a one-point subpath
+  EXPECT_EQ(c.subpaths(), (std::vector<Sub>{{0, 1, false}}));
+  EXPECT_EQ(c.openStart(), 1);
+  c.lineTo(6, 5);
+  c.closePath();
+  c.closePath();  // the second finds an empty open subpath
+  EXPECT_EQ(c.subpaths(), (std::vector<Sub>{{0, 1, false}, {1, 3, true}}));
+  c.lineTo(9, 9);  // after closePath: a new subpath at this point, no line from (5, 5)
+  c.lineTo(9, 10);
+  c.closePath();
+  EXPECT_EQ(c.subpaths().back(), (Sub{3, 5, true}));
+  EXPECT_EQ(c.pathLocal()[3].x, 9);
+  c.beginPath();
+  EXPECT_TRUE(c.subpaths().empty());
+  EXPECT_TRUE(c.pathLocal().empty());
+  EXPECT_EQ(c.openStart(), 0);
+  c.closePath();
+  EXPECT_TRUE(c.subpaths().empty());
+}
+
+TEST(CanvasPath, CurveWithoutCurrentPointAddsOnlyItsEnd) {
+  Canvas c(NL);
+  c.quadraticCurveTo(50, 50, 100, 0);
+  ASSERT_EQ(c.pathLocal().size(), 1u);
+  EXPECT_EQ(c.pathLocal()[0].x, 100);
+  c.closePath();
+  c.bezierCurveTo(1, 1, 2, 2, 30, 0);  // the closed subpath leaves no current point either
+  EXPECT_EQ(c.pathLocal().size(), 2u);
+}
+
+struct CurveCase {
+  double len;  // length of a straight control polygon
+  int layer;
+  double scale;  // uniform scale of the transform
+  double tess;
+  int segments;
+};
+
+// With pixelsPerUnit 2, a curve gets one segment per 6 device pixels of control polygon on the sharp
+// layer, fewer on blurred ones, at least 3 and at most 24.
+TEST(CanvasPath, CurveStepsFollowScreenSizeAndLayerBlur) {
+  const CurveCase cases[] = {
+      {30, 0, 1, 1, 4}, {30, 1, 1, 1, 7},    {30, 2, 1, 1, 10},   {30, 3, 1, 1, 4},  {5, 0, 1, 1, 3},
+      {5, 2, 1, 1, 3},  {1000, 2, 1, 1, 24}, {1000, 0, 1, 1, 24}, {30, 2, 2, 1, 20}, {30, 2, 1, 0.5, 5},
+      {12, 2, 1, 1, 4}, {11.9, 2, 1, 1, 3},  {0, 2, 1, 1, 3},
+  };
+  for (const CurveCase& k : cases) {
+    for (int cubic = 0; cubic < 2; ++cubic) {
+      Canvas c(NL);
+      c.layer = k.layer;
+      c.tessScale = k.tess;
+      c.scale(k.scale, k.scale);
+      c.moveTo(0, 0);
+      if (cubic) {
+        c.bezierCurveTo(k.len / 3, 0, 2 * k.len / 3, 0, k.len, 0);
+      } else {
+        c.quadraticCurveTo(k.len / 2, 0, k.len, 0);
+      }
+      // A zero-length curve collapses onto its start by the duplicate test.
+      const int want = k.len == 0 ? 1 : k.segments + 1;
+      EXPECT_EQ(static_cast<int>(c.pathLocal().size()), want)
+          << "len " << k.len << " layer " << k.layer << " cubic " << cubic;
+    }
+  }
+}
+
+TEST(CanvasPath, CurvePointsLieOnTheCurve) {
+  Canvas c(NL);
+  c.moveTo(0, 0);
+  c.quadraticCurveTo(50, 100, 100, 0);
+  const auto& p = c.pathLocal();
+  ASSERT_EQ(p.size(), 25u);  // 24 segments
+  EXPECT_NEAR(p[12].x, 50, 1e-12);
+  EXPECT_NEAR(p[12].y, 50, 1e-12);  // t = 0.5: 2 * 0.25 * 100
+  EXPECT_EQ(p.back().x, 100);
+  c.beginPath();
+  c.moveTo(0, 0);
+  c.bezierCurveTo(0, 60, 60, 60, 60, 0);
+  const auto& q = c.pathLocal();
+  EXPECT_NEAR(q[q.size() / 2].y, 45, 1e-12);  // t = 0.5: 0.75 * 60
+}
+
+struct ArcCase {
+  double r;
+  int layer;
+  double sweep;
+  int segments;
+};
+
+TEST(CanvasPath, EllipseSegmentsFollowScreenSizeAndSweep) {
+  const ArcCase cases[] = {
+      {0.5, 2, TAU, 5},   // s = 1 < 1.5: 4 per turn, one full turn gives 5
+      {1, 2, TAU, 6},     // s = 2: 5 per turn
+      {5, 2, TAU, 11},    // s = 10: 10 per turn
+      {6, 2, TAU, 11},    // s = 12: 11 per turn, and 11 turns of TAU fall just short of a whole number
+      {100, 2, TAU, 41},  // 40 per turn at most
+      {20, 0, TAU, 15},   // s = 40 * 0.45 = 18: 14 per turn
+      {20, 1, TAU, 19},   // s = 40 * 0.7 = 28: 18 per turn
+      {100, 2, PI, 21},   // half a turn
+      {100, 2, 2 * TAU, 81}, {100, 2, 0.01, 2},  // at least 2
+      {-5, 2, TAU, 5},                           // a negative radius gets the fewest steps
+  };
+  for (const ArcCase& k : cases) {
+    Canvas c(NL);
+    c.layer = k.layer;
+    c.moveTo(1000, 1000);  // the arc continues the open subpath
+    c.arc(0, 0, k.r, 0, k.sweep);
+    EXPECT_EQ(static_cast<int>(c.pathLocal().size()), k.segments + 2) << "r " << k.r << " layer " << k.layer;
+    EXPECT_NEAR(c.pathLocal().back().x, k.r * std::cos(k.sweep), 1e-9);
+  }
+  Canvas c(NL);
+  c.ellipse(0, 0, 10, 10, 0, 1, 1);  // no sweep: three equal points collapse to one
+  EXPECT_EQ(c.pathLocal().size(), 1u);
+  c.beginPath();
+  c.ellipse(0, 0, 0.5, 0.2, 0, 0, TAU);
+  EXPECT_EQ(c.pathLocal().size(), 6u);
+}
+
+TEST(CanvasPath, ArcSweepsFromStartTowardsEnd) {
+  Canvas c(NL);
+  c.arc(0, 0, 10, 0, PI);
+  const auto forward = c.pathLocal();
+  c.beginPath();
+  c.arc(0, 0, 10, PI, 0);
+  const auto backward = c.pathLocal();
+  ASSERT_EQ(forward.size(), backward.size());
+  EXPECT_NEAR(forward.front().x, 10, 1e-12);
+  EXPECT_NEAR(forward.back().x, -10, 1e-12);
+  for (std::size_t i = 0; i < forward.size(); ++i) {
+    EXPECT_GE(forward[i].y, -1e-12);  // through the positive-y side, downwards on screen
+    EXPECT_NEAR(backward[i].x, forward[forward.size() - 1 - i].x, 1e-9);
+    EXPECT_NEAR(backward[i].y, forward[forward.size() - 1 - i].y, 1e-9);
+  }
+}
+
+TEST(CanvasPath, EllipseIsRotatedAndPlacedInTheTransform) {
+  Canvas c(NL);
+  c.translate(100, 0);
+  c.scale(2, 2);
+  c.ellipse(0, 0, 10, 5, PI / 2, 0, PI / 2);
+  const auto& L = c.pathLocal();
+  EXPECT_NEAR(L.front().x, 0, 1e-12);  // rotated by pi/2: the x radius points along +y
+  EXPECT_NEAR(L.front().y, 10, 1e-12);
+  EXPECT_NEAR(L.back().x, -5, 1e-12);
+  EXPECT_NEAR(L.back().y, 0, 1e-12);
+  EXPECT_NEAR(c.pathWorld().back().x, 90, 1e-12);
+}
+
+TEST(CanvasPath, BendDisplacesPointsVerticallyOrAlongTheNormal) {
+  const double th = std::atan(0.1);
+  for (int normal = 0; normal < 2; ++normal) {
+    Canvas c(NL);
+    c.setBend(std::make_shared<const BendFn>([](double x) { return 0.1 * x; }));
+    c.bendN = normal != 0;
+    c.moveTo(10, 2);
+    if (normal) {
+      EXPECT_NEAR(c.pathLocal()[0].x, 10 - 2 * std::sin(th), 1e-12);
+      EXPECT_NEAR(c.pathLocal()[0].y, 1 + 2 * std::cos(th), 1e-12);
+    } else {
+      EXPECT_EQ(c.pathLocal()[0].x, 10);
+      EXPECT_NEAR(c.pathLocal()[0].y, 3, 1e-12);
+    }
+    // An ellipse moves with the bent centre and turns with the slope, without being deformed.
+    c.beginPath();
+    c.ellipse(10, 0, 5, 1, 0, 0, 0);
+    EXPECT_NEAR(c.pathLocal()[0].x, 10 + 5 * std::cos(th), 1e-12);
+    EXPECT_NEAR(c.pathLocal()[0].y, 1 + 5 * std::sin(th), 1e-12);
+  }
+}
+
+TEST(CanvasPath, BendIsMeasuredInTheFrameItWasSetIn) {
+  Canvas c(NL);
+  c.translate(5, 0);
+  auto fn = std::make_shared<const BendFn>([](double x) { return 0.1 * x; });
+  c.setBend(fn);
+  EXPECT_EQ(c.bendBase(), (Affine{1, 0, 0, 1, 5, 0}));
+  c.save();
+  c.translate(10, 0);  // a sub-frame: bend(10) of the body frame applies
+  c.moveTo(0, 2);
+  EXPECT_NEAR(c.pathWorld()[0].x, 15, 1e-12);
+  EXPECT_NEAR(c.pathWorld()[0].y, 3, 1e-12);
+  EXPECT_NEAR(c.pathLocal()[0].y, 3, 1e-12);
+  c.beginPath();
+  c.ellipse(0, 0, 4, 4, 0, 0, 0);  // the slope is taken at the body-frame x of the centre
+  EXPECT_NEAR(c.pathWorld()[0].x, 15 + 4 * std::cos(std::atan(0.1)), 1e-12);
+  c.setBend(nullptr);
+  c.restore();
+  EXPECT_EQ(c.bend(), fn);  // the saved bend comes back with its frame
+  EXPECT_EQ(c.bendBase(), (Affine{1, 0, 0, 1, 5, 0}));
+}
+
+TEST(CanvasPath, CurvesBendTheirControlPointsOnly) {
+  Canvas c(NL);
+  c.setBend(std::make_shared<const BendFn>([](double x) { return x * x / 100; }));
+  c.moveTo(0, 0);
+  c.quadraticCurveTo(10, 0, 20, 0);  // control (10, 1), end (20, 4)
+  const auto& p = c.pathLocal();
+  EXPECT_NEAR(p.back().y, 4, 1e-12);
+  const std::size_t mid = (p.size() - 1) / 2;
+  const double t = static_cast<double>(mid) / (p.size() - 1);
+  EXPECT_NEAR(p[mid].y, 2 * (1 - t) * t * 1 + t * t * 4, 1e-12);  // on the curve of the bent points
+}
+
+TEST(CanvasPath, RectIsFourPointsClosed) {
+  Canvas c(NL);
+  c.rect(1, 2, 3, 4);
+  EXPECT_EQ(c.subpaths(), (std::vector<Sub>{{0, 4, true}}));
+  EXPECT_EQ(c.pathLocal()[2].x, 4);
+  EXPECT_EQ(c.pathLocal()[2].y, 6);
+}
+
+}  // namespace
+}  // namespace velm
