@@ -28,7 +28,7 @@ class Triangulator {
  public:
   static constexpr int kCentre = -1;
   // Point-in-corner tests the ear clipper may spend on one outline.
-  static constexpr std::int64_t kEarBudget = std::int64_t{1} << 26;
+  static constexpr std::int64_t kEarBudget = std::int64_t{1} << 24;
 
   // Triangulates the n points pts[s] ... pts[s + n - 1] (n >= 3), appending to tris (which it does not
   // empty) triangles of absolute indices into pts. Returns true when the outline was fanned around its
