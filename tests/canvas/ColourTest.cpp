@@ -7,7 +7,7 @@
 namespace velm {
 namespace {
 
-TEST(Colour, CmapPullsTowardsTheAnchorsAndCompressesSaturation) {
+TEST(CanvasColour, CmapPullsTowardsTheAnchorsAndCompressesSaturation) {
   struct MapCase {
     Rgb in, want;
   };
@@ -32,7 +32,7 @@ TEST(Colour, CmapPullsTowardsTheAnchorsAndCompressesSaturation) {
   }
 }
 
-TEST(Colour, CmapKeepsBrightnessAndIsTotal) {
+TEST(CanvasColour, CmapKeepsBrightnessAndIsTotal) {
   for (int r = 0; r <= 255; r += 15) {
     for (int g = 0; g <= 255; g += 15) {
       for (int b = 0; b <= 255; b += 15) {
@@ -46,7 +46,7 @@ TEST(Colour, CmapKeepsBrightnessAndIsTotal) {
   for (double x : odd) (void)cmap({x, 10, 20});  // no loop and no trap, whatever comes back
 }
 
-TEST(Colour, RgbaScalesColourAndClampsOnlyAlpha) {
+TEST(CanvasColour, RgbaScalesColourAndClampsOnlyAlpha) {
   struct RgbaCase {
     double r, g, b, a;
     Rgba want;
@@ -67,7 +67,7 @@ TEST(Colour, RgbaScalesColourAndClampsOnlyAlpha) {
   }
 }
 
-TEST(Colour, RgbaPassRemapsOnlyWhenAsked) {
+TEST(CanvasColour, RgbaPassRemapsOnlyWhenAsked) {
   EXPECT_EQ(rgbaPass(70, 185, 80, 0.4, false), rgba(70, 185, 80, 0.4));
   EXPECT_EQ(rgbaPass(70, 185, 80, 0.4, true), rgba(86, 185, 91, 0.4));
   EXPECT_EQ(rgbaPass(128, 128, 128, 0.4, true), rgba(128, 128, 128, 0.4));

@@ -1,0 +1,127 @@
+#include "platform/CairoImage.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+#include "model/Fatal.h"
+
+namespace velm {
+
+void CairoImage::SurfaceFree::operator()(_cairo_surface* s) const {
+  cairo_surface_destroy(s);
+}
+
+void CairoImage::ContextFree::operator()(_cairo* c) const {
+  cairo_destroy(c);
+}
+
+CairoImage::CairoImage(int width, int height) : width_(width), height_(height) {
+  surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) fatal("could not make a Cairo image");
+  cr_.reset(cairo_create(surface_.get()));
+  if (cairo_status(cr_.get()) != CAIRO_STATUS_SUCCESS) fatal("could not make a Cairo context");
+  cairo_set_fill_rule(cr_.get(), CAIRO_FILL_RULE_WINDING);
+  cairo_set_line_cap(cr_.get(), CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr_.get(), CAIRO_LINE_JOIN_MITER);
+  cairo_set_miter_limit(cr_.get(), 2.0);
+  clear();
+}
+
+CairoImage::~CairoImage() = default;
+CairoImage::CairoImage(CairoImage&&) noexcept = default;
+CairoImage& CairoImage::operator=(CairoImage&&) noexcept = default;
+
+int CairoImage::stride() const {
+  return cairo_image_surface_get_stride(surface_.get());
+}
+
+const std::uint32_t* CairoImage::pixels() const {
+  cairo_surface_flush(surface_.get());
+  return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_.get()));
+}
+
+void CairoImage::clear() {
+  cairo_t* c = cr_.get();
+  cairo_save(c);
+  cairo_set_operator(c, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(c);
+  cairo_restore(c);
+}
+
+void CairoImage::replay(const VectorPath& path) {
+  cairo_t* c = cr_.get();
+  cairo_new_path(c);
+  for (const PathOp& op : path.ops()) {
+    const auto& v = op.v;
+    switch (op.k) {
+      case PathOp::Kind::move:
+        cairo_move_to(c, v[0], v[1]);
+        break;
+      case PathOp::Kind::line:
+        cairo_line_to(c, v[0], v[1]);
+        break;
+      case PathOp::Kind::quad: {
+        if (!cairo_has_current_point(c)) {
+          cairo_move_to(c, v[2], v[3]);
+          break;
+        }
+        double x0, y0;
+        cairo_get_current_point(c, &x0, &y0);
+        // The same curve as a cubic: control points two thirds of the way to the quadratic's control.
+        cairo_curve_to(c, x0 + 2.0 / 3 * (v[0] - x0), y0 + 2.0 / 3 * (v[1] - y0),
+                       v[2] + 2.0 / 3 * (v[0] - v[2]), v[3] + 2.0 / 3 * (v[1] - v[3]), v[2], v[3]);
+        break;
+      }
+      case PathOp::Kind::cubic:
+        if (!cairo_has_current_point(c)) {
+          cairo_move_to(c, v[4], v[5]);
+          break;
+        }
+        cairo_curve_to(c, v[0], v[1], v[2], v[3], v[4], v[5]);
+        break;
+      case PathOp::Kind::ellipse: {
+        const bool usable = std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[4]) &&
+                            std::isfinite(v[5]) && std::isfinite(v[6]) && v[2] > 0 && v[3] > 0 &&
+                            std::isfinite(v[2]) && std::isfinite(v[3]);
+        if (!usable) {
+          cairo_line_to(c, v[0], v[1]);  // a scale of zero would put the context into its error state
+          break;
+        }
+        cairo_save(c);
+        cairo_translate(c, v[0], v[1]);
+        cairo_rotate(c, v[4]);
+        cairo_scale(c, v[2], v[3]);
+        if (v[6] >= v[5]) {
+          cairo_arc(c, 0, 0, 1, v[5], v[6]);
+        } else {
+          cairo_arc_negative(c, 0, 0, 1, v[5], v[6]);
+        }
+        cairo_restore(c);
+        break;
+      }
+      case PathOp::Kind::close:
+        cairo_close_path(c);
+        break;
+    }
+  }
+}
+
+void CairoImage::fill(const VectorPath& path, Rgba colour) {
+  replay(path);
+  cairo_set_source_rgba(cr_.get(), colour.r, colour.g, colour.b, colour.a);
+  cairo_fill(cr_.get());
+}
+
+void CairoImage::stroke(const VectorPath& path, Rgba colour, double width) {
+  replay(path);
+  cairo_set_source_rgba(cr_.get(), colour.r, colour.g, colour.b, colour.a);
+  cairo_set_line_width(cr_.get(), width);
+  cairo_stroke(cr_.get());
+}
+
+bool CairoImage::writePng(const std::string& file) const {
+  return cairo_surface_write_to_png(surface_.get(), file.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace velm

@@ -1,0 +1,60 @@
+// An ARGB32 image in memory, drawn by Cairo: fills and strokes of recorded paths with antialiasing. Pixels
+// are premultiplied, native-endian 0xAARRGGBB. The Cairo handles are owned here and never leave this class,
+// so nothing outside platform/ sees Cairo.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "canvas/Rgba.h"
+#include "platform/VectorPath.h"
+
+struct _cairo;
+struct _cairo_surface;
+
+namespace velm {
+
+class CairoImage {
+ public:
+  // A transparent image of the given size; stops the program when Cairo cannot make it.
+  CairoImage(int width, int height);
+  ~CairoImage();
+  CairoImage(CairoImage&&) noexcept;
+  CairoImage& operator=(CairoImage&&) noexcept;
+  CairoImage(const CairoImage&) = delete;
+  CairoImage& operator=(const CairoImage&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Bytes per row.
+  int stride() const;
+  // The pixels, row after row, each row stride() bytes long; valid until the next drawing call.
+  const std::uint32_t* pixels() const;
+
+  // Back to fully transparent.
+  void clear();
+  // Fills the path (non-zero winding) with a colour of straight alpha.
+  void fill(const VectorPath& path, Rgba colour);
+  // Strokes the path width units wide with butt ends and mitred joins.
+  void stroke(const VectorPath& path, Rgba colour, double width);
+  // Writes the image as a PNG file; false when that fails.
+  bool writePng(const std::string& file) const;
+
+ private:
+  struct SurfaceFree {
+    void operator()(_cairo_surface* s) const;
+  };
+  struct ContextFree {
+    void operator()(_cairo* c) const;
+  };
+
+  void replay(const VectorPath& path);
+
+  int width_ = 0;
+  int height_ = 0;
+  std::unique_ptr<_cairo_surface, SurfaceFree> surface_;
+  std::unique_ptr<_cairo, ContextFree> cr_;
+};
+
+}  // namespace velm
