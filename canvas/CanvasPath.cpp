@@ -70,7 +70,7 @@ void Canvas::closePath() {
 }
 
 double Canvas::blurFactor() const {
-  if (layer < 0 || layer >= NL) fatal("canvas layer out of range");
+  if (layer < 0 || layer >= static_cast<int>(LBLUR.size())) fatal("canvas layer out of range");
   const double blur = LBLUR[static_cast<std::size_t>(layer)];
   if (blur == 0) return 1;
   return blur < 2 ? 0.7 : 0.45;

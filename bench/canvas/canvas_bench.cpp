@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "canvas/Canvas.h"
-#include "canvas/DepthLayers.h"
 #include "model/Numeric.h"
 #include "model/Random.h"
 #include "platform/CairoImage.h"
@@ -20,6 +19,8 @@
 namespace velm {
 namespace {
 
+constexpr int kLayers = 4;  // the painters' depth layers
+constexpr int kSharp = 2;   // the sharp focal layer, drawn at full density
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
@@ -92,8 +93,8 @@ void replay(const VectorPath& path, Canvas& c) {
 }
 
 Canvas sharpCanvas() {
-  Canvas c(NL);
-  c.layer = MID;
+  Canvas c(kLayers);
+  c.layer = kSharp;
   c.pixelsPerUnit = 1;
   c.penR = 20;
   return c;
@@ -112,7 +113,7 @@ void runShape(benchmark::State& state, bool stroke, double width, Make make) {
   std::int64_t vertices = 0;
   for (auto _ : state) {
     c.resetFrame();
-    c.layer = MID;
+    c.layer = kSharp;
     replay(p, c);
     if (stroke) {
       c.stroke();
@@ -120,7 +121,7 @@ void runShape(benchmark::State& state, bool stroke, double width, Make make) {
       c.fill();
     }
     vertices += c.vertexTotal();
-    benchmark::DoNotOptimize(c.layers()[MID].data());
+    benchmark::DoNotOptimize(c.layers()[kSharp].data());
   }
   state.SetItemsProcessed(vertices);
   state.counters["vertices"] = static_cast<double>(c.vertexTotal());
@@ -199,7 +200,7 @@ const std::vector<Item>& busyFrame() {
 
 void paintCanvas(Canvas& c, const std::vector<Item>& items) {
   c.resetFrame();
-  c.layer = MID;
+  c.layer = kSharp;
   for (const Item& it : items) {
     replay(it.path, c);
     if (it.stroke) {
@@ -232,7 +233,7 @@ void BM_FrameCanvas(benchmark::State& state) {
   for (auto _ : state) {
     paintCanvas(c, items);
     vertices += c.vertexTotal();
-    benchmark::DoNotOptimize(c.layers()[MID].data());
+    benchmark::DoNotOptimize(c.layers()[kSharp].data());
   }
   state.SetItemsProcessed(vertices);
   state.counters["vertices"] = static_cast<double>(c.vertexTotal());
@@ -254,7 +255,7 @@ void BM_FrameCanvasOverCairo(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = Clock::now();
     paintCanvas(c, items);
-    benchmark::DoNotOptimize(c.layers()[MID].data());
+    benchmark::DoNotOptimize(c.layers()[kSharp].data());
     const auto t1 = Clock::now();
     paintCairo(img, items);
     const auto t2 = Clock::now();

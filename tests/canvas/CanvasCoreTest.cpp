@@ -15,12 +15,12 @@ TEST(CanvasCore, VertexArraysCopyAsPackedFloats) {
   float raw[12];
   std::memcpy(raw, v, sizeof v);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(raw[i], static_cast<float>(i + 1));
-  EXPECT_EQ(NL, 4);
-  EXPECT_EQ(LBLUR[MID], 0.0);
+  EXPECT_EQ(LBLUR.size(), 4u);
+  EXPECT_EQ(LBLUR[test::kSharp], 0.0);  // the focal layer is the only sharp one
 }
 
 TEST(CanvasCore, StartsWithItsInitialState) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   EXPECT_EQ(c.layerCount(), 4);
   EXPECT_EQ(c.layer, 3);
   EXPECT_FALSE(c.erase);
@@ -43,7 +43,7 @@ TEST(CanvasCore, StartsWithItsInitialState) {
 
 // Runs follow the painter's erase switch exactly: none on a layer that never erased, one per switch.
 TEST(CanvasCore, EraseRunsRecordEverySwitchAndNothingElse) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.layer = 1;
   c.fillRect(0, 0, 1, 1);
   EXPECT_TRUE(c.modes()[1].empty());
@@ -65,7 +65,7 @@ TEST(CanvasCore, EraseRunsRecordEverySwitchAndNothingElse) {
 }
 
 TEST(CanvasCore, EraseVerticesKeepAlphaAndDropColour) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.fillStyle = {0.8f, 0.2f, 0.1f, 0.5f};
   c.fillRect(3, 4, 1, 1);
   c.erase = true;
@@ -85,7 +85,7 @@ TEST(CanvasCore, EraseVerticesKeepAlphaAndDropColour) {
 }
 
 TEST(CanvasCore, RestoreOnEmptyStackChangesNothing) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.translate(3, 4);
   c.restore();
   c.restore();
@@ -99,7 +99,7 @@ TEST(CanvasCore, RestoreOnEmptyStackChangesNothing) {
 }
 
 TEST(CanvasCore, SaveRestoresStylesTransformBendBitesAndClipButNotPenOrLayerFields) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.rect(0, 0, 10, 10);
   c.clip();
   auto fn = std::make_shared<const BendFn>([](double x) { return x; });
@@ -143,7 +143,7 @@ TEST(CanvasCore, SaveRestoresStylesTransformBendBitesAndClipButNotPenOrLayerFiel
 }
 
 TEST(CanvasCore, ResetFrameKeepsPathStylesAndLayerButClearsTheRest) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.layer = 1;
   c.fillStyle = {0.5f, 0.5f, 0.5f, 0.5f};
   c.fillRect(0, 0, 1, 1);
@@ -182,7 +182,7 @@ TEST(CanvasCore, ResetFrameKeepsPathStylesAndLayerButClearsTheRest) {
 }
 
 TEST(CanvasCore, TransformsRightMultiplyLikeTheHtmlCanvas) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.rotate(PI / 2);
   c.beginPath();
   c.moveTo(1, 0);  // local +x points down the screen
@@ -204,7 +204,7 @@ TEST(CanvasCore, TransformsRightMultiplyLikeTheHtmlCanvas) {
 }
 
 TEST(CanvasCore, ContinueFromCopiesOnlyTheDrawingState) {
-  Canvas a(NL), b(NL);
+  Canvas a(test::kLayers), b(test::kLayers);
   a.layer = 0;
   a.fillStyle = {0.1f, 0.2f, 0.3f, 0.4f};
   a.strokeStyle = {0.5f, 0.6f, 0.7f, 0.8f};
@@ -231,7 +231,7 @@ TEST(CanvasCore, ContinueFromCopiesOnlyTheDrawingState) {
 }
 
 TEST(CanvasCore, VertexTotalSumsAllLayers) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   for (int k = 0; k < 4; ++k) {
     c.layer = k;
     for (int i = 0; i <= k; ++i) c.fillRect(0, 0, 1, 1);
@@ -241,7 +241,7 @@ TEST(CanvasCore, VertexTotalSumsAllLayers) {
 
 TEST(CanvasCoreDeathTest, DrawingIntoAMissingLayerStopsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.layer = 4;
   EXPECT_DEATH(c.fillRect(0, 0, 1, 1), "canvas layer out of range");
   c.layer = -1;

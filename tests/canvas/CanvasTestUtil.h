@@ -13,6 +13,10 @@
 
 namespace velm::test {
 
+// The painters' canvases: four depth layers, the third one sharp.
+inline constexpr int kLayers = 4;
+inline constexpr int kSharp = 2;
+
 inline Vec2 pos(const VelmVertex& v) {
   return {v.x, v.y};
 }

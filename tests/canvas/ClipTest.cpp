@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "canvas/Canvas.h"
-#include "canvas/DepthLayers.h"
 #include "tests/canvas/CanvasTestUtil.h"
 
 namespace velm {
@@ -37,7 +36,7 @@ Box bounds(const std::vector<Vec2>& p) {
 }
 
 TEST(CanvasClip, PathsTooSmallForAPolygonLeaveTheClipAlone) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.clip();  // empty path
   c.moveTo(0, 0);
   c.lineTo(1, 0);
@@ -60,7 +59,7 @@ TEST(CanvasClip, PathsTooSmallForAPolygonLeaveTheClipAlone) {
 TEST(CanvasClip, LongPathsAreSampledToAtMost64Points) {
   const std::pair<int, std::size_t> cases[] = {{64, 64}, {65, 33}, {200, 50}, {3, 3}, {1000, 63}};
   for (const auto& [n, want] : cases) {
-    Canvas c(NL);
+    Canvas c(test::kLayers);
     circlePath(c, n, 50);
     c.clip();
     EXPECT_EQ(c.clipPolygon().size(), want) << n;
@@ -68,7 +67,7 @@ TEST(CanvasClip, LongPathsAreSampledToAtMost64Points) {
 }
 
 TEST(CanvasClip, ClosingRepeatIsDropped) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.arc(0, 0, 20, 0, TAU);  // the last point comes back to the first
   const std::size_t n = c.pathWorld().size();
   ASSERT_LE(n, 64u);
@@ -77,7 +76,7 @@ TEST(CanvasClip, ClosingRepeatIsDropped) {
 }
 
 TEST(CanvasClip, ConvexClipsIntersect) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.rect(0, 0, 10, 10);
   c.clip();
   c.beginPath();
@@ -103,7 +102,7 @@ TEST(CanvasClip, ConvexClipsIntersect) {
 }
 
 TEST(CanvasClip, DisjointClipsLeaveAPointThatHidesEverything) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.rect(0, 0, 10, 10);
   c.clip();
   c.beginPath();
@@ -130,7 +129,7 @@ TEST(CanvasClip, TwoConcaveClipsReplaceInsteadOfIntersecting) {
     c.lineTo(x, 10);
     c.closePath();
   };
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   lShape(c, 0);
   c.clip();
   lShape(c, 100);
@@ -140,7 +139,7 @@ TEST(CanvasClip, TwoConcaveClipsReplaceInsteadOfIntersecting) {
 }
 
 TEST(CanvasClip, CollinearPolygonCountsAsConvex) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.moveTo(0, 0);
   c.lineTo(5, 5);
   c.lineTo(10, 10);
@@ -154,7 +153,7 @@ TEST(CanvasClip, CollinearPolygonCountsAsConvex) {
 }
 
 TEST(CanvasClip, SaveClipRestoreBringsBackThePreviousClip) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.rect(0, 0, 10, 10);
   c.clip();
   const auto before = c.clipPolygon();
@@ -177,7 +176,7 @@ TEST(CanvasClip, SaveClipRestoreBringsBackThePreviousClip) {
 
 // The clip is kept in world coordinates: later transforms do not move it.
 TEST(CanvasClip, ClipStaysInPlaceUnderLaterTransforms) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.layer = 2;
   c.rect(0, 0, 10, 10);
   c.clip();
@@ -194,7 +193,7 @@ TEST(CanvasClip, ClipStaysInPlaceUnderLaterTransforms) {
 }
 
 TEST(CanvasClip, SingularTransformDrawsUnclipped) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.rect(0, 0, 10, 10);
   c.clip();
   c.scale(0, 1);

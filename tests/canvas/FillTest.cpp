@@ -5,7 +5,6 @@
 #include <numeric>
 
 #include "canvas/Canvas.h"
-#include "canvas/DepthLayers.h"
 #include "canvas/Triangulator.h"
 #include "tests/canvas/CanvasTestUtil.h"
 
@@ -168,11 +167,11 @@ TEST(CanvasFill, RandomSimplePolygonsAreCoveredExactly) {
     EXPECT_NEAR(trisArea(p, tris, c), want, 1e-9 * want) << "iteration " << iter;
     EXPECT_EQ(tris.size(), static_cast<std::size_t>(fanned ? n : n - 2));
 
-    Canvas cv(NL);
-    cv.layer = MID;
+    Canvas cv(test::kLayers);
+    cv.layer = test::kSharp;
     test::polygonPath(cv, p);
     cv.fill();
-    const auto& v = cv.layers()[MID];
+    const auto& v = cv.layers()[test::kSharp];
     for (const VelmVertex& q : v) ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
     EXPECT_NEAR(trianglesArea(v), want, 1e-5 * want);
   }
@@ -180,7 +179,7 @@ TEST(CanvasFill, RandomSimplePolygonsAreCoveredExactly) {
 }
 
 TEST(CanvasFill, RectangleIsFannedFromItsCentreInOrder) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.translate(10, 0);
   c.rect(0, 0, 4, 2);
   c.fill();
@@ -200,13 +199,13 @@ TEST(CanvasFill, RectangleIsFannedFromItsCentreInOrder) {
 TEST(CanvasFill, AlphaThresholdAndShortSubpaths) {
   const std::pair<float, std::size_t> alphas[] = {{0.001f, 0}, {0.0011f, 12}, {0.0f, 0}, {-1.0f, 0}};
   for (const auto& [a, want] : alphas) {
-    Canvas c(NL);
+    Canvas c(test::kLayers);
     c.fillStyle.a = a;
     c.rect(0, 0, 1, 1);
     c.fill();
     EXPECT_EQ(c.layers()[3].size(), want) << a;
   }
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.fillStyle.a = std::nanf("");
   c.rect(0, 0, 1, 1);
   c.fill();
@@ -221,21 +220,21 @@ TEST(CanvasFill, AlphaThresholdAndShortSubpaths) {
 }
 
 TEST(CanvasFill, ClosingRepeatIsDroppedOnlyWhenItMatchesTheStart) {
-  Canvas c(NL);
-  c.layer = MID;
+  Canvas c(test::kLayers);
+  c.layer = test::kSharp;
   c.arc(0, 0, 20, 0, TAU);  // 26 points, the last back at the first
   ASSERT_EQ(c.pathLocal().size(), 26u);
   c.fill();
-  EXPECT_EQ(c.layers()[MID].size(), 25u * 3);
+  EXPECT_EQ(c.layers()[test::kSharp].size(), 25u * 3);
   c.resetFrame();
   c.beginPath();
   c.arc(0, 0, 20, 0, 6);  // 24 points that do not close
   c.fill();
-  EXPECT_EQ(c.layers()[MID].size(), 24u * 3);
+  EXPECT_EQ(c.layers()[test::kSharp].size(), 24u * 3);
 }
 
 TEST(CanvasFill, DegenerateOutlinesGiveZeroAreaTriangles) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.moveTo(0, 0);
   c.lineTo(9, 0);
   c.lineTo(0, 0);
@@ -259,7 +258,7 @@ TEST(CanvasFill, DegenerateOutlinesGiveZeroAreaTriangles) {
 }
 
 TEST(CanvasFill, EverySubpathFillsOnItsOwnWithoutHoles) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.rect(0, 0, 10, 10);
   c.rect(2, 2, 2, 2);
   c.fill();
@@ -278,7 +277,7 @@ bool covered(const std::vector<VelmVertex>& v, Vec2 q) {
 }
 
 TEST(CanvasFill, FigureEightFillsBothLobes) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.beginPath();
   for (int k = 0; k < 16; ++k) {
     const double t = TAU * k / 16;
@@ -321,8 +320,8 @@ double convexIntersectionArea(std::vector<Vec2> A, std::vector<Vec2> B) {
 TEST(CanvasFill, ClipCutsTrianglesAlongTheClipEdge) {
   test::SeededRandom seed(99);
   for (int iter = 0; iter < 200; ++iter) {
-    Canvas c(NL);
-    c.layer = MID;
+    Canvas c(test::kLayers);
+    c.layer = test::kSharp;
     // A convex clip: a random regular polygon, made under one transform.
     c.translate(rnd(-20, 20), rnd(-20, 20));
     c.rotate(rnd(0, TAU));
@@ -338,7 +337,7 @@ TEST(CanvasFill, ClipCutsTrianglesAlongTheClipEdge) {
     c.fill();
 
     const std::vector<Vec2> tri(c.pathWorld().begin(), c.pathWorld().end());
-    const auto& v = c.layers()[MID];
+    const auto& v = c.layers()[test::kSharp];
     const double want = convexIntersectionArea(tri, c.clipPolygon());
     const double scale = std::fabs(polygonArea(tri));
     EXPECT_NEAR(trianglesArea(v), want, 1e-5 * scale) << "iteration " << iter;
@@ -354,7 +353,7 @@ TEST(CanvasFill, ClipCutsTrianglesAlongTheClipEdge) {
 }
 
 TEST(CanvasFill, CutPiecesAreFannedFromTheirCentre) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.rect(0, 0, 10, 10);
   c.clip();
   c.beginPath();
@@ -372,7 +371,7 @@ TEST(CanvasFill, CutPiecesAreFannedFromTheirCentre) {
 }
 
 TEST(CanvasFill, DegenerateClipEmitsOnlyZeroAreaTrianglesAtItsPoint) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.rect(0, 0, 10, 10);
   c.clip();
   c.beginPath();
@@ -405,14 +404,14 @@ TEST(CanvasFill, BitesDropWholeTrianglesWhoseCentreIsStrictlyInside) {
       {{30, 30, 5}, 12},
   };
   for (const BiteCase& k : cases) {
-    Canvas c(NL);
+    Canvas c(test::kLayers);
     c.biteCircles.push_back(k.bite);
     c.rect(0, 0, 6, 6);
     c.fill();
     EXPECT_EQ(c.layers()[3].size(), k.vertices) << k.bite.x << " " << k.bite.y << " " << k.bite.r;
   }
   // Under a clip a bite drops the whole cut piece whose centre it holds.
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.rect(0, 0, 6, 6);
   c.clip();
   c.biteCircles.push_back({3, 0.2, 1});
@@ -423,7 +422,7 @@ TEST(CanvasFill, BitesDropWholeTrianglesWhoseCentreIsStrictlyInside) {
 }
 
 TEST(CanvasFill, EraseFillsEmitBlackWithTheirAlpha) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.fillStyle = {0.3f, 0.6f, 0.9f, 0.25f};
   c.erase = true;
   c.rect(0, 0, 1, 1);
@@ -437,7 +436,7 @@ TEST(CanvasFill, EraseFillsEmitBlackWithTheirAlpha) {
 }
 
 TEST(CanvasFill, PathSurvivesFillForStrokeAndClip) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.moveTo(0, 0);
   c.lineTo(5, 0);
   c.lineTo(5, 5);

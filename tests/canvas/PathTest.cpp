@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "canvas/Canvas.h"
-#include "canvas/DepthLayers.h"
 #include "model/Numeric.h"
+#include "tests/canvas/CanvasTestUtil.h"
 
 namespace velm {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 using Sub = Canvas::Subpath;
 
 TEST(CanvasPath, RepeatsWithinTheOpenSubpathAreDroppedButNotAcrossSubpaths) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.beginPath();
   c.moveTo(0, 0);
   c.lineTo(1, 1);
@@ -25,7 +25,7 @@ TEST(CanvasPath, RepeatsWithinTheOpenSubpathAreDroppedButNotAcrossSubpaths) {
 }
 
 TEST(CanvasPath, SubpathsAreRecordedByMoveToAndClosePath) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.moveTo(0, 0);
   c.moveTo(5, 5);  // a one-point subpath
   EXPECT_EQ(c.subpaths(), (std::vector<Sub>{{0, 1, false}}));
@@ -48,7 +48,7 @@ TEST(CanvasPath, SubpathsAreRecordedByMoveToAndClosePath) {
 }
 
 TEST(CanvasPath, CurveWithoutCurrentPointAddsOnlyItsEnd) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.quadraticCurveTo(50, 50, 100, 0);
   ASSERT_EQ(c.pathLocal().size(), 1u);
   EXPECT_EQ(c.pathLocal()[0].x, 100);
@@ -75,7 +75,7 @@ TEST(CanvasPath, CurveStepsFollowScreenSizeAndLayerBlur) {
   };
   for (const CurveCase& k : cases) {
     for (int cubic = 0; cubic < 2; ++cubic) {
-      Canvas c(NL);
+      Canvas c(test::kLayers);
       c.layer = k.layer;
       c.tessScale = k.tess;
       c.scale(k.scale, k.scale);
@@ -94,7 +94,7 @@ TEST(CanvasPath, CurveStepsFollowScreenSizeAndLayerBlur) {
 }
 
 TEST(CanvasPath, CurvePointsLieOnTheCurve) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.moveTo(0, 0);
   c.quadraticCurveTo(50, 100, 100, 0);
   const auto& p = c.pathLocal();
@@ -130,14 +130,14 @@ TEST(CanvasPath, EllipseSegmentsFollowScreenSizeAndSweep) {
       {-5, 2, TAU, 5},                           // a negative radius gets the fewest steps
   };
   for (const ArcCase& k : cases) {
-    Canvas c(NL);
+    Canvas c(test::kLayers);
     c.layer = k.layer;
     c.moveTo(1000, 1000);  // the arc continues the open subpath
     c.arc(0, 0, k.r, 0, k.sweep);
     EXPECT_EQ(static_cast<int>(c.pathLocal().size()), k.segments + 2) << "r " << k.r << " layer " << k.layer;
     EXPECT_NEAR(c.pathLocal().back().x, k.r * std::cos(k.sweep), 1e-9);
   }
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.ellipse(0, 0, 10, 10, 0, 1, 1);  // no sweep: three equal points collapse to one
   EXPECT_EQ(c.pathLocal().size(), 1u);
   c.beginPath();
@@ -146,7 +146,7 @@ TEST(CanvasPath, EllipseSegmentsFollowScreenSizeAndSweep) {
 }
 
 TEST(CanvasPath, ArcSweepsFromStartTowardsEnd) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.arc(0, 0, 10, 0, PI);
   const auto forward = c.pathLocal();
   c.beginPath();
@@ -163,7 +163,7 @@ TEST(CanvasPath, ArcSweepsFromStartTowardsEnd) {
 }
 
 TEST(CanvasPath, EllipseIsRotatedAndPlacedInTheTransform) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.translate(100, 0);
   c.scale(2, 2);
   c.ellipse(0, 0, 10, 5, PI / 2, 0, PI / 2);
@@ -178,7 +178,7 @@ TEST(CanvasPath, EllipseIsRotatedAndPlacedInTheTransform) {
 TEST(CanvasPath, BendDisplacesPointsVerticallyOrAlongTheNormal) {
   const double th = std::atan(0.1);
   for (int normal = 0; normal < 2; ++normal) {
-    Canvas c(NL);
+    Canvas c(test::kLayers);
     c.setBend(std::make_shared<const BendFn>([](double x) { return 0.1 * x; }));
     c.bendN = normal != 0;
     c.moveTo(10, 2);
@@ -198,7 +198,7 @@ TEST(CanvasPath, BendDisplacesPointsVerticallyOrAlongTheNormal) {
 }
 
 TEST(CanvasPath, BendIsMeasuredInTheFrameItWasSetIn) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.translate(5, 0);
   auto fn = std::make_shared<const BendFn>([](double x) { return 0.1 * x; });
   c.setBend(fn);
@@ -219,7 +219,7 @@ TEST(CanvasPath, BendIsMeasuredInTheFrameItWasSetIn) {
 }
 
 TEST(CanvasPath, CurvesBendTheirControlPointsOnly) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.setBend(std::make_shared<const BendFn>([](double x) { return x * x / 100; }));
   c.moveTo(0, 0);
   c.quadraticCurveTo(10, 0, 20, 0);  // control (10, 1), end (20, 4)
@@ -231,7 +231,7 @@ TEST(CanvasPath, CurvesBendTheirControlPointsOnly) {
 }
 
 TEST(CanvasPath, RectIsFourPointsClosed) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.rect(1, 2, 3, 4);
   EXPECT_EQ(c.subpaths(), (std::vector<Sub>{{0, 4, true}}));
   EXPECT_EQ(c.pathLocal()[2].x, 4);

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "canvas/Canvas.h"
-#include "canvas/DepthLayers.h"
 #include "tests/canvas/CanvasTestUtil.h"
 #include "tests/support/AllocCounter.h"
 
@@ -53,8 +52,8 @@ void drawEverything(Canvas& c, double v) {
 
 TEST(CanvasRobustness, OddCoordinatesNeverCrashOrRunAway) {
   for (double v : kOdd) {
-    Canvas c(NL);
-    c.layer = MID;
+    Canvas c(test::kLayers);
+    c.layer = test::kSharp;
     drawEverything(c, v);
     EXPECT_LT(c.vertexTotal(), 1000000) << v;  // sweeps of 1e308 give the most arc segments
     EXPECT_LT(c.pathWorld().size(), 20000u) << v;
@@ -64,7 +63,7 @@ TEST(CanvasRobustness, OddCoordinatesNeverCrashOrRunAway) {
 TEST(CanvasRobustness, OddStateNeverCrashesOrRunsAway) {
   for (double v : kOdd) {
     for (int field = 0; field < 8; ++field) {
-      Canvas c(NL);
+      Canvas c(test::kLayers);
       c.layer = field % 4;
       switch (field) {
         case 0:
@@ -102,7 +101,7 @@ TEST(CanvasRobustness, OddStateNeverCrashesOrRunsAway) {
 }
 
 TEST(CanvasRobustness, NaNPointsUnderAClipEmitNothingNaN) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.rect(0, 0, 10, 10);
   c.clip();
   c.beginPath();
@@ -130,11 +129,11 @@ TEST(CanvasRobustness, ArcStepCountsStayBounded) {
       {-1e300, 1e300, Canvas::kMaxArcSegments + 1},
   };
   for (const SweepCase& k : cases) {
-    Canvas c(NL);
+    Canvas c(test::kLayers);
     c.arc(0, 0, 1e6, k.start, k.end);
     EXPECT_LE(c.pathWorld().size(), k.maxPoints) << k.end;
   }
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.tessScale = 1e300;
   c.moveTo(0, 0);
   c.bezierCurveTo(1, 1, 2, 2, 3, 3);
@@ -152,7 +151,7 @@ TEST(CanvasRobustness, HugeOutlinesFinish) {
   }
   p.push_back({teeth * 2.0, -10});
   p.push_back({0, -10});
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   test::polygonPath(c, p);
   c.fill();
   EXPECT_EQ(c.layers()[3].size(), 3 * (p.size() - 2));
@@ -169,7 +168,7 @@ TEST(CanvasRobustness, HugeOutlinesFinish) {
 }
 
 TEST(CanvasRobustness, DeepSaveStacksAndStrayRestores) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   for (int i = 0; i < 10000; ++i) {
     c.save();
     c.translate(1, 0);
@@ -228,7 +227,7 @@ void paintFrame(Canvas& c, const std::shared_ptr<const BendFn>& bend) {
 }
 
 TEST(CanvasRobustness, AFrameAllocatesNothingAfterWarmUp) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   const auto bend = std::make_shared<const BendFn>([](double x) { return 0.05 * x; });
   for (int i = 0; i < 3; ++i) paintFrame(c, bend);
   const std::int64_t vertices = c.vertexTotal();

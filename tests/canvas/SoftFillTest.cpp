@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "canvas/Canvas.h"
-#include "canvas/DepthLayers.h"
 #include "tests/canvas/CanvasTestUtil.h"
 
 namespace velm {
@@ -12,7 +11,7 @@ namespace {
 using test::pos;
 
 TEST(CanvasFillRect, TwoTrianglesInTheLocalFrame) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.fillRect(0, 0, 2, 1);
   c.setBend(std::make_shared<const BendFn>([](double x) { return x + 3; }));
   c.fillRect(0, 0, 2, 1);  // moved down by bend(0) = 3 as a whole, corners not bent one by one
@@ -34,7 +33,7 @@ TEST(CanvasFillRect, TwoTrianglesInTheLocalFrame) {
 }
 
 TEST(CanvasFillRect, HasNoAlphaThresholdAndHonoursErase) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.fillStyle.a = 0;
   c.fillRect(0, 0, 1, 1);
   c.erase = true;
@@ -55,7 +54,7 @@ Vec2 ringPoint(const std::vector<VelmVertex>& v, int n, int k, int i) {
 }
 
 TEST(CanvasSoftFill, NineRingsGive51VerticesPerOutlinePoint) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.moveTo(50, 50);  // one- and two-point subpaths contribute nothing
   c.moveTo(0, 0);
   c.lineTo(1, 1);
@@ -78,12 +77,12 @@ TEST(CanvasSoftFill, NineRingsGive51VerticesPerOutlinePoint) {
 TEST(CanvasSoftFill, AlphaThresholdAndEmptyPaths) {
   const std::pair<float, std::size_t> cases[] = {{0.001f, 0}, {0.0011f, 204}};
   for (const auto& [a, want] : cases) {
-    Canvas c(NL);
+    Canvas c(test::kLayers);
     c.rect(0, 0, 10, 10);
     c.softFill({1, 1, 1, a}, 1);
     EXPECT_EQ(c.layers()[3].size(), want) << a;
   }
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.softFill({1, 1, 1, 1}, 1);
   EXPECT_EQ(c.vertexTotal(), 0);
 }
@@ -94,7 +93,7 @@ TEST(CanvasSoftFill, SigmaFollowsWidthAndTransform) {
   };
   const SigmaCase cases[] = {{2, 1, 1}, {2, 2, 2}, {0, 1, 1e-6}, {-4, 1, 1e-6}, {NAN, 1, 1e-6}};
   for (const SigmaCase& k : cases) {
-    Canvas c(NL);
+    Canvas c(test::kLayers);
     c.scale(k.scale, k.scale);
     c.rect(0, 0, 10, 10);
     c.softFill({1, 1, 1, 1}, k.width);
@@ -107,7 +106,7 @@ TEST(CanvasSoftFill, SigmaFollowsWidthAndTransform) {
 }
 
 TEST(CanvasSoftFill, PointAtTheCentreGrowsAlongPlusX) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.moveTo(-3, 0);
   c.lineTo(0, 0);  // the mean of the three points
   c.lineTo(3, 0);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "canvas/Canvas.h"
-#include "canvas/DepthLayers.h"
 #include "tests/canvas/CanvasTestUtil.h"
 
 namespace velm {
@@ -21,14 +20,14 @@ TEST(CanvasStroke, PenThinsTheBandBetweenSixTenthsAndTwiceK) {
       {NAN, 1, 0.7175}, {-50, 3, 2.0269}, {10, 100, 100},
   };
   for (const PenCase& k : cases) {
-    Canvas c(NL);
+    Canvas c(test::kLayers);
     c.penR = k.penR;
     EXPECT_NEAR(c.pen(k.w), k.want, 1e-4) << k.penR << " " << k.w;
   }
 }
 
 TEST(CanvasStroke, SingleSegmentIsARectangleWithButtEnds) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.lineWidth = 4;  // beyond the thinned band: 4 units wide
   c.moveTo(0, 0);
   c.lineTo(10, 0);
@@ -52,7 +51,7 @@ TEST(CanvasStroke, JoinsAreMitredAndCappedAtTwiceTheHalfWidth) {
   const JoinCase cases[] = {{0, 2},   {45, 2 / std::cos(PI / 8)}, {90, 2 * std::sqrt(2.0)}, {120, 4},
                             {170, 4}, {-90, 2 * std::sqrt(2.0)}};
   for (const JoinCase& k : cases) {
-    Canvas c(NL);
+    Canvas c(test::kLayers);
     c.lineWidth = 4;
     const double t = k.turnDeg * PI / 180;
     c.moveTo(0, 0);
@@ -68,7 +67,7 @@ TEST(CanvasStroke, JoinsAreMitredAndCappedAtTwiceTheHalfWidth) {
     EXPECT_EQ(v[2].x, v[6].x);  // the two segments share the join's offset
     EXPECT_EQ(v[5].y, v[7].y);
   }
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.lineWidth = 4;
   c.moveTo(0, 0);
   c.lineTo(10, 0);
@@ -80,7 +79,7 @@ TEST(CanvasStroke, JoinsAreMitredAndCappedAtTwiceTheHalfWidth) {
 }
 
 TEST(CanvasStroke, ClosedSubpathsJoinAtEveryPointButTwoPointOnesStayOpen) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.lineWidth = 4;
   c.rect(0, 0, 10, 10);
   c.stroke();
@@ -92,7 +91,7 @@ TEST(CanvasStroke, ClosedSubpathsJoinAtEveryPointButTwoPointOnesStayOpen) {
   EXPECT_NEAR(v[1].y, -2, 1e-6);
 
   for (int repeat = 0; repeat < 2; ++repeat) {
-    Canvas d(NL);
+    Canvas d(test::kLayers);
     d.moveTo(0, 0);
     d.lineTo(10, 0);
     if (repeat) d.lineTo(0, 0);
@@ -104,7 +103,7 @@ TEST(CanvasStroke, ClosedSubpathsJoinAtEveryPointButTwoPointOnesStayOpen) {
 }
 
 TEST(CanvasStroke, RepeatsAndTinySubpathsDrawNothing) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.moveTo(5, 5);
   c.stroke();
   c.beginPath();
@@ -130,7 +129,7 @@ TEST(CanvasStroke, LinesThinnerThanAPixelAreOnePixelWideAndFainter) {
       {0.1, 1.0f, 0.2f}, {0, 1.0f, 0.05f}, {-2, 1.0f, 0.05f}, {0.01, 0.5f, 0.025f}, {0.1, 0.002f, 0.0004f},
   };
   for (const HairCase& k : cases) {
-    Canvas c(NL);  // pixelsPerUnit 2: one pixel is half a unit
+    Canvas c(test::kLayers);  // pixelsPerUnit 2: one pixel is half a unit
     c.lineWidth = k.lineWidth;
     c.strokeStyle.a = k.alpha;
     c.moveTo(0, 0);
@@ -149,7 +148,7 @@ TEST(CanvasStroke, WidthScalesWithTheSquareRootOfTheAreaScale) {
   };
   const ScaleCase cases[] = {{1, 1, 4}, {3, 3, 12}, {2, 0.5, 4}, {0.5, 2, 4}, {-2, 2, 8}};
   for (const ScaleCase& k : cases) {
-    Canvas c(NL);
+    Canvas c(test::kLayers);
     c.lineWidth = 2;
     c.lws = 2;
     c.scale(k.sx, k.sy);
@@ -163,7 +162,7 @@ TEST(CanvasStroke, WidthScalesWithTheSquareRootOfTheAreaScale) {
 }
 
 TEST(CanvasStroke, ClipKeepsTheInsideStretchesWithFlatEndsAtTheEdge) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.lineWidth = 4;
   c.rect(0, 0, 10, 10);
   c.clip();
@@ -194,7 +193,7 @@ TEST(CanvasStroke, ClipKeepsTheInsideStretchesWithFlatEndsAtTheEdge) {
 
 TEST(CanvasStroke, UnderAClipJoinsBecomeButtEnds) {
   for (int clipped = 0; clipped < 2; ++clipped) {
-    Canvas c(NL);
+    Canvas c(test::kLayers);
     c.lineWidth = 4;
     if (clipped) {
       c.rect(-100, -100, 200, 200);
@@ -214,7 +213,7 @@ TEST(CanvasStroke, UnderAClipJoinsBecomeButtEnds) {
 
 TEST(CanvasStroke, BitesRemoveWholeSegmentsOrPieces) {
   for (int clipped = 0; clipped < 2; ++clipped) {
-    Canvas c(NL);
+    Canvas c(test::kLayers);
     if (clipped) {
       c.rect(-100, -100, 200, 200);
       c.clip();
@@ -231,7 +230,7 @@ TEST(CanvasStroke, BitesRemoveWholeSegmentsOrPieces) {
 }
 
 TEST(CanvasStroke, EraseStrokesFormAnEraseRun) {
-  Canvas c(NL);
+  Canvas c(test::kLayers);
   c.fillRect(0, 0, 1, 1);
   c.erase = true;
   c.strokeStyle = {1, 0, 0, 0.5f};
