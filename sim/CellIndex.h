@@ -1,0 +1,121 @@
+// A spatial hash of 120-unit square cells over a list of points, rebuilt from scratch whenever the list
+// changes. The cell key of a point is (floor(x / 120) + 5000) * 20000 + (floor(y / 120) + 5000) as a 64-bit
+// integer. Cell indices are kept within [-5000, 14999] on both axes, so that every key is unique and no
+// conversion can overflow: points more than 600000 units outside the pond share the border cells, where
+// a search that reaches that far still meets them. Points with a NaN or infinite coordinate are not
+// listed at all.
+//
+// A walk (`forEach`) visits every cell whose indices lie in the covered index rectangle, the horizontal
+// index in the outer loop and the vertical one in the inner loop, both ascending, and within a cell the
+// points in the order of the input list. Its cost is one binary search per covered column plus the points
+// listed there, or one pass over the occupied cells when the rectangle is wider than there are cells; it
+// never visits a point twice and allocates nothing. Rebuilding keeps the capacity of every buffer.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace velm {
+
+class CellIndex {
+ public:
+  static constexpr double kCell = 120.0;
+  static constexpr std::int64_t kMinCell = -5000;
+  static constexpr std::int64_t kMaxCell = 14999;
+
+  // The cell index of a finite coordinate, kept within [kMinCell, kMaxCell]. Infinite values land on the
+  // border; a NaN lands on the lower border (callers never pass one).
+  static std::int64_t cellOf(double v) {
+    const double c = std::floor(v / kCell);
+    if (!(c >= static_cast<double>(kMinCell))) return kMinCell;
+    if (c > static_cast<double>(kMaxCell)) return kMaxCell;
+    return static_cast<std::int64_t>(c);
+  }
+  static constexpr std::int64_t keyOf(std::int64_t ix, std::int64_t iy) {
+    return (ix + 5000) * 20000 + (iy + 5000);
+  }
+  // The key of the cell holding (x, y); both coordinates must be finite.
+  static std::int64_t key(double x, double y) { return keyOf(cellOf(x), cellOf(y)); }
+
+  // Rebuilds the index over n points; point(i) returns something with members x and y.
+  template <class PointOf>
+  void build(std::size_t n, PointOf&& point) {
+    pairs_.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto& p = point(i);
+      const double x = p.x, y = p.y;
+      if (!std::isfinite(x) || !std::isfinite(y)) continue;
+      pairs_.push_back({keyOf(cellOf(x), cellOf(y)), static_cast<std::uint32_t>(i)});
+    }
+    std::sort(pairs_.begin(), pairs_.end());  // by key, then by input position
+    order_.resize(pairs_.size());
+    cells_.clear();
+    for (std::size_t j = 0; j < pairs_.size(); ++j) {
+      order_[j] = pairs_[j].second;
+      if (cells_.empty() || cells_.back().key != pairs_[j].first) {
+        const std::int64_t k = pairs_[j].first;
+        cells_.push_back({k, k / 20000 - 5000, k % 20000 - 5000, static_cast<std::uint32_t>(j),
+                          static_cast<std::uint32_t>(j)});
+      }
+      cells_.back().end = static_cast<std::uint32_t>(j + 1);
+    }
+  }
+
+  // Calls body(i) for the index i of every point listed in the cells covering the square of half-side
+  // `radius` around (x, y). A body returning bool stops the walk by returning true. A NaN centre or
+  // radius, or a negative radius, covers nothing.
+  template <class Body>
+  void forEach(double x, double y, double radius, Body&& body) const {
+    if (std::isnan(x) || std::isnan(y) || !(radius >= 0) || cells_.empty()) return;
+    const std::int64_t ix0 = cellOf(x - radius), ix1 = cellOf(x + radius);
+    const std::int64_t iy0 = cellOf(y - radius), iy1 = cellOf(y + radius);
+    if (ix1 < ix0 || iy1 < iy0) return;
+    if (static_cast<std::uint64_t>(ix1 - ix0) >= cells_.size()) {
+      // Wider than there are occupied cells: one pass over them, in key order.
+      for (const Cell& c : cells_) {
+        if (c.ix < ix0 || c.ix > ix1 || c.iy < iy0 || c.iy > iy1) continue;
+        if (visit(c, body)) return;
+      }
+      return;
+    }
+    for (std::int64_t ix = ix0; ix <= ix1; ++ix) {
+      const std::int64_t lo = keyOf(ix, iy0), hi = keyOf(ix, iy1);
+      auto it = std::lower_bound(cells_.begin(), cells_.end(), lo,
+                                 [](const Cell& c, std::int64_t k) { return c.key < k; });
+      for (; it != cells_.end() && it->key <= hi; ++it)
+        if (visit(*it, body)) return;
+    }
+  }
+
+  std::size_t size() const { return order_.size(); }   // points listed
+  std::size_t cells() const { return cells_.size(); }  // occupied cells
+
+ private:
+  struct Cell {
+    std::int64_t key, ix, iy;
+    std::uint32_t begin, end;  // range of order_
+  };
+
+  template <class Body>
+  bool visit(const Cell& c, Body& body) const {
+    for (std::uint32_t j = c.begin; j < c.end; ++j) {
+      if constexpr (std::is_same_v<std::invoke_result_t<Body&, std::size_t>, bool>) {
+        if (body(static_cast<std::size_t>(order_[j]))) return true;
+      } else {
+        body(static_cast<std::size_t>(order_[j]));
+      }
+    }
+    return false;
+  }
+
+  std::vector<std::pair<std::int64_t, std::uint32_t>> pairs_;
+  std::vector<std::uint32_t> order_;
+  std::vector<Cell> cells_;
+};
+
+}  // namespace velm

@@ -1,0 +1,263 @@
+// The world: one instance holds every simulated thing of the pond (organisms, scenery items, fragments,
+// debris, specks, snow, effects, splashes, the visitor and effect states), the pond's size, clock and
+// density, the species catalogue and the sound hook. It is built once and never rebuilt.
+//
+// Ownership: the world's lists own their records through std::shared_ptr. Every link between organisms
+// (host, ml, hold, par, hp, kid, a splash's src) is a std::weak_ptr, so a record that leaves the lists is
+// released and every link to it reads as empty; no owning cycle can outlive a meal. Fragments own their
+// carrier (Bit::h) and their bolus (Bit::g) so that they can keep following a bolus that left `bits`.
+//
+// Species keys are the texts of the interface; inside, organisms carry their species record (Obj::d)
+// and the hot paths work with catalogue indices, masks and enumerations, never with strings.
+//
+// Every random decision is one draw of the one random source (model/Random.h) at a fixed point, so a
+// seeded run repeats draw for draw. All operations run on the main thread, never while painting.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/Bit.h"
+#include "model/Debris.h"
+#include "model/Effect.h"
+#include "model/Obj.h"
+#include "model/Spec.h"
+#include "model/Speck.h"
+#include "model/Splash.h"
+#include "sim/Census.h"
+#include "sim/DropEntry.h"
+#include "sim/FishState.h"
+#include "sim/Grid.h"
+#include "sim/ShadowPass.h"
+#include "sim/Slide.h"
+#include "sim/SloshState.h"
+#include "sim/Snow.h"
+#include "sim/TadState.h"
+#include "sim/WaterState.h"
+#include "sim/WorldTables.h"
+
+namespace velm {
+
+class VelmSim {
+ public:
+  using Ptr = std::shared_ptr<Obj>;
+  using List = std::vector<Ptr>;
+  using Sound = std::function<void(std::string_view name, double volume)>;
+  using Tentacle = std::array<Pt, 19>;
+  using Tentacles = std::array<Tentacle, 8>;
+
+  // The best candidate of a search and its score; `o` is empty when nothing qualified.
+  struct SearchHit {
+    Ptr o{};
+    double d = 0;
+  };
+  // A point on a neck and the direction of the neck there.
+  struct NeckPoint {
+    double x = 0, y = 0, dir = 0;
+  };
+
+  // The largest pond side the world accepts; larger sizes are clamped to it.
+  static constexpr double kMaxSide = 8192;
+
+  // Stores every initial value, draws the slide's starting angle (the only draw of construction) and
+  // builds the species catalogue.
+  VelmSim();
+  VelmSim(const VelmSim&) = delete;
+  VelmSim& operator=(const VelmSim&) = delete;
+
+  // ---- Fields, in the order of the world's field table ----
+  Sound onSound{};  // "plink" (volume) and "gloop" (1); absent: nothing is reported
+  double density = 0.6;
+  double W = 680;
+  double H = 480;
+  List ents{};                // organisms: "live", "dig" and "dying"
+  std::vector<Debris> deb{};  // food particles
+  std::vector<Speck> specks{};
+  std::vector<Effect> fx{};
+  List env{};                                // scenery items
+  std::vector<std::shared_ptr<Bit>> bits{};  // fragments, oldest first, at most 600 after each burst
+  std::vector<Splash> spl{};
+  List air{};                      // organisms dropped in that have not landed yet
+  std::vector<DropEntry> dropQ{};  // queued drop-ins
+  double tt = 0;
+  double spawnT = 0;
+  double envSpawnT = 0;
+  double bigQ = 0;
+  FishState fish{};
+  WaterState water{};
+  bool efxAuto = false;
+  double efxNext = 90;
+  std::string efxLast{};
+  std::int64_t rainN = 0;
+  double rainNext = 0;
+  SloshState slosh{};
+  std::weak_ptr<Obj> efxBub{};  // the rising effect bubble, an item of env
+  double fishEvery = 0;
+  TadState tad{};
+  double tadEvery = 0;
+  std::vector<Snow> snow{};
+  ShadowPass shd{};
+  bool shadowsAuto = false;
+  double foc = 0;
+  Slide sl{};
+  std::map<std::string, std::shared_ptr<Spec>, std::less<>> T{};  // the catalogue, keyed by species key
+  std::vector<std::string> ORDER{};                               // the 60 keys in catalogue order
+  static constexpr double CAP_X = 1.5;
+  static constexpr double CAP_ADD = 2.0;
+  static constexpr const SpeciesTable<LifeSpan, 35>& LIFE = LIFE_SPANS;
+  static constexpr const std::array<std::pair<MealMode, double>, 5>& DUR = MEAL_DURATIONS;
+  static constexpr double CS = 120;
+  static constexpr int MASS_N = 24;
+  static constexpr int MASS_S = 5;
+  static constexpr int MASS_J = 6;
+  static constexpr double MASS_P = 1.0;
+  static constexpr const std::array<std::pair<std::string_view, double>, 10>& ENVN = SCENERY_COUNTS;
+
+  // ---- Catalogue ----
+  // The species of `key`, or nullptr when the key is not in the catalogue.
+  const Spec* find(std::string_view key) const;
+  // The species at catalogue index `idx`; an index outside the catalogue stops the program.
+  const Spec& spec(std::int64_t idx) const;
+
+  // ---- Population ----
+  double areaF() const { return W * H / 326400.0; }
+  double sizeVar(const Spec& s);
+  double capOf(const Spec& s) const;
+  // A new organism of species `type` (a key outside the catalogue stops the program), not yet in any
+  // list. Missing coordinates are drawn.
+  Ptr mk(std::string_view type, std::optional<double> x = {}, std::optional<double> y = {});
+  Ptr mkIdx(std::int64_t idx, std::optional<double> x = {}, std::optional<double> y = {});
+  void kill(Obj* o);
+  void reset();
+  void applyDensity();
+  // Follows a new view size. A size that is not finite or below 1 unit (a minimised window) is ignored;
+  // one above kMaxSide is clamped to it.
+  void resize(double width, double height);
+  void regulate(const List& live, const Census& counts);
+
+  // ---- Anchoring and placement ----
+  void setAnchor(Obj& o, std::optional<double> x, std::optional<double> y);
+  double foot(const Obj& o) const;
+  void placeAnchor(Obj& o, std::optional<double> x, std::optional<double> y, double spread);
+  void edgeAnchor(Obj& o, std::optional<std::int64_t> side, double inset);
+  double zoneSettle(double v, double dt) const;
+  bool giant(std::string_view key) const;
+  bool huge(std::string_view key) const;
+  bool bigVis(std::string_view key) const;
+  bool tiny(std::string_view key) const;
+  bool giant(std::int64_t idx) const;
+  bool huge(std::int64_t idx) const;
+  bool bigVis(std::int64_t idx) const;
+  bool tiny(std::int64_t idx) const;
+
+  // ---- Visiting, drifting and edge species ----
+  void driftIn(Obj& o);
+  void driftOff(Obj& o);
+  void driftNear(Obj& o, double x, double y, double spread);
+  void driftStep(Obj& o, double dt);
+  void edgeVisit(Obj& o, double dt);
+  Ptr edgeSpawn(std::string_view type);
+  Ptr edgeSpawnIdx(std::int64_t idx);
+
+  // ---- User handling ----
+  // One step of an organism the user holds. An organism that is no longer live is let go instead.
+  void held(Obj& o, double dt, const List& live);
+  void binOut(Obj* o);
+  // Drops a new organism in at (x, y), clamped into the pond. Returns it (in `air`), or nothing for a
+  // key outside the catalogue.
+  Ptr dropIn(std::string_view type, double x, double y, double kn = 1.5, double fall = 0.04);
+  // Queues five to ten drop-ins of one species; a key outside the catalogue is ignored.
+  void sprinkle(std::string_view type);
+  void splashAt(double x, double y, double r0, const Ptr& src = nullptr, double k = 1);
+  // The overlay's drag: grab at pointer (px, py) with ring radius ringR (refused, returning false, for an
+  // organism that is not live), move to a new pointer position, release.
+  bool grab(const Ptr& o, double px, double py, double ringR);
+  void holdMove(const Ptr& o, double px, double py);
+  void release(const Ptr& o);
+
+  // ---- Spatial grid and neighbour search ----
+  void grid(const List& list, Grid& out) const { out.build(list); }
+  template <class Body>
+  void near(const Grid& g, double x, double y, double radius, Body&& body) const {
+    g.near(x, y, radius, std::forward<Body>(body));
+  }
+  double reachOf(const Obj& o) const;
+  bool hurt(const Obj& o) const;
+  SearchHit fleeSearch(const Obj& o, const Grid& live) const;
+  SearchHit carrionSearch(const Obj& o, const Grid& carrion) const;
+  SearchHit huntSearch(const Obj& o, const Grid& live) const;
+  void vortexPull(const Ptr& o, const Grid& live, double dt);
+  void bacteriaPull(const Ptr& o, const Grid& live, double dt);
+  bool threatCheck(const Obj& o, const Grid& live) const;
+
+  // ---- Meals ----
+  void eat(const Ptr& pred, const Ptr& prey);
+  bool eating(Obj& o);
+  std::array<Pt, 6> zooTips(const Obj& o) const;
+  void digest(Obj& prey, double dt);
+  void mouthSwallow(Obj& prey, const Ptr& pred, double dt);
+  NeckPoint neckPt(const Obj& o, double u) const;
+  void popPrey(Obj& prey, const Ptr& pred, double power);
+  void bitsUpdate(double dt);
+  void spawnDebris(const Obj& o, std::int64_t n);
+  void shellOf(const Obj& o);
+
+  // ---- Division and regrowth ----
+  bool canBreed(const Obj& o, const Census& counts) const;
+  void finishSplit(Obj& o);
+  void paratomy(Obj& o, double dt, Census& counts);
+  void zooidSplit(Obj& o);
+  void fission(Obj& o, double dt, Census& counts);
+  void tearInTwo(Obj& o);
+
+  // ---- Hydra ----
+  static std::array<double, 4> hydraAt(double a, double b, double c, double e, double f, double g);
+  Tentacles hydraTents(const Obj& o) const;
+  void hydraTouch(const Ptr& h, const Grid& live);
+  void budFollow(Obj& o, double dt);
+  Ptr hydraCall();
+
+  // ---- Scenery and particles made by population changes ----
+  void specksInit();
+  void snowInit();
+  Ptr mkEnv(std::string_view kind, std::optional<double> x = {}, std::optional<double> y = {});
+  void envFill(bool initial);
+
+ private:
+  void buildCatalogue();
+  void computeTargets();
+  void sanitizeInputs();
+  void countLive(Census& out) const;
+  void takeOut(Ptr& o);
+  std::optional<std::int64_t> indexOf(std::string_view key) const;
+
+  // Meal parts.
+  void struggle(Obj& prey, double s, double dt) const;
+  void wiggle(Obj& prey, double amp) const;
+  void digestGrab(Obj& prey, const Ptr& host, double dt);
+  void digestStick(Obj& prey, const Ptr& host, double dt);
+  void digestLatch(Obj& prey, Obj& host, double dt);
+  void digestBody(Obj& prey, const Ptr& host, double dt);
+  void mouthMeal(Obj& prey, const Ptr& host, double dt);
+  void neckMeal(Obj& prey, const Ptr& host, double dt);
+  void detachBud(Obj& o, double dist);
+
+  std::array<std::shared_ptr<Spec>, SPECIES_COUNT> byIdx_{};
+  std::int64_t bacteriaIdx_ = 0;
+  std::int64_t hydraIdx_ = 0;
+  std::int64_t asplanchnaIdx_ = 0;
+  std::int64_t didiniumIdx_ = 0;
+  // Scratch of the placement search and the population operations; kept between calls.
+  std::vector<Obj*> anchoredScratch_{};
+  std::vector<Obj*> pickScratch_{};
+  std::vector<std::array<double, 4>> placeScratch_{};
+};
+
+}  // namespace velm
