@@ -9,7 +9,8 @@
 // index in the outer loop and the vertical one in the inner loop, both ascending, and within a cell the
 // points in the order of the input list. Its cost is one binary search per covered column plus the points
 // listed there, or one pass over the occupied cells when the rectangle is wider than there are cells; it
-// never visits a point twice and allocates nothing. Rebuilding keeps the capacity of every buffer.
+// never visits a point twice and allocates nothing. Rebuilding keeps the capacity of every buffer, so a
+// warm index is rebuilt without allocating as long as the points cover no larger area than before.
 #pragma once
 
 #include <algorithm>
@@ -42,19 +43,45 @@ class CellIndex {
   // The key of the cell holding (x, y); both coordinates must be finite.
   static std::int64_t key(double x, double y) { return keyOf(cellOf(x), cellOf(y)); }
 
-  // Rebuilds the index over n points; point(i) returns something with members x and y.
+  // Rebuilds the index over n points; point(i) returns something with members x and y. The points are
+  // ordered by cell with a counting sort over the occupied index rectangle (it keeps the input order within
+  // a cell); only when the points are scattered over a rectangle much larger than their number does it
+  // fall back to a comparison sort.
   template <class PointOf>
   void build(std::size_t n, PointOf&& point) {
     pairs_.clear();
+    cells_.clear();
+    std::int64_t x0 = kMaxCell, x1 = kMinCell, y0 = kMaxCell, y1 = kMinCell;
     for (std::size_t i = 0; i < n; ++i) {
       const auto& p = point(i);
       const double x = p.x, y = p.y;
       if (!std::isfinite(x) || !std::isfinite(y)) continue;
-      pairs_.push_back({keyOf(cellOf(x), cellOf(y)), static_cast<std::uint32_t>(i)});
+      const std::int64_t ix = cellOf(x), iy = cellOf(y);
+      x0 = std::min(x0, ix), x1 = std::max(x1, ix), y0 = std::min(y0, iy), y1 = std::max(y1, iy);
+      pairs_.push_back({keyOf(ix, iy), static_cast<std::uint32_t>(i)});
+    }
+    order_.resize(pairs_.size());
+    if (pairs_.empty()) return;
+    const auto ny = static_cast<std::uint64_t>(y1 - y0 + 1);
+    const auto span = static_cast<std::uint64_t>(x1 - x0 + 1) * ny;
+    if (span <= 4 * pairs_.size() + 4096) {
+      // Dense cell number (ix - x0) * ny + (iy - y0) runs in key order.
+      auto dense = [&](std::int64_t key) {
+        return static_cast<std::uint64_t>(key / 20000 - 5000 - x0) * ny +
+               static_cast<std::uint64_t>(key % 20000 - 5000 - y0);
+      };
+      start_.assign(span + 1, 0);
+      for (const auto& pr : pairs_) ++start_[dense(pr.first) + 1];
+      for (std::uint64_t c = 0; c < span; ++c) start_[c + 1] += start_[c];
+      for (std::uint64_t c = 0; c < span; ++c) {
+        if (start_[c + 1] == start_[c]) continue;
+        const auto ix = static_cast<std::int64_t>(c / ny) + x0, iy = static_cast<std::int64_t>(c % ny) + y0;
+        cells_.push_back({keyOf(ix, iy), ix, iy, start_[c], start_[c + 1]});
+      }
+      for (const auto& pr : pairs_) order_[start_[dense(pr.first)]++] = pr.second;
+      return;
     }
     std::sort(pairs_.begin(), pairs_.end());  // by key, then by input position
-    order_.resize(pairs_.size());
-    cells_.clear();
     for (std::size_t j = 0; j < pairs_.size(); ++j) {
       order_[j] = pairs_[j].second;
       if (cells_.empty() || cells_.back().key != pairs_[j].first) {
@@ -114,6 +141,7 @@ class CellIndex {
   }
 
   std::vector<std::pair<std::int64_t, std::uint32_t>> pairs_;
+  std::vector<std::uint32_t> start_;  // counting sort: first slot of each dense cell
   std::vector<std::uint32_t> order_;
   std::vector<Cell> cells_;
 };

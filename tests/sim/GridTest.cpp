@@ -73,7 +73,8 @@ TEST_F(Walk, NeverMissesAndNeverRepeats) {
     pts.clear();
     const int n = 1 + static_cast<int>(R() * 300);
     for (int i = 0; i < n; ++i) {
-      const double u = R();
+      // Even rounds stay within a few cells (counting sort), odd ones scatter far out (comparison sort).
+      const double u = round % 2 == 0 ? 0 : R();
       const double span = u < 0.7 ? 2000 : u < 0.9 ? 2e6 : 1e12;
       pts.push_back({(R() - 0.5) * span, (R() - 0.5) * span});
     }
@@ -239,6 +240,21 @@ TEST_F(Search, ThreatCheckSeesPredatorsAndBigNeighbours) {
   EXPECT_TRUE(w.threatCheck(*s, g));
   other->z = 0.5;
   EXPECT_FALSE(w.threatCheck(*s, g));
+}
+
+TEST_F(Search, WarmGridAndSearchesAllocateNothing) {
+  w.reset();
+  VelmSim::List live(w.ents.begin(), w.ents.end());
+  w.grid(live, g);
+  std::size_t found = 0;
+  AllocationScope scope;
+  w.grid(live, g);
+  for (const auto& o : live) {
+    found += w.huntSearch(*o, g).o != nullptr;
+    found += w.fleeSearch(*o, g).o != nullptr;
+  }
+  EXPECT_EQ(scope.count(), 0u);
+  EXPECT_GT(found, 0u);
 }
 
 TEST_F(Search, HurtPreyIsOfferedAsCarrion) {

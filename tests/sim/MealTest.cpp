@@ -9,6 +9,7 @@
 #include "model/BehaviourTables.h"
 #include "model/FragmentTables.h"
 #include "tests/sim/SimFixture.h"
+#include "tests/support/AllocCounter.h"
 
 namespace velm::test {
 namespace {
@@ -395,6 +396,51 @@ TEST_F(Meal, GrabCarriesSwallowsAndBurstsOnSchedule) {
   EXPECT_NEAR(gapeOpen, 9, 2 * dt);  // the mouth opens 6 s after the window
   EXPECT_NEAR(prey->t, 30, 1.5 * dt);
   EXPECT_GT(inside(h), 0u);  // the hydra keeps what it swallowed
+}
+
+TEST_F(Meal, NoMealKeepsItsOrganismsAlive) {
+  std::weak_ptr<Obj> wp, wq;
+  {
+    auto pred = w.mk("amoeba", 300, 300);
+    auto prey = w.mk("paramecium", 320, 300);
+    w.eat(pred, prey);
+    w.digest(*prey, 0.02);
+    wp = pred;
+    wq = prey;
+  }  // the meal is cut off with both still in it
+  EXPECT_TRUE(wp.expired());
+  EXPECT_TRUE(wq.expired());
+
+  {
+    auto pred = w.mk("didinium", 300, 300);
+    auto prey = w.mk("paramecium", 320, 300);
+    w.eat(pred, prey);
+    w.digest(*prey, 0.02);
+    wq = prey;
+    prey.reset();  // the prey leaves first: its predator's link reads as empty
+    EXPECT_TRUE(wq.expired());
+    EXPECT_FALSE(w.eating(*pred));
+  }
+}
+
+TEST_F(Meal, StepsOfARunningMealAllocateNothing) {
+  for (auto [pk, qk] : {std::pair{"amoeba", "paramecium"},
+                        {"peranema", "euglena"},
+                        {"lacrymaria", "euglena"},
+                        {"hydra", "rotifer"},
+                        {"heliozoa", "euglena"},
+                        {"suctorian", "paramecium"}}) {
+    auto pred = put(pk, 400, 300);
+    auto prey = put(qk, 420, 300);
+    w.eat(pred, prey);
+    w.fx.reserve(1000);
+    w.digest(*prey, 0.02);
+    AllocationScope scope;
+    for (int i = 0; i < 100 && prey->st == LifeState::dig; ++i) w.digest(*prey, 0.02);
+    w.bitsUpdate(0.02);
+    EXPECT_EQ(scope.count(), 0u) << pk;
+    EXPECT_EQ(prey->st, LifeState::dig) << pk;
+  }
 }
 
 // ---- Bursting ----
