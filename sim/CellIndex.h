@@ -1,8 +1,8 @@
 // A spatial hash of 120-unit square cells over a list of points, rebuilt from scratch whenever the list
 // changes. The cell key of a point is (floor(x / 120) + 5000) * 20000 + (floor(y / 120) + 5000) as a 64-bit
 // integer. Cell indices are kept within [-5000, 14999] on both axes, so that every key is unique and no
-// conversion can overflow: points more than 600000 units outside the pond share the border cells, where
-// a search that reaches that far still meets them. Points with a NaN or infinite coordinate are not
+// conversion can overflow: points beyond [-600000, 1800000) on an axis share the border cells, where a
+// search that reaches that far still meets them. Points with a NaN or infinite coordinate are not
 // listed at all.
 //
 // A walk (`forEach`) visits every cell whose indices lie in the covered index rectangle, the horizontal
@@ -98,7 +98,7 @@ class CellIndex {
   // radius, or a negative radius, covers nothing.
   template <class Body>
   void forEach(double x, double y, double radius, Body&& body) const {
-    if (std::isnan(x) || std::isnan(y) || !(radius >= 0) || cells_.empty()) return;
+    if (!std::isfinite(x) || !std::isfinite(y) || !(radius >= 0) || cells_.empty()) return;
     const std::int64_t ix0 = cellOf(x - radius), ix1 = cellOf(x + radius);
     const std::int64_t iy0 = cellOf(y - radius), iy1 = cellOf(y + radius);
     if (ix1 < ix0 || iy1 < iy0) return;

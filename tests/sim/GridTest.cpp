@@ -61,6 +61,7 @@ TEST_F(Walk, SkipsPointsThatAreNotFinite) {
   EXPECT_EQ(index.size(), 1u);
   EXPECT_EQ(walk(0, 0, 1e9), (std::vector<std::size_t>{2}));
   EXPECT_TRUE(walk(NAN, 0, 10).empty());
+  EXPECT_TRUE(walk(INFINITY, 0, 10).empty());
   EXPECT_TRUE(walk(0, 0, NAN).empty());
   EXPECT_TRUE(walk(0, 0, -1).empty());
 }

@@ -383,6 +383,38 @@ TEST_F(Meal, NeckMealTravelsDownTheNeckIntoTheBody) {
   EXPECT_LT(pinAt, 22.5);
 }
 
+TEST_F(Meal, LatchStrikesThriceThenIsDraggedAbout) {
+  auto d = put("didinium", 400, 300);
+  d->a = 0;
+  auto prey = put("paramecium", 440, 300);
+  w.eat(d, prey);
+  ASSERT_EQ(prey->latch, 7);
+  const double dt = 0.02;
+  while (prey->t + dt < 2.4) {
+    w.digest(*prey, dt);
+    EXPECT_EQ(d->x, 400);  // striking: the host stays put
+    EXPECT_GE(d->busy, 0.3);
+  }
+  while (prey->t < 3) w.digest(*prey, dt);
+  EXPECT_NE(d->x, 400);  // after three strokes the prey drags it along
+}
+
+TEST_F(Meal, PreyTooLongForTheGulletIsSqueezedInside) {
+  auto dil = put("dileptus", 400, 300);
+  ASSERT_TRUE(dil->spec().gfitSet());
+  auto prey = put("pbursaria", 440, 300);
+  prey->r = 2 * dil->r;
+  w.eat(dil, prey);
+  ASSERT_TRUE(prey->mouth);
+  double minSc = 1;
+  while (prey->st == LifeState::dig) {
+    w.digest(*prey, 0.02);
+    const double e = prey->t - prey->sw;
+    if (e > 4.7 && e < 6) minSc = std::min(minSc, prey->sc);
+  }
+  EXPECT_LT(minSc, 0.9);
+}
+
 TEST_F(Meal, GrabCarriesSwallowsAndBurstsOnSchedule) {
   auto h = put("hydra", 400, 300);
   auto prey = put("rotifer", 420, 300);
