@@ -225,13 +225,69 @@ class VelmSim {
   void budFollow(Obj& o, double dt);
   Ptr hydraCall();
 
-  // ---- Scenery and particles made by population changes ----
+  // ---- Per-frame step ----
+  // Advances the whole pond by dt seconds; callers split longer frames into steps of at most 0.04 s.
+  void update(double dt);
+  // The trail update of a trail species, after it moved; also used by the shadow passes.
+  void layTrail(Obj& o, double dt);
+  // ---- End of per-frame step ----
+
+  // ---- Visitors and surroundings ----
+  // Water velocity at a point, and the same with the local rotation rate of the water.
+  struct Flow {
+    double u = 0, v = 0;
+  };
+  struct FlowW {
+    double u = 0, v = 0, w = 0;
+  };
+  // Sunfish visitor and the user's stir.
+  void fishStart(std::string_view pass);
+  void fishUpdate(double dt);
+  FlowW fishFlow(double x, double y) const;
+  void stirMove(double x, double y, double dt);
+  void stirEnd();
+  // Tadpole school.
+  void tadStart();
+  void tadUpdate(double dt);
+  Flow tadFlow(double x, double y) const;
+  // Currents, eddies and the flow field.
+  Flow waterAt(double x, double y, double z) const;
+  Flow sceneFlow(double x, double y, double z) const;
+  void waterUpdate(double dt);
+  static double jsMod(double a, double b);
+  // Water effects.
+  void sloshStart();
+  void bubbleStart();
+  void rainStart();
+  void efxStart(std::string_view kind);
+  void efxUpdate(double dt);
+  Flow efxFlow(double x, double y, double z) const;
+  double sloshD(double t) const;
+  double sloshF(double z) const;
+  // Shadow passes.
+  void shadowStart(std::string_view key);
+  void shadowUpdate(double dt);
+  // Snow and specks.
   void specksInit();
   void snowInit();
+  void snowUpdate(double dt);
+  // Scenery items.
   Ptr mkEnv(std::string_view kind, std::optional<double> x = {}, std::optional<double> y = {});
   void envFill(bool initial);
+  // The scenery phase of the step: ages, moves and removes the items of env, then runs the 2 s refill.
+  void sceneryPhase(double dt);
+  void massStep(Obj& o, double dt, List& out);
+  void mucusStep(Obj& o, double dt);
+  void bubbleStep(Obj& o, double dt);
+  // ---- End of visitors and surroundings ----
 
  private:
+  // ---- Per-frame step: internals ----
+  // ---- End of per-frame step: internals ----
+
+  // ---- Visitors and surroundings: internals ----
+  // ---- End of visitors and surroundings: internals ----
+
   void buildCatalogue();
   void computeTargets();
   void sanitizeInputs();
