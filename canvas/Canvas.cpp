@@ -19,8 +19,8 @@ std::int64_t Canvas::vertexTotal() const {
   return n;
 }
 
-void Canvas::setBend(std::shared_ptr<const BendFn> fn) {
-  bend_ = std::move(fn);
+void Canvas::setBend(const BendFn& fn) {
+  bend_ = fn;
   bendBase_ = m_;
 }
 
@@ -29,11 +29,10 @@ void Canvas::resetFrame() {
   for (auto& M : modes_) M.clear();
   erase = false;
   m_ = Affine{};
-  for (std::size_t i = 0; i < depth_; ++i) stack_[i].bend.reset();
   depth_ = 0;
   hasClip_ = false;
   ++clipVer_;
-  bend_.reset();
+  bend_ = BendFn{};
   bendBase_ = m_;
   biteCircles.clear();
   lineWidth = 1;
@@ -70,7 +69,7 @@ void Canvas::restore() {
   fillStyle = st.fill;
   strokeStyle = st.stroke;
   lineWidth = st.lw;
-  bend_ = std::move(st.bend);  // the record lets go of its share
+  bend_ = st.bend;
   bendBase_ = st.bb;
   biteCircles.swap(st.bites);  // the record keeps the old storage for its next use
   hasClip_ = st.hasClip;

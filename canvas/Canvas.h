@@ -21,11 +21,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <vector>
 
 #include "canvas/Affine.h"
+#include "canvas/BendFn.h"
 #include "canvas/BiteCircle.h"
 #include "canvas/ModeRun.h"
 #include "canvas/Rgba.h"
@@ -34,9 +33,6 @@
 #include "canvas/VelmVertex.h"
 
 namespace velm {
-
-// Displacement of a body's centreline at x, in the frame that was current when the function was set.
-using BendFn = std::function<double(double)>;
 
 class Canvas {
  public:
@@ -69,10 +65,10 @@ class Canvas {
   int layerCount() const { return static_cast<int>(layers_.size()); }
   std::int64_t vertexTotal() const;
 
-  // The bend warp. Every assignment, also of the same function, records the current transform as the
-  // frame the function is measured in.
-  const std::shared_ptr<const BendFn>& bend() const { return bend_; }
-  void setBend(std::shared_ptr<const BendFn> fn);
+  // The bend warp (mode none: no warp). Every assignment, also of the same function, records the current
+  // transform as the frame the function is measured in.
+  const BendFn& bend() const { return bend_; }
+  void setBend(const BendFn& fn);
 
   // Per-frame reset: empties layers and runs (keeping their storage), clears erase, transform, save
   // stack, clip, bend and bites, and sets lineWidth and lws back to 1. Leaves the path, the styles,
@@ -138,7 +134,7 @@ class Canvas {
     Rgba fill;
     Rgba stroke;
     double lw = 1;
-    std::shared_ptr<const BendFn> bend;
+    BendFn bend;
     Affine bb;
     std::vector<BiteCircle> bites;
     bool hasClip = false;
@@ -185,7 +181,7 @@ class Canvas {
   std::vector<std::vector<VelmVertex>> layers_;
   std::vector<std::vector<ModeRun>> modes_;
 
-  std::shared_ptr<const BendFn> bend_;
+  BendFn bend_;
   Affine bendBase_;
   Affine m_;
 

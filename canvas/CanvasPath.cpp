@@ -32,7 +32,7 @@ void Canvas::recordOpen(bool closed) {
 }
 
 Vec2 Canvas::bendInPlace(Vec2 p) const {
-  const BendFn& f = *bend_;
+  const BendFn& f = bend_;
   if (!bendN) return {p.x, p.y + f(p.x)};
   const double th = std::atan(f(p.x + 0.5) - f(p.x - 0.5));
   return {p.x - p.y * std::sin(th), f(p.x) + p.y * std::cos(th)};
@@ -87,7 +87,7 @@ int Canvas::curveSteps(double len) const {
 
 double Canvas::bendSlope(double x) const {
   if (!bend_) return 0;
-  const BendFn& f = *bend_;
+  const BendFn& f = bend_;
   double X = x;
   if (!(m_ == bendBase_)) X = bendBase_.applyInverse(m_.apply({x, 0})).x;
   return std::atan(f(X + 0.5) - f(X - 0.5));

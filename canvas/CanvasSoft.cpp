@@ -26,7 +26,7 @@ const std::array<double, kRings>& ringCoverage() {
 
 void Canvas::fillRect(double x, double y, double w, double h) {
   checkLayer();
-  const double y0 = bend_ ? y + (*bend_)(x) : y;  // the whole rectangle moves with its left edge
+  const double y0 = bend_ ? y + bend_(x) : y;  // the whole rectangle moves with its left edge
   const Vec2 TL = m_.apply({x, y0}), TR = m_.apply({x + w, y0});
   const Vec2 BL = m_.apply({x, y0 + h}), BR = m_.apply({x + w, y0 + h});
   const Rgba col = fillStyle;

@@ -102,7 +102,7 @@ TEST(CanvasCore, SaveRestoresStylesTransformBendBitesAndClipButNotPenOrLayerFiel
   Canvas c(test::kLayers);
   c.rect(0, 0, 10, 10);
   c.clip();
-  auto fn = std::make_shared<const BendFn>([](double x) { return x; });
+  auto fn = BendFn::poly(0, 1);
   c.setBend(fn);
   c.biteCircles.push_back({1, 2, 3});
   c.save();
@@ -114,7 +114,7 @@ TEST(CanvasCore, SaveRestoresStylesTransformBendBitesAndClipButNotPenOrLayerFiel
   c.lineWidth = 7;
   c.fillStyle = {0, 0, 0, 0.5f};
   c.strokeStyle = {0, 1, 0, 0.5f};
-  c.setBend(nullptr);
+  c.setBend(BendFn{});
   c.biteCircles.clear();
   c.beginPath();
   c.rect(5, 5, 10, 10);
@@ -151,7 +151,7 @@ TEST(CanvasCore, ResetFrameKeepsPathStylesAndLayerButClearsTheRest) {
   c.lineWidth = 3;
   c.lws = 4;
   c.translate(10, 0);
-  c.setBend(std::make_shared<const BendFn>([](double) { return 1.0; }));
+  c.setBend(BendFn::poly(1, 0));
   c.biteCircles.push_back({0, 0, 1});
   c.rect(0, 0, 1, 1);
   c.clip();
@@ -213,7 +213,7 @@ TEST(CanvasCore, ContinueFromCopiesOnlyTheDrawingState) {
   a.penR = 33;
   a.erase = true;
   a.translate(5, 5);
-  a.setBend(std::make_shared<const BendFn>([](double) { return 2.0; }));
+  a.setBend(BendFn::poly(2, 0));
   a.rect(0, 0, 1, 1);
   a.clip();
   b.continueFrom(a);

@@ -179,7 +179,7 @@ TEST(CanvasPath, BendDisplacesPointsVerticallyOrAlongTheNormal) {
   const double th = std::atan(0.1);
   for (int normal = 0; normal < 2; ++normal) {
     Canvas c(test::kLayers);
-    c.setBend(std::make_shared<const BendFn>([](double x) { return 0.1 * x; }));
+    c.setBend(BendFn::poly(0, 0.1));
     c.bendN = normal != 0;
     c.moveTo(10, 2);
     if (normal) {
@@ -200,7 +200,7 @@ TEST(CanvasPath, BendDisplacesPointsVerticallyOrAlongTheNormal) {
 TEST(CanvasPath, BendIsMeasuredInTheFrameItWasSetIn) {
   Canvas c(test::kLayers);
   c.translate(5, 0);
-  auto fn = std::make_shared<const BendFn>([](double x) { return 0.1 * x; });
+  auto fn = BendFn::poly(0, 0.1);
   c.setBend(fn);
   EXPECT_EQ(c.bendBase(), (Affine{1, 0, 0, 1, 5, 0}));
   c.save();
@@ -212,7 +212,7 @@ TEST(CanvasPath, BendIsMeasuredInTheFrameItWasSetIn) {
   c.beginPath();
   c.ellipse(0, 0, 4, 4, 0, 0, 0);  // the slope is taken at the body-frame x of the centre
   EXPECT_NEAR(c.pathWorld()[0].x, 15 + 4 * std::cos(std::atan(0.1)), 1e-12);
-  c.setBend(nullptr);
+  c.setBend(BendFn{});
   c.restore();
   EXPECT_EQ(c.bend(), fn);  // the saved bend comes back with its frame
   EXPECT_EQ(c.bendBase(), (Affine{1, 0, 0, 1, 5, 0}));
@@ -220,7 +220,7 @@ TEST(CanvasPath, BendIsMeasuredInTheFrameItWasSetIn) {
 
 TEST(CanvasPath, CurvesBendTheirControlPointsOnly) {
   Canvas c(test::kLayers);
-  c.setBend(std::make_shared<const BendFn>([](double x) { return x * x / 100; }));
+  c.setBend(BendFn::poly(0, 0, 0.01));
   c.moveTo(0, 0);
   c.quadraticCurveTo(10, 0, 20, 0);  // control (10, 1), end (20, 4)
   const auto& p = c.pathLocal();

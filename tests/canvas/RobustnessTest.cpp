@@ -86,7 +86,7 @@ TEST(CanvasRobustness, OddStateNeverCrashesOrRunsAway) {
           c.biteCircles.push_back({v, 1, v});
           break;
         case 6:
-          c.setBend(std::make_shared<const BendFn>([v](double x) { return v * x; }));
+          c.setBend(BendFn::poly(0, v));
           c.bendN = true;
           break;
         default:
@@ -187,7 +187,7 @@ TEST(CanvasRobustness, DeepSaveStacksAndStrayRestores) {
 
 // A frame in the manner of the painters: many shapes under save, transform, bend, clip and bites, in
 // several layers, with erase runs and soft fills.
-void paintFrame(Canvas& c, const std::shared_ptr<const BendFn>& bend) {
+void paintFrame(Canvas& c, const BendFn& bend) {
   c.resetFrame();
   c.pixelsPerUnit = 2;
   for (int k = 0; k < 40; ++k) {
@@ -228,7 +228,7 @@ void paintFrame(Canvas& c, const std::shared_ptr<const BendFn>& bend) {
 
 TEST(CanvasRobustness, AFrameAllocatesNothingAfterWarmUp) {
   Canvas c(test::kLayers);
-  const auto bend = std::make_shared<const BendFn>([](double x) { return 0.05 * x; });
+  const auto bend = BendFn::poly(0, 0.05);
   for (int i = 0; i < 3; ++i) paintFrame(c, bend);
   const std::int64_t vertices = c.vertexTotal();
   test::AllocationScope scope;

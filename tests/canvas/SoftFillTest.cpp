@@ -13,9 +13,9 @@ using test::pos;
 TEST(CanvasFillRect, TwoTrianglesInTheLocalFrame) {
   Canvas c(test::kLayers);
   c.fillRect(0, 0, 2, 1);
-  c.setBend(std::make_shared<const BendFn>([](double x) { return x + 3; }));
+  c.setBend(BendFn::poly(3, 1));
   c.fillRect(0, 0, 2, 1);  // moved down by bend(0) = 3 as a whole, corners not bent one by one
-  c.setBend(nullptr);
+  c.setBend(BendFn{});
   c.translate(10, 0);
   c.scale(2, 2);
   c.fillRect(0, 0, 2, 1);
