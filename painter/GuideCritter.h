@@ -22,9 +22,9 @@ class GuideCritter {
   // Poses the organism (and the companions) for time t at focal depth foc.
   void pose(double t, double foc);
 
-  Obj e;                                 // the posed organism
-  std::optional<std::vector<Obj>> bac;   // six companion cells, for "bacteria" only
-  std::array<double, 4> fr{};            // centre x, centre y, width, height
+  Obj e;                                // the posed organism
+  std::optional<std::vector<Obj>> bac;  // six companion cells, for "bacteria" only
+  std::array<double, 4> fr{};           // centre x, centre y, width, height
 };
 
 }  // namespace velm

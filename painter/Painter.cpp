@@ -15,19 +15,19 @@ namespace {
 
 // Alpha gains by species.
 constexpr SpeciesTable<double, 50> LGAIN{std::array<SpeciesTable<double, 50>::Entry, 50>{{
-    {"arcella", 0.74},      {"diatom", 0.74},      {"navicula", 0.77},     {"peranema", 0.77},
-    {"phacus", 0.78},       {"euglena", 0.79},     {"lepocinclis", 0.8},   {"rotifer", 0.81},
-    {"coleps", 0.83},       {"gastrotrich", 0.86}, {"pbursaria", 0.88},    {"scenedesmus", 0.9},
-    {"pediastrum", 0.9},    {"vorticella", 0.91},  {"tardigrade", 0.95},   {"blepharisma", 0.96},
-    {"zoothamnium", 1.06},  {"micrasterias", 1.06}, {"lacrymaria", 1.06},  {"anabaena", 1.08},
-    {"closterium", 1.09},   {"nassula", 1.1},      {"dileptus", 1.1},      {"mite", 1.1},
-    {"ostracod", 1.11},     {"nauplius", 1.12},    {"oscillatoria", 1.13}, {"volvox", 1.14},
-    {"copepod", 1.15},      {"didinium", 1.16},    {"bdelloid", 1.2},      {"frontonia", 1.2},
-    {"spirogyra", 1.24},    {"heliozoa", 1.24},    {"stentor", 1.27},      {"nematode", 1.27},
-    {"pelomyxa", 1.28},     {"hatchling", 1.28},   {"hydra", 1.3},         {"daphnia", 1.35},
-    {"aeolosoma", 1.39},    {"paradileptus", 1.42}, {"planarian", 1.43},   {"amoeba", 1.44},
-    {"stenostomum", 1.47},  {"asplanchna", 1.5},   {"mosquito", 1.53},     {"bursaria", 1.56},
-    {"spirostomum", 1.6},   {"chaoborus", 1.6},
+    {"arcella", 0.74},     {"diatom", 0.74},       {"navicula", 0.77},     {"peranema", 0.77},
+    {"phacus", 0.78},      {"euglena", 0.79},      {"lepocinclis", 0.8},   {"rotifer", 0.81},
+    {"coleps", 0.83},      {"gastrotrich", 0.86},  {"pbursaria", 0.88},    {"scenedesmus", 0.9},
+    {"pediastrum", 0.9},   {"vorticella", 0.91},   {"tardigrade", 0.95},   {"blepharisma", 0.96},
+    {"zoothamnium", 1.06}, {"micrasterias", 1.06}, {"lacrymaria", 1.06},   {"anabaena", 1.08},
+    {"closterium", 1.09},  {"nassula", 1.1},       {"dileptus", 1.1},      {"mite", 1.1},
+    {"ostracod", 1.11},    {"nauplius", 1.12},     {"oscillatoria", 1.13}, {"volvox", 1.14},
+    {"copepod", 1.15},     {"didinium", 1.16},     {"bdelloid", 1.2},      {"frontonia", 1.2},
+    {"spirogyra", 1.24},   {"heliozoa", 1.24},     {"stentor", 1.27},      {"nematode", 1.27},
+    {"pelomyxa", 1.28},    {"hatchling", 1.28},    {"hydra", 1.3},         {"daphnia", 1.35},
+    {"aeolosoma", 1.39},   {"paradileptus", 1.42}, {"planarian", 1.43},    {"amoeba", 1.44},
+    {"stenostomum", 1.47}, {"asplanchna", 1.5},    {"mosquito", 1.53},     {"bursaria", 1.56},
+    {"spirostomum", 1.6},  {"chaoborus", 1.6},
 }}};
 
 constexpr SpeciesSet SOLID{std::array<std::string_view, 6>{
@@ -51,7 +51,9 @@ double dyingShare(const Obj& o) {
   return clamp(u, 0.0, 1.0);
 }
 
-double smooth3(double p) { return p * p * (3 - 2 * p); }
+double smooth3(double p) {
+  return p * p * (3 - 2 * p);
+}
 
 }  // namespace
 
@@ -62,11 +64,19 @@ Painter::Painter() {
   lat_.reserve(64);
 }
 
-Rgba Painter::rgba(double r, double g, double b, double a) const { return rgbaPass(r, g, b, a, cpass); }
+Rgba Painter::rgba(double r, double g, double b, double a) const {
+  return rgbaPass(r, g, b, a, cpass);
+}
 
-Painter::Wriggle Painter::wrg(std::string_view type) { return WRG.findOr(type, Wriggle{}); }
-double Painter::lgain(std::int64_t idx) { return LGAIN.atOr(idx, 1.0); }
-bool Painter::solid(std::int64_t idx) { return SOLID.contains(idx); }
+Painter::Wriggle Painter::wrg(std::string_view type) {
+  return WRG.findOr(type, Wriggle{});
+}
+double Painter::lgain(std::int64_t idx) {
+  return LGAIN.atOr(idx, 1.0);
+}
+bool Painter::solid(std::int64_t idx) {
+  return SOLID.contains(idx);
+}
 
 double Painter::lf(const Obj& o) const {
   const double bt = o.bt < 1 ? o.bt : 1.0;  // a NaN bt counts as 1
@@ -202,7 +212,8 @@ void Painter::drawE(const Obj& o) {
   if (dig && o.ins > 0.02) {
     const double c = clamp(o.ins / 0.45, 0.0, 1.0), e = 2.5 * (1 - c) + 1;
     ctx.beginPath();
-    ctx.ellipse(0, 0, (1.05 - 0.1 * o.ins) * std::max(S.bl, 1.0) * r * e, (1 - 0.1 * o.ins) * r * e, 0, 0, TAU);
+    ctx.ellipse(0, 0, (1.05 - 0.1 * o.ins) * std::max(S.bl, 1.0) * r * e, (1 - 0.1 * o.ins) * r * e, 0, 0,
+                TAU);
     ctx.clip();
   }
 
@@ -269,7 +280,9 @@ void Painter::farGlow(const Obj& o) {
   ctx.restore();
 }
 
-void Painter::daughter(const Obj& o, double f) { drawCase(caseOfSpecies(DrawTable::draw, o.spec().idx), o, f); }
+void Painter::daughter(const Obj& o, double f) {
+  drawCase(caseOfSpecies(DrawTable::draw, o.spec().idx), o, f);
+}
 
 void Painter::divDraw(const Obj& o, double f) {
   const Spec& S = o.spec();

@@ -69,15 +69,15 @@ class Painter {
   Painter();
 
   Canvas ctx{NL};
-  bool blur = true;              // depth of field; off: everything in layer 2, stronger depth fade
-  double KW = 1;                 // weight of the layer being drawn during a cross-fade
-  bool cpass = false;            // true only while a drawing routine runs: colours pass the hue remap
-  std::array<bool, NL> skip{};   // layers the depth split leaves empty
-  bool MEAS = false;             // true while measuring or hit-testing one organism
+  bool blur = true;                    // depth of field; off: everything in layer 2, stronger depth fade
+  double KW = 1;                       // weight of the layer being drawn during a cross-fade
+  bool cpass = false;                  // true only while a drawing routine runs: colours pass the hue remap
+  std::array<bool, NL> skip{};         // layers the depth split leaves empty
+  bool MEAS = false;                   // true while measuring or hit-testing one organism
   std::vector<PaintCost> lastCosts{};  // vertices per organism painted this frame (frame driver)
-  int paintI = -1;               // layer that may register an occluder for the item drawn; -1 none
-  double foc = 0;                // focal depth of the frame
-  std::vector<EnvOcc> envOcc{};  // near clumps of this frame, cut out by the front pass
+  int paintI = -1;                     // layer that may register an occluder for the item drawn; -1 none
+  double foc = 0;                      // focal depth of the frame
+  std::vector<EnvOcc> envOcc{};        // near clumps of this frame, cut out by the front pass
 
   // ---- Colour and erase ----
   Rgba rgba(double r, double g, double b, double a) const;
@@ -230,8 +230,8 @@ class Painter {
   void pen(double r);
   void collectVisible(const Obj& e);
 
-  Obj div_{};                         // the daughter drawn by the division picture
-  std::vector<double> arc_, lat_;     // trail scratch of bendFn
+  Obj div_{};                      // the daughter drawn by the division picture
+  std::vector<double> arc_, lat_;  // trail scratch of bendFn
   std::array<double, BendFn::kTrailSamples> ys_{}, ys2_{};
 };
 

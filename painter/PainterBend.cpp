@@ -24,7 +24,8 @@ BendFn Painter::bendFn(const Obj& e, double s) {
 
   if (e.st == LifeState::dig && isWorm(e)) {
     const double Lw = e.r * S.bl * strF;
-    const double A = nz(e.fade, 1) * (1 - 0.7 * clamp(e.ins, 0.0, 1.0)) * (0.7 + 0.3 * std::sin(1.3 * e.t + e.seed));
+    const double A =
+        nz(e.fade, 1) * (1 - 0.7 * clamp(e.ins, 0.0, 1.0)) * (0.7 + 0.3 * std::sin(1.3 * e.t + e.seed));
     const Wriggle w = wrg(e.type);
     return BendFn::wriggle(Lw, A, w.amp, w.speed * e.t + e.seed, 0.3 * std::sin(2 * e.seed + 1.7 * e.t));
   }

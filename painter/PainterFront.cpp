@@ -86,7 +86,8 @@ void Painter::paintFront(const VelmSim& sim) {
     // A zero or NaN duration counts as an effect at its end.
     const double u = clamp(e.t / e.d, 0.0, 1.0), v = 1 - u;
     if (e.spray || e.crumb) {
-      ctx.fillStyle = e.spray ? rgbaPass(215, 238, 255, 0.8 * v, cpass) : rgbaPass(255, 225, 180, 0.85 * v, cpass);
+      ctx.fillStyle =
+          e.spray ? rgbaPass(215, 238, 255, 0.8 * v, cpass) : rgbaPass(255, 225, 180, 0.85 * v, cpass);
       ctx.fillRect(e.x - 0.8, e.y - 0.8, 1.6, 1.6);
     } else {
       ctx.strokeStyle = rgbaPass(255, 248, 230, 0.7 * v, cpass);

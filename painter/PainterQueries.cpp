@@ -9,9 +9,13 @@ namespace velm {
 
 namespace {
 
-bool visible(const VelmVertex& v) { return v.a > 0.04f && v.r + v.g + v.b > 0.0f; }
+bool visible(const VelmVertex& v) {
+  return v.a > 0.04f && v.r + v.g + v.b > 0.0f;
+}
 
-double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+double cross(double ax, double ay, double bx, double by) {
+  return ax * by - ay * bx;
+}
 
 // Distance from p to the segment s-u.
 double segDist(double px, double py, double sx, double sy, double ux, double uy) {

@@ -44,7 +44,9 @@ int ParallelPainter::threadsFor(unsigned processors) {
   return c >= 2 ? std::min(3, c) : 1;
 }
 
-int ParallelPainter::defaultThreads() { return threadsFor(std::thread::hardware_concurrency()); }
+int ParallelPainter::defaultThreads() {
+  return threadsFor(std::thread::hardware_concurrency());
+}
 
 ParallelPainter::ParallelPainter(int threads) {
   if (threads < 0) fatal("ParallelPainter: negative thread count");
@@ -56,9 +58,15 @@ ParallelPainter::ParallelPainter(int threads) {
   bounds_.reserve(8);
 }
 
-double ParallelPainter::load() { return meterState().load; }
-bool ParallelPainter::split() { return meterState().split; }
-void ParallelPainter::setClock(Clock c) { meterState().clock = c; }
+double ParallelPainter::load() {
+  return meterState().load;
+}
+bool ParallelPainter::split() {
+  return meterState().split;
+}
+void ParallelPainter::setClock(Clock c) {
+  meterState().clock = c;
+}
 void ParallelPainter::resetMeter() {
   LoadMeter& m = meterState();
   m.load = 0;
@@ -233,7 +241,8 @@ const std::vector<ModeRun>& ParallelPainter::modes(int layer) {
   for (std::size_t i = 0; i < segmentCount(); ++i) {
     const Canvas& c = segment(i).ctx;
     out.push_back({base, false});
-    for (const ModeRun& r : c.modes()[static_cast<std::size_t>(layer)]) out.push_back({base + r.first, r.erase});
+    for (const ModeRun& r : c.modes()[static_cast<std::size_t>(layer)])
+      out.push_back({base + r.first, r.erase});
     base += static_cast<std::int64_t>(c.layers()[static_cast<std::size_t>(layer)].size());
   }
   return out;

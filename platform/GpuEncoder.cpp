@@ -1,0 +1,190 @@
+#include "platform/GpuEncoder.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+
+namespace velm {
+namespace {
+
+void applyBlend(GpuBlend b, float gain) {
+  if (b == GpuBlend::Off) {
+    glDisable(GL_BLEND);
+    return;
+  }
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  switch (b) {
+    case GpuBlend::Add: glBlendFunc(GL_ONE, GL_ONE); break;
+    case GpuBlend::Over: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    case GpuBlend::Erase: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
+    case GpuBlend::Haze:
+      glBlendColor(gain, gain, gain, gain);
+      glBlendFuncSeparate(GL_CONSTANT_COLOR, GL_ONE, GL_CONSTANT_ALPHA, GL_ONE);
+      break;
+    case GpuBlend::Off: break;
+  }
+}
+
+void setCommon(const GpuProgram& prog, const float* uniforms) {
+  glUseProgram(prog.id());
+  if (uniforms) {
+    if (prog.uView >= 0) glUniform4fv(prog.uView, 1, uniforms);
+    if (prog.uMisc >= 0) glUniform4fv(prog.uMisc, 1, uniforms + 4);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<GpuEncoder> GpuEncoder::make(const std::string& blurVertex, const std::string& blurFragment,
+                                             std::string& error) {
+  std::unique_ptr<GpuEncoder> e(new GpuEncoder());
+  e->blurProg_ = GpuProgram::make(blurVertex, blurFragment, error);
+  if (!e->blurProg_) return nullptr;
+  glGenVertexArrays(1, &e->vao_);
+  glGenQueries(3, e->queries_.data());
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  return e;
+}
+
+GpuEncoder::~GpuEncoder() {
+  if (queryOpen_) glEndQuery(GL_TIME_ELAPSED);
+  glDeleteQueries(3, queries_.data());
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void GpuEncoder::begin(const GpuTexture& target, const float* clear) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());
+  glViewport(0, 0, target.width(), target.height());
+  if (clear) {
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+}
+
+void GpuEncoder::draw(const GpuPipeline& p, const GpuBuffer& buf, std::size_t byteOffset, std::int64_t first,
+                      std::int64_t count, const float* uniforms) {
+  if (count <= 0 || first < 0 || !p.program) return;
+  const std::size_t end = byteOffset + static_cast<std::size_t>(first + count) * 24;
+  if (end > buf.length()) return;  // never read beyond the buffer
+  setCommon(*p.program, uniforms);
+  applyBlend(p.blend, 1.f);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buf.id());
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  const auto base = static_cast<std::uintptr_t>(byteOffset);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(base));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(base + 8));
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void GpuEncoder::quad(const GpuPipeline& p, const GpuTexture* tex0, const GpuTexture* tex1,
+                      const float* uniforms, const float* extra, int extraCount, float gain) {
+  if (!p.program) return;
+  setCommon(*p.program, uniforms);
+  if (p.program->uExtra >= 0 && extra && extraCount > 0) glUniform4fv(p.program->uExtra, extraCount, extra);
+  if (p.program->uExtraN >= 0) glUniform1i(p.program->uExtraN, extra ? extraCount : 0);
+  applyBlend(p.blend, gain);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, tex0 ? tex0->texture() : 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, tex1 ? tex1->texture() : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glDisableVertexAttribArray(0);
+  glDisableVertexAttribArray(1);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GpuEncoder::resolve(const GpuTexture& msaa, const GpuTexture& dst) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa.fbo());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.fbo());
+  glBlitFramebuffer(0, 0, msaa.width(), msaa.height(), 0, 0, dst.width(), dst.height(), GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+const GpuTexture* GpuEncoder::scratchFor(const GpuTexture& like) {
+  // A few scratch images are kept, so layers of two sizes (reduced layers and the glass copy) do not
+  // remake them every frame.
+  for (auto& s : scratch_)
+    if (s && s->width() == like.width() && s->height() == like.height()) return s.get();
+  auto& slot = scratch_[scratchNext_];
+  scratchNext_ = (scratchNext_ + 1) % 4;
+  slot = GpuTexture::make(GpuFormat::RGBA16F, like.width(), like.height());
+  return slot.get();
+}
+
+void GpuEncoder::blur(const GpuTexture& src, const GpuTexture& dst, float sigma) {
+  const GpuTexture* mid = scratchFor(src);
+  if (!mid) return;
+  float weights[kMaxRadius + 1] = {};
+  int radius = 0;
+  if (std::isfinite(sigma) && sigma >= 0.01f) {
+    const double r = std::ceil(3.0 * sigma);
+    radius = r > kMaxRadius ? kMaxRadius : static_cast<int>(r);
+    double sum = 0;
+    for (int i = 0; i <= radius; ++i) {
+      weights[i] = static_cast<float>(std::exp(-0.5 * i * i / (double(sigma) * sigma)));
+      sum += i == 0 ? weights[i] : 2.0 * weights[i];
+    }
+    for (int i = 0; i <= radius; ++i) weights[i] = static_cast<float>(weights[i] / sum);
+  } else {
+    weights[0] = 1.f;
+  }
+  glUseProgram(blurProg_->id());
+  glUniform1i(blurProg_->uRadius, radius);
+  glUniform1fv(blurProg_->uWeights, kMaxRadius + 1, weights);
+  glDisable(GL_BLEND);
+  glBindVertexArray(vao_);
+  glActiveTexture(GL_TEXTURE0);
+  const GpuTexture* from[2] = {&src, mid};
+  const GpuTexture* to[2] = {mid, &dst};
+  for (int pass = 0; pass < 2; ++pass) {
+    glBindFramebuffer(GL_FRAMEBUFFER, to[pass]->fbo());
+    glViewport(0, 0, to[pass]->width(), to[pass]->height());
+    glUniform2f(blurProg_->uDir, pass == 0 ? 1.f : 0.f, pass == 0 ? 0.f : 1.f);
+    glBindTexture(GL_TEXTURE_2D, from[pass]->texture());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+}
+
+void GpuEncoder::beginFrame() {
+  if (queryOpen_) return;
+  if (pending_[queryIndex_]) return;  // the query of three frames ago is still unread
+  glBeginQuery(GL_TIME_ELAPSED, queries_[queryIndex_]);
+  queryOpen_ = true;
+}
+
+void GpuEncoder::endFrame() {
+  if (!queryOpen_) return;
+  glEndQuery(GL_TIME_ELAPSED);
+  queryOpen_ = false;
+  pending_[queryIndex_] = true;
+  queryIndex_ = (queryIndex_ + 1) % 3;
+}
+
+int GpuEncoder::takeGpuTimes(double& seconds) {
+  int n = 0;
+  for (int k = 0; k < 3; ++k) {
+    const int i = (queryIndex_ + k) % 3;  // oldest first
+    if (!pending_[i]) continue;
+    GLint ready = 0;
+    glGetQueryObjectiv(queries_[i], GL_QUERY_RESULT_AVAILABLE, &ready);
+    if (!ready) continue;
+    GLuint64 ns = 0;
+    glGetQueryObjectui64v(queries_[i], GL_QUERY_RESULT, &ns);
+    pending_[i] = false;
+    seconds += static_cast<double>(ns) * 1e-9;
+    ++n;
+  }
+  return n;
+}
+
+void GpuEncoder::finish() { glFinish(); }
+
+}  // namespace velm

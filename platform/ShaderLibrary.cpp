@@ -1,0 +1,38 @@
+#include "platform/ShaderLibrary.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace velm {
+
+std::optional<ShaderLibrary> ShaderLibrary::load(const std::string& folder, const std::vector<std::string>& names) {
+  ShaderLibrary lib;
+  for (const auto& n : names) {
+    std::ifstream in(folder + "/" + n + ".glsl", std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (ss.str().empty()) return std::nullopt;
+    lib.src_[n] = ss.str();
+  }
+  return lib;
+}
+
+const std::string& ShaderLibrary::source(const std::string& name) const {
+  static const std::string kEmpty;
+  auto it = src_.find(name);
+  return it == src_.end() ? kEmpty : it->second;
+}
+
+std::string ShaderLibrary::besideExecutable() {
+  char buf[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  std::string exe = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string(".");
+  const auto slash = exe.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
+  return dir + "/resources/shaders";
+}
+
+}  // namespace velm

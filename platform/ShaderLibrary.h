@@ -1,0 +1,25 @@
+// The GLSL sources of the pond's shader functions, one file per function name ("<name>.glsl") in the
+// resource folder, read once at start-up.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velm {
+
+class ShaderLibrary {
+ public:
+  // Reads every named function from the folder; nullopt when any file is missing, unreadable or empty.
+  static std::optional<ShaderLibrary> load(const std::string& folder, const std::vector<std::string>& names);
+  // The source of a loaded function, empty when it was not asked for.
+  const std::string& source(const std::string& name) const;
+  // The resource folder beside the running executable: "<executable's folder>/resources/shaders".
+  static std::string besideExecutable();
+
+ private:
+  std::map<std::string, std::string> src_;
+};
+
+}  // namespace velm
