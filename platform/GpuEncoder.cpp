@@ -15,14 +15,21 @@ void applyBlend(GpuBlend b, float gain) {
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
   switch (b) {
-    case GpuBlend::Add: glBlendFunc(GL_ONE, GL_ONE); break;
-    case GpuBlend::Over: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-    case GpuBlend::Erase: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
+    case GpuBlend::Add:
+      glBlendFunc(GL_ONE, GL_ONE);
+      break;
+    case GpuBlend::Over:
+      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case GpuBlend::Erase:
+      glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+      break;
     case GpuBlend::Haze:
       glBlendColor(gain, gain, gain, gain);
       glBlendFuncSeparate(GL_CONSTANT_COLOR, GL_ONE, GL_CONSTANT_ALPHA, GL_ONE);
       break;
-    case GpuBlend::Off: break;
+    case GpuBlend::Off:
+      break;
   }
 }
 
@@ -42,15 +49,14 @@ std::unique_ptr<GpuEncoder> GpuEncoder::make(const std::string& blurVertex, cons
   e->blurProg_ = GpuProgram::make(blurVertex, blurFragment, error);
   if (!e->blurProg_) return nullptr;
   glGenVertexArrays(1, &e->vao_);
-  glGenQueries(3, e->queries_.data());
+  glGenQueries(6, e->queries_.data());
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   return e;
 }
 
 GpuEncoder::~GpuEncoder() {
-  if (queryOpen_) glEndQuery(GL_TIME_ELAPSED);
-  glDeleteQueries(3, queries_.data());
+  glDeleteQueries(6, queries_.data());
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
@@ -156,13 +162,13 @@ void GpuEncoder::blur(const GpuTexture& src, const GpuTexture& dst, float sigma)
 void GpuEncoder::beginFrame() {
   if (queryOpen_) return;
   if (pending_[queryIndex_]) return;  // the query of three frames ago is still unread
-  glBeginQuery(GL_TIME_ELAPSED, queries_[queryIndex_]);
+  glQueryCounter(queries_[queryIndex_ * 2], GL_TIMESTAMP);
   queryOpen_ = true;
 }
 
 void GpuEncoder::endFrame() {
   if (!queryOpen_) return;
-  glEndQuery(GL_TIME_ELAPSED);
+  glQueryCounter(queries_[queryIndex_ * 2 + 1], GL_TIMESTAMP);
   queryOpen_ = false;
   pending_[queryIndex_] = true;
   queryIndex_ = (queryIndex_ + 1) % 3;
@@ -174,17 +180,21 @@ int GpuEncoder::takeGpuTimes(double& seconds) {
     const int i = (queryIndex_ + k) % 3;  // oldest first
     if (!pending_[i]) continue;
     GLint ready = 0;
-    glGetQueryObjectiv(queries_[i], GL_QUERY_RESULT_AVAILABLE, &ready);
+    glGetQueryObjectiv(queries_[i * 2 + 1], GL_QUERY_RESULT_AVAILABLE, &ready);
     if (!ready) continue;
-    GLuint64 ns = 0;
-    glGetQueryObjectui64v(queries_[i], GL_QUERY_RESULT, &ns);
+    GLuint64 a = 0, b = 0;
+    glGetQueryObjectui64v(queries_[i * 2], GL_QUERY_RESULT, &a);
+    glGetQueryObjectui64v(queries_[i * 2 + 1], GL_QUERY_RESULT, &b);
     pending_[i] = false;
-    seconds += static_cast<double>(ns) * 1e-9;
+    if (b <= a) continue;  // only a start before the end counts
+    seconds += static_cast<double>(b - a) * 1e-9;
     ++n;
   }
   return n;
 }
 
-void GpuEncoder::finish() { glFinish(); }
+void GpuEncoder::finish() {
+  glFinish();
+}
 
 }  // namespace velm

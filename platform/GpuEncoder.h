@@ -55,7 +55,7 @@ class GpuEncoder {
   std::unique_ptr<GpuProgram> blurProg_;
   std::unique_ptr<GpuTexture> scratch_[4];
   int scratchNext_ = 0;
-  std::array<unsigned, 3> queries_{};
+  std::array<unsigned, 6> queries_{};  // a start and an end time stamp per frame
   std::array<bool, 3> pending_{};
   int queryIndex_ = 0;
   bool queryOpen_ = false;

@@ -11,9 +11,12 @@ std::atomic<int> gLive{0};
 
 GLenum internalFormat(GpuFormat f) {
   switch (f) {
-    case GpuFormat::RGBA16F: return GL_RGBA16F;
-    case GpuFormat::RG16F: return GL_RG16F;
-    case GpuFormat::RGBA8: return GL_RGBA8;
+    case GpuFormat::RGBA16F:
+      return GL_RGBA16F;
+    case GpuFormat::RG16F:
+      return GL_RG16F;
+    case GpuFormat::RGBA8:
+      return GL_RGBA8;
   }
   return GL_RGBA8;
 }
@@ -52,7 +55,8 @@ std::unique_ptr<GpuTexture> GpuTexture::make(GpuFormat format, int width, int he
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->tex_, 0);
   }
-  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
+  const bool ok =
+      glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) return nullptr;
   return t;
@@ -90,6 +94,8 @@ std::vector<float> GpuTexture::read() const {
   return px;
 }
 
-int GpuTexture::liveCount() { return gLive.load(); }
+int GpuTexture::liveCount() {
+  return gLive.load();
+}
 
 }  // namespace velm

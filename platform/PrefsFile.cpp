@@ -12,7 +12,7 @@
 namespace velm {
 namespace {
 
-constexpr int kMaxDepth = 8;       // deeper nesting is not ours and is read as a foreign value
+constexpr int kMaxDepth = 8;  // deeper nesting is not ours and is read as a foreign value
 constexpr std::size_t kMaxFile = 1 << 20;
 
 PrefValue fromNode(plist_t n, int depth) {
@@ -64,15 +64,19 @@ PrefValue fromNode(plist_t n, int depth) {
       std::free(it);
       return v;
     }
-    default: return v;
+    default:
+      return v;
   }
 }
 
 plist_t toNode(const PrefValue& v, int depth) {
   switch (v.kind) {
-    case PrefValue::Kind::Bool: return plist_new_bool(v.b ? 1 : 0);
-    case PrefValue::Kind::Number: return plist_new_real(v.num);
-    case PrefValue::Kind::String: return plist_new_string(v.str.c_str());
+    case PrefValue::Kind::Bool:
+      return plist_new_bool(v.b ? 1 : 0);
+    case PrefValue::Kind::Number:
+      return plist_new_real(v.num);
+    case PrefValue::Kind::String:
+      return plist_new_string(v.str.c_str());
     case PrefValue::Kind::Dict: {
       plist_t d = plist_new_dict();
       if (depth < kMaxDepth)
@@ -80,7 +84,8 @@ plist_t toNode(const PrefValue& v, int depth) {
           if (plist_t c = toNode(item, depth + 1)) plist_dict_set_item(d, k.c_str(), c);
       return d;
     }
-    case PrefValue::Kind::Other: return nullptr;
+    case PrefValue::Kind::Other:
+      return nullptr;
   }
   return nullptr;
 }

@@ -20,9 +20,9 @@ std::unique_ptr<SdlWindow> SdlWindow::make(const std::string& title, int width, 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_Window* win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                         SDL_WINDOW_HIDDEN);
+  SDL_Window* win = SDL_CreateWindow(
+      title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!win) {
     error = SDL_GetError();
     return nullptr;
@@ -46,9 +46,13 @@ SdlWindow::~SdlWindow() {
   if (sdlUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void SdlWindow::show() { SDL_ShowWindow(static_cast<SDL_Window*>(window_)); }
+void SdlWindow::show() {
+  SDL_ShowWindow(static_cast<SDL_Window*>(window_));
+}
 
-void SdlWindow::pointSize(int& w, int& h) const { SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h); }
+void SdlWindow::pointSize(int& w, int& h) const {
+  SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h);
+}
 
 void SdlWindow::pixelSize(int& w, int& h) const {
   SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
@@ -97,7 +101,9 @@ SdlWindow::Events SdlWindow::poll(int waitMs) {
   return ev;
 }
 
-void SdlWindow::swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void SdlWindow::swap() {
+  SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
 
 std::string SdlWindow::displayName() const {
   const int i = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window_));

@@ -7,7 +7,8 @@
 
 namespace velm {
 
-std::optional<ShaderLibrary> ShaderLibrary::load(const std::string& folder, const std::vector<std::string>& names) {
+std::optional<ShaderLibrary> ShaderLibrary::load(const std::string& folder,
+                                                 const std::vector<std::string>& names) {
   ShaderLibrary lib;
   for (const auto& n : names) {
     std::ifstream in(folder + "/" + n + ".glsl", std::ios::binary);

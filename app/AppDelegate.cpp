@@ -1,0 +1,112 @@
+#include "app/AppDelegate.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "app/VelmSettings.h"
+#include "model/Numeric.h"
+#include "platform/Accessibility.h"
+#include "platform/GpuTexture.h"
+#include "platform/Log.h"
+#include "platform/ShaderLibrary.h"
+#include "render/PondPipelines.h"
+
+namespace velm {
+namespace {
+
+double seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Stand-in for the world's per-frame step until it links: the clock runs, every organism animates
+// and drifts slowly along its heading, wrapping at the pond's edges.
+void driftStep(VelmSim& sim, double dt) {
+  sim.tt += dt;
+  const double W = sim.W > 1 ? sim.W : 1, H = sim.H > 1 ? sim.H : 1;
+  for (const auto& p : sim.ents) {
+    if (!p) continue;
+    Obj& o = *p;
+    if (!std::isfinite(o.x) || !std::isfinite(o.y)) continue;
+    o.ph = std::fmod(o.ph + dt * 3, TAU);
+    const double v = 6 + 4 * std::sin(o.seed);
+    o.x += std::cos(o.a) * v * dt;
+    o.y += std::sin(o.a) * v * dt;
+    o.a += 0.15 * std::sin(0.4 * sim.tt + o.seed) * dt;
+    if (o.x < 0) o.x += W;
+    if (o.x >= W) o.x -= W;
+    if (o.y < 0) o.y += H;
+    if (o.y >= H) o.y -= H;
+  }
+}
+
+}  // namespace
+
+int AppDelegate::run() {
+  bool glMissing = false;
+  std::string error;
+  window_ = SdlWindow::make("Velmora", 1280, 720, glMissing, error);
+  if (!window_) {
+    logLine("Velmora: OpenGL 3.3 is not available.");
+    return 1;
+  }
+  const auto lib = ShaderLibrary::load(ShaderLibrary::besideExecutable(), PondPipelines::functionNames());
+  if (!lib) {
+    logLine("Velmora: could not load the shaders from the app bundle.");
+    return 1;
+  }
+  const VelmSettings settings = VelmSettings::load();
+  murkLast_ = settings.murk > 0 ? settings.murk : 0.75;
+  const Accessibility access = readAccessibility();
+  VelmRenderer::Hooks hooks;
+  hooks.power = [] { return systemPowerState(); };
+  hooks.step = driftStep;
+  hooks.reduceMotion = access.reduceMotion;
+  hooks.reduceTransparency = access.reduceTransparency;
+  renderer_ = VelmRenderer::make(*lib, settings, std::move(hooks), error);
+  if (!renderer_) logLine("Velmora: could not build the renderer.");
+  window_->show();
+
+  std::unique_ptr<GpuTexture> screen;
+  double next = seconds();
+  for (;;) {
+    const SdlWindow::Events ev = window_->poll(0);
+    if (ev.quit) break;
+    if (ev.toggleFull) window_->setFullScreen(!window_->fullScreen());
+    if (renderer_) {
+      if (ev.reshuffle) renderer_->reshuffle();
+      if (ev.fish) renderer_->sendFish();
+      if (ev.tadpoles) renderer_->sendTadpole();
+    }
+    // Occlusion rule: no frames while hidden or minimised, so the pond stands still.
+    if (window_->occluded()) {
+      if (window_->poll(100).quit) break;
+      next = seconds();
+      continue;
+    }
+    const double fps = renderer_ ? renderer_->curFPS() : 30;
+    const double t = seconds();
+    if (t < next) {
+      const int ms = static_cast<int>(std::ceil((next - t) * 1000));
+      if (window_->poll(ms > 0 && ms < 100 ? ms : 1).quit) break;
+      continue;
+    }
+    next = std::max(next + 1.0 / fps, t - 0.5 / fps);
+    VelmRenderer::View v;
+    int pw = 0, ph = 0;
+    window_->pointSize(pw, ph);
+    window_->pixelSize(v.pixelW, v.pixelH);
+    v.pointsW = pw;
+    v.pointsH = ph;
+    v.backing = window_->backingScale();
+    v.screen = window_->displayName();
+    if (!screen || screen->width() != v.pixelW || screen->height() != v.pixelH)
+      screen = GpuTexture::screen(v.pixelW, v.pixelH);
+    if (renderer_) renderer_->drawFrame(v, *screen);
+    window_->swap();
+  }
+  renderer_.reset();
+  window_.reset();
+  return 0;
+}
+
+}  // namespace velm

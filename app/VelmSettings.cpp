@@ -1,0 +1,122 @@
+#include "app/VelmSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/PrefsFile.h"
+
+namespace velm {
+namespace {
+
+constexpr const char* kKey = "velmora.settings";
+
+// A usable number: a real, an integer or a Boolean (true reads as 1); NaN counts as missing.
+bool numberOf(const PrefValue* v, double& out) {
+  if (!v) return false;
+  if (v->kind == PrefValue::Kind::Number && !std::isnan(v->num)) {
+    out = v->num;
+    return true;
+  }
+  if (v->kind == PrefValue::Kind::Bool) {
+    out = v->b ? 1 : 0;
+    return true;
+  }
+  return false;
+}
+
+double clampInto(double x, double lo, double hi) {
+  if (std::isnan(x)) return lo;
+  return std::max(lo, std::min(x, hi));
+}
+
+double field(const PrefValue& d, const char* key, double lo, double hi, double dflt) {
+  double v = 0;
+  return numberOf(d.find(key), v) ? clampInto(v, lo, hi) : dflt;
+}
+
+}  // namespace
+
+double VelmSettings::fitZoom(double size, double width, double height) {
+  const double area = width * height / 1600000.0;
+  return size * std::max(1.0, std::isfinite(area) && area > 0 ? std::sqrt(area) : 1.0);
+}
+
+double VelmSettings::fishEvery(double minutes) {
+  if (!(minutes >= 0.5)) return 0;  // NaN too
+  return std::round(std::min(minutes, 1e9)) * 60;
+}
+
+std::string VelmSettings::fishLabel(double minutes) {
+  if (!(minutes >= 0.5)) return "Off";
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.0f min", std::round(std::min(minutes, 1e9)));
+  return buf;
+}
+
+std::string VelmSettings::volumeLabel(double x) {
+  if (!(x >= 0.025)) return "Off";
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.0f%%", std::min(x, 1e9) * 100);
+  return buf;
+}
+
+VelmSettings VelmSettings::fromDefaults(const PrefValue* root) {
+  VelmSettings s;
+  if (!root) return s;
+  double p = 0;
+  s.perf = numberOf(root->find("perf"), p) && p != 0;
+  const PrefValue* d = root->find(kKey);
+  if (!d || d->kind != PrefValue::Kind::Dict || d->dict.empty()) return s;
+  s.density = field(*d, "density", kDensityLo, kDensityHi, 0.5);
+  s.size = field(*d, "size", kSizeLo, kSizeHi, 2.0);
+  double m = 0;
+  if (numberOf(d->find("murkAmt"), m))
+    s.murk = clampInto(m, kMurkLo, kMurkHi);
+  else if (numberOf(d->find("murk"), m))
+    s.murk = m != 0 ? 0.75 : 0;
+  else
+    s.murk = 0.75;
+  s.fish = field(*d, "fishMin", kFishLo, kFishHi, 5.0);
+  s.volume = field(*d, "volume", kVolumeLo, kVolumeHi, 0.15);
+  double fx = 0;
+  s.waterFx = numberOf(d->find("waterFx"), fx) ? fx != 0 : true;
+  s.blur = true;
+  return s;
+}
+
+PrefValue VelmSettings::toDict() const {
+  PrefValue d = PrefValue::dictionary();
+  d.set("density", PrefValue::number(density));
+  d.set("size", PrefValue::number(size));
+  d.set("blur", PrefValue::boolean(blur));
+  d.set("murkAmt", PrefValue::number(murk));
+  d.set("fishMin", PrefValue::number(fish));
+  d.set("volume", PrefValue::number(volume));
+  d.set("waterFx", PrefValue::boolean(waterFx));
+  return d;
+}
+
+VelmSettings VelmSettings::load() {
+  return load(PrefsFile::defaultPath());
+}
+
+VelmSettings VelmSettings::load(const std::string& path) {
+  if (path.empty()) return VelmSettings{};
+  const auto root = PrefsFile::read(path);
+  return fromDefaults(root ? &*root : nullptr);
+}
+
+void VelmSettings::save() const {
+  save(PrefsFile::defaultPath());
+}
+
+bool VelmSettings::save(const std::string& path) const {
+  if (path.empty()) return false;
+  // Keep the file's other entries ("perf" above all); a corrupt file is replaced by a fresh dictionary.
+  PrefValue root = PrefsFile::read(path).value_or(PrefValue::dictionary());
+  root.set(kKey, toDict());
+  return PrefsFile::write(path, root);
+}
+
+}  // namespace velm

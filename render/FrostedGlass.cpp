@@ -1,0 +1,23 @@
+#include "render/FrostedGlass.h"
+
+#include <algorithm>
+
+namespace velm {
+
+int FrostedGlass::usablePanes(const std::vector<GlassPane>& glass, std::array<GlassPane, 4>& out) {
+  int n = 0;
+  const int k = std::min<int>(4, static_cast<int>(glass.size()));
+  for (int i = 0; i < k; ++i)
+    if (glass[i].w > 1 && glass[i].h > 1) out[n++] = glass[i];
+  return n;
+}
+
+const GpuTexture* FrostedGlass::targets(int w, int h) {
+  if (final_ && final_->width() == w && final_->height() == h) return final_.get();
+  final_ = GpuTexture::make(GpuFormat::RGBA8, w, h);
+  q_ = GpuTexture::make(GpuFormat::RGBA16F, (w + 3) / 4, (h + 3) / 4);
+  b_ = GpuTexture::make(GpuFormat::RGBA16F, (w + 3) / 4, (h + 3) / 4);
+  return final_.get();
+}
+
+}  // namespace velm

@@ -1,0 +1,43 @@
+#include "render/PondPipelines.h"
+
+namespace velm {
+
+const std::vector<std::string>& PondPipelines::functionNames() {
+  static const std::vector<std::string> kNames = {"velm_vertex",    "velm_fragment", "velm_quad",
+                                                  "velm_composite", "velm_final",    "velm_fog_update",
+                                                  "velm_glass",     "velm_blur"};
+  return kNames;
+}
+
+std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std::string& error) {
+  for (const auto& n : functionNames())
+    if (lib.source(n).empty()) {
+      error = "missing shader function " + n;
+      return nullptr;
+    }
+  auto prog = [&](const char* vs, const char* fs) -> std::shared_ptr<GpuProgram> {
+    std::string e;
+    std::shared_ptr<GpuProgram> p = GpuProgram::make(lib.source(vs), lib.source(fs), e);
+    if (!p && error.empty()) error = std::string(fs) + ": " + e;
+    return p;
+  };
+  auto tri = prog("velm_vertex", "velm_fragment");
+  auto comp = prog("velm_quad", "velm_composite");
+  auto fin = prog("velm_quad", "velm_final");
+  auto fog = prog("velm_quad", "velm_fog_update");
+  auto glass = prog("velm_quad", "velm_glass");
+  if (!tri || !comp || !fin || !fog || !glass) return nullptr;
+  auto p = std::make_unique<PondPipelines>();
+  p->tri = {tri, GpuBlend::Add, GpuFormat::RGBA16F, 4};
+  p->add = {comp, GpuBlend::Add, GpuFormat::RGBA16F, 1};
+  p->over = {comp, GpuBlend::Over, GpuFormat::RGBA16F, 1};
+  p->erase = {tri, GpuBlend::Erase, GpuFormat::RGBA16F, 4};
+  p->fin = {fin, GpuBlend::Off, GpuFormat::RGBA8, 1};
+  p->haze = {comp, GpuBlend::Haze, GpuFormat::RGBA16F, 1};
+  p->fog = {fog, GpuBlend::Off, GpuFormat::RG16F, 1};
+  p->glass = {glass, GpuBlend::Off, GpuFormat::RGBA8, 1};
+  p->down = {comp, GpuBlend::Off, GpuFormat::RGBA16F, 1};
+  return p;
+}
+
+}  // namespace velm

@@ -1,0 +1,22 @@
+// The pond's render pipelines and their programmes, built from the shader library in a fixed order; the
+// build fails as a whole when a shader function is missing or a programme does not link.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/GpuPipeline.h"
+#include "platform/ShaderLibrary.h"
+
+namespace velm {
+
+struct PondPipelines {
+  GpuPipeline tri, add, over, erase, fin, haze, fog, glass, down;
+
+  // The shader functions the pond asks the library for, in lookup order (the blur last).
+  static const std::vector<std::string>& functionNames();
+  static std::unique_ptr<PondPipelines> make(const ShaderLibrary& lib, std::string& error);
+};
+
+}  // namespace velm

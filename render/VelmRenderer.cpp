@@ -1,0 +1,185 @@
+#include "render/VelmRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/Random.h"
+#include "platform/Log.h"
+#include "render/PowerPolicy.h"
+
+namespace velm {
+
+std::unique_ptr<VelmRenderer> VelmRenderer::make(const ShaderLibrary& lib, const VelmSettings& settings,
+                                                 Hooks hooks, std::string& error) {
+  std::unique_ptr<VelmRenderer> r(new VelmRenderer());
+  r->hooks_ = std::move(hooks);
+  r->sim_ = std::make_unique<VelmSim>();
+  r->passes_ = PondPasses::make(lib, error);
+  if (!r->passes_) return nullptr;
+  // The sunfish and tadpole meshes have no renderer in this build: the pond runs without them.
+  logLine("Velmora: could not build the fish renderer.");
+  r->settings_ = settings;
+  r->perfOn_ = settings.perf;
+  VelmSim& sim = *r->sim_;
+  const bool rm = r->hooks_.reduceMotion;
+  sim.density = settings.density;
+  sim.fishEvery = rm ? 0 : VelmSettings::fishEvery(settings.fish);
+  sim.fish.next = sim.fishEvery * 0.5;
+  sim.efxAuto = !rm;
+  sim.efxNext = rnd(60, 150);
+  sim.shadowsAuto = !rm;
+  sim.tadEvery = rm ? 0 : 240;
+  sim.tad.next = rnd(60, 180);
+  sim.shd.next = rnd(60, 150);
+  r->painter_.blur = settings.blur;
+  return r;
+}
+
+double VelmRenderer::now() const {
+  if (hooks_.clock) return hooks_.clock();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void VelmRenderer::powerCheck(double t) {
+  if (powerT_ && t - *powerT_ <= 5) return;
+  powerT_ = t;
+  const PowerState p = hooks_.power ? hooks_.power() : PowerState{};
+  const PowerDecision d = powerPolicy(p);
+  curFPS_ = d.fps;
+  curScale_ = d.scale;
+  powerNote_ = d.note;
+}
+
+bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
+  const double t0 = now();
+  powerCheck(t0);
+  const double backing = std::isfinite(view.backing) && view.backing > 0 ? view.backing : 2;
+  const double scale = curScale_ * backing;
+  // The drawable cannot shrink below the window, so the reduced resolution renders offscreen at
+  // curScale of it and the final pass scales up.
+  const double fw = std::floor(std::clamp(view.pixelW * curScale_, 0.0, 16384.0));
+  const double fh = std::floor(std::clamp(view.pixelH * curScale_, 0.0, 16384.0));
+  const int w = static_cast<int>(fw), h = static_cast<int>(fh);
+  if (w < 1 || h < 1 || !(view.pointsW > 0) || !(view.pointsH > 0)) return false;
+
+  VelmSim& sim = *sim_;
+  if (view.pointsW != pointsW_ || view.pointsH != pointsH_) {
+    pointsW_ = view.pointsW;
+    pointsH_ = view.pointsH;
+    const double z = VelmSettings::fitZoom(settings_.size, pointsW_, pointsH_);
+    sim.resize(pointsW_ / z, pointsH_ / z);
+  }
+
+  const double gap = lastFrameTime_ ? t0 - *lastFrameTime_ : 0;
+  lastFrameTime_ = t0;
+  double dt = std::min(std::isfinite(gap) ? std::max(gap, 0.0) : 0.0, 0.05);
+  for (int guard = 0; dt > 0 && guard < 8; ++guard) {
+    const double s = std::min(dt, 0.04);
+    if (hooks_.step) hooks_.step(sim, s);
+    dt -= s;
+  }
+  const double t1 = now();
+
+  const double zoom = VelmSettings::fitZoom(settings_.size, pointsW_, pointsH_);
+  painter_.tessScale = 0.75 / curScale_;
+  const double ppu = w / pointsW_ * zoom;
+  painter_.paintFrame(sim, ppu);
+  const double t2 = now();
+
+  if (!passes_->ensureTargets(w, h)) return false;
+  PondPasses::Frame f;
+  std::int64_t total = 0;
+  std::array<std::int64_t, NL> counts{};
+  for (int i = 0; i < NL; ++i) {
+    counts[i] = painter_.count(i);
+    f.count[i] = counts[i];
+    f.runs[i] = &painter_.modes(i);
+    f.offset[i] = total;
+    total += counts[i];
+  }
+  GpuBuffer* buf = passes_->vertexBuffer(total);
+  if (!buf) return false;
+  if (staging_.size() < static_cast<std::size_t>(total)) staging_.resize(static_cast<std::size_t>(total));
+  for (int i = 0; i < NL; ++i)
+    if (counts[i] > 0) painter_.copyLayer(i, staging_.data() + f.offset[i]);
+  buf->upload(0, staging_.data(), static_cast<std::size_t>(total) * sizeof(VelmVertex));
+
+  f.w = w;
+  f.h = h;
+  f.u = frameUniforms(ppu, w, h, sim.tt);
+  f.murk = settings_.murk;
+  f.blurScale = scale;
+  f.zoom = zoom;
+  f.pointsW = pointsW_;
+  f.pointsH = pointsH_;
+  f.glass = &glass;
+  f.reduceTransparency = hooks_.reduceTransparency;
+  passes_->render(f, sim, screen);
+  const double t3 = now();
+
+  lastW_ = w;
+  lastH_ = h;
+  lastPpu_ = ppu;
+  lastTotal_ = total;
+  tStep_ = t1 - t0;
+  tPaint_ = t2 - t1;
+  tEncode_ = t3 - t2;
+  if (perfOn_) {
+    double gpu = 0;
+    const int n = passes_->encoder().takeGpuTimes(gpu);
+    perf_.addGpu(gpu, n);
+    PerfLog::Context c;
+    for (const auto& o : sim.ents) c.alive += o && o->st == LifeState::live;
+    c.screen = view.screen.empty() ? "?" : view.screen;
+    c.w = w;
+    c.h = h;
+    c.zoom = zoom;
+    c.blur = settings_.blur;
+    c.fps = curFPS_;
+    c.scale = curScale_;
+    c.note = powerNote_;
+    c.threads = painter_.runsUsed();
+    c.load = PondPainter::load();
+    if (auto line = perf_.frame(t3, gap, tStep_, tPaint_, tEncode_, counts, c)) logPerf(*line);
+  }
+  return true;
+}
+
+void VelmRenderer::apply(const VelmSettings& s) {
+  const double oldDensity = settings_.density, oldSize = settings_.size, oldFish = settings_.fish;
+  settings_ = s;
+  painter_.blur = s.blur;
+  VelmSim& sim = *sim_;
+  if (s.fish != oldFish) {
+    const double interval = hooks_.reduceMotion ? 0 : VelmSettings::fishEvery(s.fish);
+    sim.fishEvery = interval;
+    sim.fish.next = std::min(interval, sim.fish.next);
+  }
+  if (s.density != oldDensity) {
+    sim.density = s.density;
+    sim.applyDensity();
+  }
+  if (s.size != oldSize && pointsW_ > 0) {
+    const double z = VelmSettings::fitZoom(s.size, pointsW_, pointsH_);
+    sim.resize(pointsW_ / z, pointsH_ / z);
+  }
+}
+
+void VelmRenderer::reshuffle() {
+  // Before the first frame the bounds are still 0 x 0: a reset then would make an empty pond.
+  if (!(pointsW_ > 0)) return;
+  const double z = VelmSettings::fitZoom(settings_.size, pointsW_, pointsH_);
+  sim_->W = pointsW_ / z;
+  sim_->H = pointsH_ / z;
+  sim_->reset();
+}
+
+void VelmRenderer::sendFish() {
+  if (!sim_->fish.body) sim_->fishStart("");
+}
+
+void VelmRenderer::sendTadpole() {
+  if (!sim_->tad.body) sim_->tadStart();
+}
+
+}  // namespace velm

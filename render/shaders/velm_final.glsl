@@ -1,0 +1,46 @@
+#version 330 core
+// The picture for the screen: the composed frame, a soft light spot that wanders with the light point,
+// the murk fog from its state image, and the passing giant's shadow; opaque output.
+in vec2 vUv;
+uniform sampler2D uTex0;  // composed frame
+uniform sampler2D uTex1;  // fog state (R density, G tint), or the frame itself without murk
+uniform vec4 uView;
+uniform vec4 uMisc;
+uniform vec4 uExtra[3];  // [0] murk; [1] shadow x, y, heading, fade; [2] half length, width, larger width
+out vec4 fragColor;
+
+void main() {
+  vec4 src = texture(uTex0, vUv);
+  vec3 col = src.rgb;
+  // World position of this pixel (y down).
+  vec2 px = vec2(vUv.x, 1.0 - vUv.y) * uMisc.xy;
+  vec2 world = px * uMisc.z;
+  // Light: a broad, faint brightening around the light point, darker towards the corners.
+  vec2 lp = uView.zw;
+  vec2 q = vec2(vUv.x, 1.0 - vUv.y) - lp;
+  q.x *= uMisc.x / max(uMisc.y, 1.0);
+  float light = 1.0 + 0.10 * exp(-dot(q, q) * 3.0) - 0.12 * smoothstep(0.4, 1.3, length(q));
+  col *= light;
+  // The shadow of the passing giant: a soft elongated body along its heading.
+  float fade = uExtra[1].w;
+  if (fade > 0.0) {
+    vec2 d = world - uExtra[1].xy;
+    float ca = cos(uExtra[1].z), sa = sin(uExtra[1].z);
+    vec2 l = vec2(ca * d.x + sa * d.y, -sa * d.x + ca * d.y);
+    float hl = max(uExtra[2].x, 1e-3);
+    float t = clamp(l.x / hl, -1.0, 1.0);
+    float wdt = mix(uExtra[2].y, uExtra[2].z, 0.5 + 0.5 * t) * sqrt(max(1.0 - t * t, 0.0));
+    float e = length(vec2(l.x / hl, l.y / max(wdt + 1e-3, 1e-3)));
+    float body = 1.0 - smoothstep(0.55, 1.25, e);
+    col *= 1.0 - fade * body;
+  }
+  // Murk: a drifting brown-green fog whose density comes from the fog state.
+  float murk = uExtra[0].x;
+  if (murk > 0.0) {
+    vec2 f = texture(uTex1, vUv).rg;
+    float dens = clamp(f.r, 0.0, 1.0) * clamp(murk, 0.0, 1.5) * 0.42;
+    vec3 fogCol = mix(vec3(0.075, 0.082, 0.055), vec3(0.11, 0.10, 0.06), clamp(f.g, 0.0, 1.0));
+    col = mix(col, fogCol, clamp(dens, 0.0, 0.8));
+  }
+  fragColor = vec4(clamp(col, 0.0, 1.0), 1.0);
+}

@@ -1,0 +1,34 @@
+#version 330 core
+// Frosted glass: inside each pane (rounded rectangle in points) the blurred quarter-size copy with a
+// faint cool tint and a thin bright rim; the sharp final picture elsewhere.
+in vec2 vUv;
+uniform sampler2D uTex0;  // sharp final picture
+uniform sampler2D uTex1;  // blurred quarter-size copy
+uniform vec4 uMisc;
+uniform vec4 uExtra[9];  // [0] pane count, pixels per point; then per pane (x, y, w, h), (radius)
+out vec4 fragColor;
+
+float roundRect(vec2 p, vec4 r, float rad) {
+  vec2 c = r.xy + 0.5 * r.zw;
+  vec2 h = 0.5 * r.zw;
+  rad = min(rad, min(h.x, h.y));
+  vec2 q = abs(p - c) - h + vec2(rad);
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - rad;
+}
+
+void main() {
+  vec3 sharp = texture(uTex0, vUv).rgb;
+  int n = int(uExtra[0].x);
+  float scale = max(uExtra[0].y, 1e-3);
+  vec2 pt = vec2(vUv.x, 1.0 - vUv.y) * uMisc.xy / scale;
+  float inside = 0.0, rim = 0.0;
+  for (int i = 0; i < 4; ++i) {
+    if (i >= n) break;
+    float d = roundRect(pt, uExtra[1 + 2 * i], uExtra[2 + 2 * i].x);
+    inside = max(inside, 1.0 - smoothstep(-0.5, 0.5, d));
+    rim = max(rim, 1.0 - smoothstep(0.0, 1.0, abs(d + 0.5)));
+  }
+  vec3 frosted = texture(uTex1, vUv).rgb * 0.82 + vec3(0.035, 0.045, 0.06);
+  vec3 col = mix(sharp, frosted, inside) + rim * 0.08;
+  fragColor = vec4(clamp(col, 0.0, 1.0), 1.0);
+}
