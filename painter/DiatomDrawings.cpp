@@ -148,7 +148,7 @@ void Painter::draw_chlorella(const Obj& o, double f) {
     n = 4;
     R = 0.6 * r;
   }
-  ctx.rotate(o.seed + 0.2 * o.ph);
+  ctx.rotate(sd + 0.2 * nz(o.ph, 0));
   const double d = n == 4 ? 1.3 : 0.95;
   for (int i = 0; i < n; ++i) {
     const double al = n == 1 ? 0.0 : TAU * i / n;

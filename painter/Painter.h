@@ -216,10 +216,12 @@ class Painter {
   // The opaque species that get a black silhouette.
   static bool solid(std::int64_t idx);
 
- private:
-  // The depth split: places an item at depth z into one layer or two and calls draw once per layer.
+  // The depth split: places an item at depth z into one layer or two and calls draw once per layer,
+  // with ctx.layer and KW set for it.
   template <class Draw>
   void paint(double z, Draw&& draw);
+
+ private:
   double depth(double z) const { return z != z ? foc : z; }
   void divDraw(const Obj& o, double f);
   void daughter(const Obj& o, double f);
