@@ -283,9 +283,81 @@ class VelmSim {
 
  private:
   // ---- Per-frame step: internals ----
+  // What a free organism decided in the intent phase of its step, read by the motion of the same step.
+  struct Intent {
+    bool aim = false;   // a target heading was chosen
+    double to = 0;      // the target heading
+    double speedF = 1;  // multiplier on the cruising speed
+    bool fleeing = false;
+    bool chasing = false;
+    bool pose = false;  // a neck hunter in a mouth meal keeps this position and heading
+    double px = 0, py = 0, pa = 0;
+  };
+  // Factors that depend only on the step's dt, taken once per step.
+  struct StepRates {
+    double sqrtDt = 0, gulp = 1, bulge = 1, swl = 1, focus = 0, smooth = 0, bendRelax = 1, lunge = 1;
+  };
+  void stepOnce(double dt);
+  void slideStep(double dt);
+  void takeSnapshot();
+  void debrisDrift(double dt);
+  void effectsStep(double dt);
+  void dropQueueStep(double dt);
+  void landingStep(double dt);
+  void splashStep(double dt);
+  void speckDrift(double dt);
+  void organismLoop(double dt);
+  void removeFinished();
+  void debrisRain(double dt);
+  void populationTick(double dt);
+  void refill();
+  void visitorArrivals();
+  void stepOrganism(const Ptr& op, double dt);
+  void dyingStep(Obj& o, double dt);
+  void freeStep(const Ptr& op, double dt);
+  void depthWalk(Obj& o, double dt);
+  void intentPhase(const Ptr& op, double dt, Intent& in);
+  void debrisFeed(Obj& o, Intent& in);
+  void hunt(const Ptr& op, double dt, Intent& in);
+  void neckStep(Obj& o, double dt, Intent& in);
+  void moodStep(Obj& o, double dt, Intent& in);
+  void turnStep(Obj& o, double dt, const Intent& in);
+  void trailSteer(Obj& o, double dt, double a0);
+  double motionSpeed(const Ptr& op, double dt, double speed, bool chasing);
+  void breedStep(Obj& o);
+  void anchoredStep(const Ptr& op, double dt);
+  void anchoredFeed(const Ptr& op, bool attached, double dt);
+  void anchoredBreed(const Ptr& op, bool attached, bool kidAttached);
+  // Scratch of the step, rebuilt every step and kept between steps with its capacity.
+  List live_{};                  // live organisms that are not held, in ents order
+  List carrion_{};               // dying organisms and hurt prey
+  Grid liveGrid_{};              // live_ on the 120-unit cells
+  Grid carrionGrid_{};           // carrion_ on the same cells
+  CellIndex debGrid_{};          // indices into deb
+  std::vector<Obj*> clumps_{};   // the clumps of env, taken on first use in the organism walk
+  bool clumpsTaken_ = false;
+  CellIndex clumpGrid_{};        // indices into clumps_
+  Census counts_{};              // the census of the step, raised by breeding during the walk
+  double areaFD_ = 0;            // areaF() * density of the step
+  StepRates rates_{};
   // ---- End of per-frame step: internals ----
 
   // ---- Visitors and surroundings: internals ----
+  // The effect bubble while it exists (env owns it), else nullptr.
+  const Obj* effectBubble() const;
+  // The wave current alone, the swirl of the eddies added to (u, v), and the effect flow for a bubble
+  // looked up once by the caller; the bulk loops use these so that each point costs no lookup.
+  Flow wave(double x, double y, double z) const;
+  void addSwirl(double x, double y, Flow& f) const;
+  Flow efxFlowWith(const Obj* bub, double x, double y, double z) const;
+  Flow waterAtWith(const Obj* bub, double x, double y, double z) const;
+  Flow sceneFlowWith(const Obj* bub, double x, double y, double z) const;
+  void tadStep(Tadpole& p, double dt);
+  void fishFlowStep(double dt);
+  void stirVortex(double x, double y);
+  // Scratch of the scenery phase and the refill; kept between calls.
+  List envNew_{};
+  std::vector<Obj*> envGather_{};
   // ---- End of visitors and surroundings: internals ----
 
   void buildCatalogue();

@@ -1,0 +1,303 @@
+// What a free organism wants in this step: to flee, to feed on carrion or debris, to hunt (chasing,
+// waiting or reaching out with a neck), or to search in its species' manner; and whether it starts to
+// divide at the end of its step. The result is the step's Intent, which the motion consumes.
+#include <algorithm>
+#include <cmath>
+
+#include "model/BehaviourTables.h"
+#include "model/Random.h"
+#include "sim/VelmSim.h"
+
+namespace velm {
+
+void VelmSim::intentPhase(const Ptr& op, double dt, Intent& in) {
+  Obj& o = *op;
+  const Spec& S = o.spec();
+  const Mood* mood = MOODS.at(S.idx);
+  o.pk -= dt;
+
+  // Flee: in flight the search repeats every step, otherwise four times a second.
+  if (!S.noflee && S.predM != 0 && (o.wy > 0 || o.pk <= 0)) {
+    o.pk = 0.25;
+    const SearchHit h = fleeSearch(o, liveGrid_);
+    if (h.o) {
+      const Obj& p = *h.o;
+      in.fleeing = true;
+      in.aim = true;
+      in.to = std::atan2(o.y - p.y, o.x - p.x);
+      o.fa = in.to;
+      o.wy = mood ? mood->w : 0;
+      o.pk = 0;
+      if (S.backs && o.back <= 0 && std::hypot(p.x - o.x, p.y - o.y) < o.r + p.r + 20) o.back = 0.5;
+    }
+  }
+
+  // Carrion: a scavenger that finds some takes no other food this step.
+  bool carrion = false;
+  if (S.carrion && !in.fleeing && o.e < 1.3) {
+    const SearchHit h = carrionSearch(o, carrionGrid_);
+    if (h.o) {
+      Obj& c = *h.o;
+      carrion = true;
+      in.aim = true;
+      in.to = std::atan2(c.y - o.y, c.x - o.x);
+      if (0.7 * c.r + o.r > h.d && std::fabs(c.z - o.z) < 0.4) {
+        o.e += 0.3 * dt;
+        if (c.st == LifeState::dying) c.dt0 += 0.4 * dt;
+        o.nib = true;
+        if (R() < 3 * dt) spawnDebris(c, 1);
+      }
+    }
+  }
+
+  // The meal check runs every step: it also ends a finished meal.
+  const bool busy = eating(o);
+  if (!busy && !carrion && !in.fleeing && !S.eats.empty() && o.e < 1.2 && o.cool <= 0) {
+    if (S.eatsDebris)
+      debrisFeed(o, in);
+    else
+      hunt(op, dt, in);
+  }
+  if (S.neck) neckStep(o, dt, in);
+  moodStep(o, dt, in);
+}
+
+void VelmSim::debrisFeed(Obj& o, Intent& in) {
+  const Spec& S = o.spec();
+  std::size_t best = deb.size();
+  double bestD = S.sense;
+  debGrid_.forEach(o.x, o.y, S.sense, [&](std::size_t i) {
+    if (i >= deb.size()) return;
+    const Debris& p = deb[i];
+    if (!(p.l > 0)) return;
+    const double d = std::hypot(p.x - o.x, p.y - o.y);
+    if (d < bestD) {
+      bestD = d;
+      best = i;
+    }
+  });
+  if (best < deb.size()) {
+    Debris& p = deb[best];
+    in.aim = true;
+    in.to = std::atan2(p.y - o.y, p.x - o.x);
+    if (bestD < 4) {
+      p.l = 0;
+      o.e += 0.4;
+    }
+    return;
+  }
+
+  // No debris in reach: head for the nearest clump of detritus it is not already inside. Clumps give
+  // no energy. The clump list and its grid are taken once per step, on first use.
+  if (!clumpsTaken_) {
+    clumpsTaken_ = true;
+    clumps_.clear();
+    for (const Ptr& e : env)
+      if (e->kind == "clump") clumps_.push_back(e.get());
+    clumpGrid_.build(clumps_.size(), [this](std::size_t i) -> const Obj& { return *clumps_[i]; });
+  }
+  std::size_t pick = clumps_.size();
+  double pickD = 200;
+  clumpGrid_.forEach(o.x, o.y, 200, [&](std::size_t i) {
+    const Obj* c = clumps_[i];
+    const double d = std::hypot(c->x - o.x, c->y - o.y);
+    if (!(d < 200) || !(d > 0.5 * c->r)) return;
+    if (d < pickD || (d == pickD && i < pick)) {
+      pickD = d;
+      pick = i;
+    }
+  });
+  if (pick < clumps_.size()) {
+    in.aim = true;
+    in.to = std::atan2(clumps_[pick]->y - o.y, clumps_[pick]->x - o.x);
+  }
+}
+
+void VelmSim::hunt(const Ptr& op, double dt, Intent& in) {
+  Obj& o = *op;
+  const Spec& S = o.spec();
+  const SearchHit h = huntSearch(o, liveGrid_);
+  if (!h.o) return;
+  const Ptr& pp = h.o;
+  const Obj& p = *pp;
+  const double d = S.ease ? std::hypot(p.x - o.x, p.y - o.y) : h.d;
+  const double dz = std::fabs(p.z - o.z);
+
+  if (S.neck) {
+    in.aim = true;
+    in.to = std::atan2(p.y - o.y, p.x - o.x);
+    o.nT = NeckTarget{std::atan2(p.y - o.y, p.x - o.x), std::min(d, 7 * o.r)};
+    const double A = nz(o.na, o.a), N = nz(o.nl, o.r);
+    const double body = 0.6 * o.r * (1 + 0.4 * o.bulge) * (1 + 0.12 * o.z);
+    const double tx = o.x + std::cos(o.a) * body + std::cos(A) * N * (1 + 0.12 * o.z);
+    const double ty = o.y + std::sin(o.a) * body + std::sin(A) * N * (1 + 0.12 * o.z);
+    if (0.7 * p.r + 3 > std::hypot(tx - p.x, ty - p.y) && dz < 0.35) {
+      eat(op, pp);
+      o.nT.reset();
+    }
+    return;
+  }
+  if (S.passive) {
+    if (0.3 * p.r + 1.6 * o.r > d && dz < 0.35) eat(op, pp);
+    return;
+  }
+
+  // An active hunter steers at its prey, from its head point when it steers smoothly.
+  in.aim = true;
+  if (S.ease) {
+    const double k = S.bl > 0 ? S.bl : 1;
+    const double hx = o.x + 0.6 * o.r * k * std::cos(o.a), hy = o.y + 0.6 * o.r * k * std::sin(o.a);
+    in.to = std::atan2(p.y - hy, p.x - hx);
+  } else {
+    in.to = std::atan2(p.y - o.y, p.x - o.x);
+  }
+  in.chasing = true;
+  const double b = S.bite > 0 ? S.bite : 0.75;
+  if (0.4 * p.r + o.r * b > d && dz < 0.35) {
+    eat(op, pp);
+    return;
+  }
+  const Mood* mood = MOODS.at(S.idx);
+  if (mood && mood->g > 0) {
+    o.hn = o.hp.lock() == pp ? o.hn + dt : 0;
+    o.hp = pp;
+    if (o.hn > mood->g) {
+      o.cool = 3;
+      o.hn = 0;
+      o.hp.reset();
+    }
+  }
+}
+
+void VelmSim::neckStep(Obj& o, double dt, Intent& in) {
+  const double A = nz(o.na, o.a), N = nz(o.nl, o.r);
+  const Ptr hold = o.hold.lock();
+  const bool valid = hold && hold->st == LifeState::dig && hold->host.lock().get() == &o;
+  if (!valid) o.hold.reset();
+
+  double toA, toL = N, shorten = 0;
+  if (!valid) {
+    if (o.nT) {
+      toA = o.nT->a;
+      toL = o.nT->l;
+    } else {
+      toA = o.a + 0.9 * std::sin(1.3 * o.ph);
+      toL = o.r * (1.6 + std::sin(0.9 * o.ph));
+    }
+    shorten = 90;
+  } else if (!hold->mouth) {
+    // Reeling: the neck points from the front of the body at the prey and draws it in.
+    const double fx = o.x + 0.6 * o.r * std::cos(o.a), fy = o.y + 0.6 * o.r * std::sin(o.a);
+    toA = std::atan2(hold->y - fy, hold->x - fx);
+    toL = 0.8 * o.r;
+    shorten = 25;
+  } else {
+    Obj& q = *hold;
+    const double prog = q.r > 0.6 * o.r ? clamp((q.t - q.sw - 5.5) / 15, 0, 1) : 0;
+    if (std::isnan(q.nl0)) {
+      // First step of the swallow: a prey longer than the neck pushes the body back once.
+      q.nl0 = N;
+      const double len = 2.2 * q.r * std::max(q.spec().bl, 1.0);
+      if (len > N) {
+        o.x -= std::cos(o.a) * (len - N);
+        o.y -= std::sin(o.a) * (len - N);
+        q.nl0 = len;
+        o.nl = len;
+      }
+      if (in.pose) {
+        in.px = o.x;
+        in.py = o.y;
+      }
+    }
+    if (in.pose) {
+      // The body pivots about its mouth to line up with the neck.
+      const double h = in.pa;
+      const double h1 = h + clamp(ang(A - h), -0.9 * dt, 0.9 * dt);
+      const double B = 0.6 * o.r * (1 + 0.4 * o.bulge) * (1 + 0.12 * o.z);
+      in.px += B * (std::cos(h) - std::cos(h1));
+      in.py += B * (std::sin(h) - std::sin(h1));
+      in.pa = h1;
+    }
+    toA = A;
+    o.nl = q.nl0 * (1 - 0.8 * prog * prog * (3 - 2 * prog)) + o.ncr;
+  }
+  o.na = A + clamp(ang(toA - A), -6 * dt, 6 * dt);
+  if (shorten > 0) o.nl = N + clamp(toL - N, -shorten * dt, 140 * dt);
+  o.nT.reset();
+  in.speedF = 1;
+}
+
+void VelmSim::moodStep(Obj& o, double dt, Intent& in) {
+  const Spec& S = o.spec();
+  const Mood* mood = MOODS.at(S.idx);
+  if (!mood) return;
+  if (in.fleeing || in.aim) {
+    in.speedF = 1;
+    if (o.wy > 0) o.wy -= dt;
+    return;
+  }
+  if (o.wy > 0) {
+    const double old = o.wy;
+    o.wy -= dt;
+    if (old > 0.6 * mood->w) {
+      in.aim = true;
+      in.to = o.fa;
+    }
+    in.speedF = 1 + 0.3 * std::min(old / 3, 1.0);
+    return;
+  }
+  if (o.cool > 0) {
+    in.speedF = 0.55;
+    return;
+  }
+  if (o.e < 1.2 && !S.eats.empty()) {
+    switch (mood->s) {
+      case Search::tumble:
+        o.ft -= dt;
+        if (o.ft <= 0) {
+          o.ft = 1.5 + 2.5 * R();
+          o.fh = o.a + (2 * R() - 1) * mood->ta;
+        }
+        in.aim = true;
+        in.to = o.fh;
+        in.speedF = 1.25;
+        break;
+      case Search::sweep:
+        in.aim = true;
+        in.to = o.a + 0.22 * std::sin(o.seed + 0.5 * o.ph) + 0.12 * std::sin(0.19 * o.ph + 3 * o.seed);
+        in.speedF = 1.1;
+        break;
+      default:
+        in.speedF = 0.3;
+        break;
+    }
+    return;
+  }
+  in.speedF = mood->s == Search::wait ? 0.4 : 0.7;
+  if (!mood->p) return;
+  const auto& p = *mood->p;
+  if (std::isnan(o.pz)) {
+    o.pz = -(p[0] + R() * (p[1] - p[0]));
+    o.pzd = p[2] + R() * (p[3] - p[2]);
+  }
+  o.pz += dt;
+  if (o.pz > 0) {
+    in.speedF *= 0.12;
+    if (o.pz > o.pzd) {
+      o.pz = -(p[0] + R() * (p[1] - p[0]));
+      o.pzd = p[2] + R() * (p[3] - p[2]);
+    }
+  }
+}
+
+void VelmSim::breedStep(Obj& o) {
+  const Spec& S = o.spec();
+  if (!(o.e > 1.4) || S.visitor || S.animal || eating(o) || !(o.cool <= 0) || !canBreed(o, counts_)) return;
+  o.e = 0.6;
+  const Div& row = DIV.atOr(S.idx, DIVD);
+  o.split = row.t;
+  o.sdur = row.t;
+  counts_[S.idx] += 1;
+}
+
+}  // namespace velm
