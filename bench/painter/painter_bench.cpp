@@ -43,10 +43,18 @@ void paintFrame(benchmark::State& state, double w, double h, double density, boo
   velm::ParallelPainter::resetMeter();
 }
 
-void BM_Pond720Serial(benchmark::State& s) { paintFrame(s, 1280, 720, 0.5, false); }
-void BM_Pond720Parallel(benchmark::State& s) { paintFrame(s, 1280, 720, 0.5, true); }
-void BM_Pond2160Serial(benchmark::State& s) { paintFrame(s, 3840, 2160, 1, false); }
-void BM_Pond2160Parallel(benchmark::State& s) { paintFrame(s, 3840, 2160, 1, true); }
+void BM_Pond720Serial(benchmark::State& s) {
+  paintFrame(s, 1280, 720, 0.5, false);
+}
+void BM_Pond720Parallel(benchmark::State& s) {
+  paintFrame(s, 1280, 720, 0.5, true);
+}
+void BM_Pond2160Serial(benchmark::State& s) {
+  paintFrame(s, 3840, 2160, 1, false);
+}
+void BM_Pond2160Parallel(benchmark::State& s) {
+  paintFrame(s, 3840, 2160, 1, true);
+}
 
 BENCHMARK(BM_Pond720Serial)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Pond720Parallel)->Unit(benchmark::kMillisecond)->UseRealTime();
