@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app/VelmSettings.h"
-#include "model/Numeric.h"
 #include "platform/Accessibility.h"
 #include "platform/GpuTexture.h"
 #include "platform/Log.h"
@@ -16,27 +15,6 @@ namespace {
 
 double seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Stand-in for the world's per-frame step until it links: the clock runs, every organism animates
-// and drifts slowly along its heading, wrapping at the pond's edges.
-void driftStep(VelmSim& sim, double dt) {
-  sim.tt += dt;
-  const double W = sim.W > 1 ? sim.W : 1, H = sim.H > 1 ? sim.H : 1;
-  for (const auto& p : sim.ents) {
-    if (!p) continue;
-    Obj& o = *p;
-    if (!std::isfinite(o.x) || !std::isfinite(o.y)) continue;
-    o.ph = std::fmod(o.ph + dt * 3, TAU);
-    const double v = 6 + 4 * std::sin(o.seed);
-    o.x += std::cos(o.a) * v * dt;
-    o.y += std::sin(o.a) * v * dt;
-    o.a += 0.15 * std::sin(0.4 * sim.tt + o.seed) * dt;
-    if (o.x < 0) o.x += W;
-    if (o.x >= W) o.x -= W;
-    if (o.y < 0) o.y += H;
-    if (o.y >= H) o.y -= H;
-  }
 }
 
 }  // namespace
@@ -59,7 +37,7 @@ int AppDelegate::run() {
   const Accessibility access = readAccessibility();
   VelmRenderer::Hooks hooks;
   hooks.power = [] { return systemPowerState(); };
-  hooks.step = driftStep;
+  hooks.step = [](VelmSim& sim, double dt) { sim.update(dt); };
   hooks.reduceMotion = access.reduceMotion;
   hooks.reduceTransparency = access.reduceTransparency;
   renderer_ = VelmRenderer::make(*lib, settings, std::move(hooks), error);

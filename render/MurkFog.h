@@ -23,6 +23,8 @@ class MurkFog {
                          double pointsW, double pointsH, const VelmUniforms& u);
   // The sources of the last step made (tests).
   const FogSources& lastSources() const { return last_; }
+  // The current state image (tests).
+  const GpuTexture* current() const { return tex_[cur_].get(); }
   int width() const { return tex_[0] ? tex_[0]->width() : 0; }
   int height() const { return tex_[0] ? tex_[0]->height() : 0; }
 

@@ -114,7 +114,9 @@ std::array<float, 12> PondPasses::finalExtra(const VelmSim& sim, double murkUsed
     const Obj& e = *shd.e;
     const double L = e.d->L, r = e.r;
     const double u = shd.dur > 0 ? shd.t / shd.dur : 0;
-    const double g = std::min({u / 0.15, (1 - u) / 0.15, 1.0});
+    // Rises over the first 15 % of the pass and falls over the last 15 %. Outside the pass (u below 0
+    // or above 1) g is held at 0: the smoothstep of a negative g would grow without bound.
+    const double g = std::clamp(std::min({u / 0.15, (1 - u) / 0.15, 1.0}), 0.0, 1.0);
     double fade = 0.6 * g * g * (3 - 2 * g);
     if (!(fade > 0)) fade = 0;
     const double width = std::max(0.55 * r, 0.08 * L);

@@ -31,7 +31,7 @@ std::unique_ptr<VelmRenderer> VelmRenderer::make(const ShaderLibrary& lib, const
   sim.tadEvery = rm ? 0 : 240;
   sim.tad.next = rnd(60, 180);
   sim.shd.next = rnd(60, 150);
-  r->painter_.blur = settings.blur;
+  r->painter_.setBlur(settings.blur);
   return r;
 }
 
@@ -81,7 +81,7 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
   const double t1 = now();
 
   const double zoom = VelmSettings::fitZoom(settings_.size, pointsW_, pointsH_);
-  painter_.tessScale = 0.75 / curScale_;
+  painter_.setTessScale(0.75 / curScale_);
   const double ppu = w / pointsW_ * zoom;
   painter_.paintFrame(sim, ppu);
   const double t2 = now();
@@ -148,7 +148,7 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
 void VelmRenderer::apply(const VelmSettings& s) {
   const double oldDensity = settings_.density, oldSize = settings_.size, oldFish = settings_.fish;
   settings_ = s;
-  painter_.blur = s.blur;
+  painter_.setBlur(s.blur);
   VelmSim& sim = *sim_;
   if (s.fish != oldFish) {
     const double interval = hooks_.reduceMotion ? 0 : VelmSettings::fishEvery(s.fish);

@@ -14,19 +14,19 @@
 
 #include "app/VelmSettings.h"
 #include "canvas/VelmVertex.h"
+#include "painter/ParallelPainter.h"
 #include "platform/GpuTexture.h"
 #include "platform/PowerState.h"
 #include "platform/ShaderLibrary.h"
 #include "render/GlassPane.h"
 #include "render/PerfLog.h"
 #include "render/PondPasses.h"
-#include "render/SketchPainter.h"
 #include "sim/VelmSim.h"
 
 namespace velm {
 
-// The frame painter the renderer drives. The stand-in until the parallel painter is wired in.
-using PondPainter = SketchPainter;
+// The frame painter the renderer drives.
+using PondPainter = ParallelPainter;
 
 class VelmRenderer {
  public:

@@ -28,7 +28,7 @@ vec2 pattern(vec2 w, float t) {
   vec2 p = w / 140.0;
   float d = fbm(p + vec2(0.013 * t, 0.007 * t));
   float g = fbm(p * 0.7 + vec2(5.2, 1.3) - vec2(0.004 * t, 0.009 * t));
-  return vec2(smoothstep(0.25, 0.8, d), g);
+  return vec2(0.35 + 0.65 * smoothstep(0.2, 0.75, d), g);
 }
 vec2 vortexVel(vec2 p, vec2 c, float g, float rc) {
   vec2 d = p - c;

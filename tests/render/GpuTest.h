@@ -1,0 +1,55 @@
+// Shared set-up of the GPU tests: one headless EGL context per test binary, the shader sources from the
+// source tree, and small helpers to fill layers and read pixels back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "canvas/ModeRun.h"
+#include "canvas/VelmVertex.h"
+#include "platform/EglHeadless.h"
+#include "platform/GpuTexture.h"
+#include "platform/ShaderLibrary.h"
+#include "render/PondPipelines.h"
+
+namespace velm::test {
+
+class GpuTest : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    std::string err;
+    if (!ctx()) ctx() = EglHeadless::make(err);
+    ASSERT_TRUE(ctx()) << err;
+    lib() = ShaderLibrary::load(VELM_SHADER_DIR, PondPipelines::functionNames());
+    ASSERT_TRUE(lib().has_value());
+  }
+  static std::unique_ptr<EglHeadless>& ctx() {
+    static std::unique_ptr<EglHeadless> c;
+    return c;
+  }
+  static std::optional<ShaderLibrary>& lib() {
+    static std::optional<ShaderLibrary> l;
+    return l;
+  }
+};
+
+// A quad of two triangles covering [x0, x1] x [y0, y1] in world units in one colour (premultiplied).
+inline void pushRect(std::vector<VelmVertex>& v, float x0, float y0, float x1, float y1, float r, float g,
+                     float b, float a) {
+  const VelmVertex p[6] = {{x0, y0, r, g, b, a}, {x1, y0, r, g, b, a}, {x1, y1, r, g, b, a},
+                           {x0, y0, r, g, b, a}, {x1, y1, r, g, b, a}, {x0, y1, r, g, b, a}};
+  v.insert(v.end(), p, p + 6);
+}
+
+// The RGBA of pixel (x, y) of a read-back image of width w (rows bottom to top).
+inline std::array<float, 4> px(const std::vector<float>& img, int w, int x, int y) {
+  const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+  return {img[i], img[i + 1], img[i + 2], img[i + 3]};
+}
+
+}  // namespace velm::test

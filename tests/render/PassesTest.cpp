@@ -1,0 +1,349 @@
+// The depth-layer passes: divisor and blur kernels, the Gaussian itself, the focal layer's erase path,
+// empty layers, murk dimming, the final pass with and without murk and shadow, the fog and the glass.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+#include "model/Random.h"
+#include "platform/GpuEncoder.h"
+#include "render/FogData.h"
+#include "render/FrostedGlass.h"
+#include "render/PondPasses.h"
+#include "sim/VelmSim.h"
+#include "tests/render/GpuTest.h"
+
+namespace velm::test {
+namespace {
+
+TEST(PondDivisor, ReducedLayersUseHalfOrThirdByFramePixels) {
+  struct Case {
+    int w, h, div;
+  };
+  for (const Case c :
+       {Case{2560, 1600, 2}, Case{2880, 1800, 3}, Case{2121, 2121, 2}, Case{2122, 2121, 3}, Case{1, 1, 2}}) {
+    EXPECT_EQ(PondPasses::divisorFor(c.w, c.h), c.div) << c.w << "x" << c.h;
+  }
+  // Sigma in reduced pixels: scale × zoom × LBLUR / divisor; the focal layer is never blurred.
+  EXPECT_FLOAT_EQ(PondPasses::sigmaFor(0, 2, 2, 2), 6.0f);
+  EXPECT_FLOAT_EQ(PondPasses::sigmaFor(1, 2, 2, 2), 3.2f);
+  EXPECT_FLOAT_EQ(PondPasses::sigmaFor(3, 1.5, 3, 3), 4.5f);
+  EXPECT_FLOAT_EQ(PondPasses::sigmaFor(2, 2, 2, 2), 0.0f);
+}
+
+TEST(PondShadow, FadeRisesAndFallsOverThePass) {
+  rngSeed = 7;
+  VelmSim sim;
+  EXPECT_EQ(PondPasses::finalExtra(sim, 0.75)[7], 0.f);  // no pass: zero vectors
+  EXPECT_EQ(PondPasses::finalExtra(sim, 0.75)[0], 0.75f);
+  sim.shd.on = true;
+  sim.shd.e = sim.mk("paramecium");
+  sim.shd.dur = 40;
+  struct Case {
+    double u, fade;
+  };
+  for (const Case c : {Case{0.5, 0.6}, Case{0.075, 0.3}, Case{0.925, 0.3}, Case{0, 0}, Case{1.2, 0}}) {
+    sim.shd.t = c.u * sim.shd.dur;
+    const auto x = PondPasses::finalExtra(sim, 0);
+    EXPECT_NEAR(x[7], c.fade, 1e-5) << "u " << c.u;
+  }
+  const auto x = PondPasses::finalExtra(sim, 0);
+  const double L = sim.shd.e->d->L, r = sim.shd.e->r;
+  EXPECT_NEAR(x[8], 0.44 * L, 1e-4);
+  EXPECT_NEAR(x[9], std::max(0.55 * r, 0.08 * L), 1e-4);
+  EXPECT_NEAR(x[10], std::max(std::max(0.55 * r, 0.08 * L), 0.12 * L), 1e-4);
+  rngSeed = 0;
+}
+
+TEST(PondFog, SizeAndSources) {
+  int fw = 0, fh = 0;
+  fogSize(1280, 720, fw, fh);
+  EXPECT_EQ(fw, 160);
+  EXPECT_EQ(fh, 90);
+  fogSize(50, 40, fw, fh);
+  EXPECT_EQ(fw, 8);
+  EXPECT_EQ(fh, 8);
+  fogSize(NAN, 1e300, fw, fh);
+  EXPECT_EQ(fw, 8);
+  EXPECT_GT(fh, 8);
+
+  rngSeed = 3;
+  VelmSim sim;
+  // Twenty vortices with |g| / rc = i % 10 (i = 0..19): the 16 strongest are ratios 9..2, two each, the
+  // earlier of each pair first.
+  for (int i = 0; i < 20; ++i) {
+    FishVortex v;
+    v.x = i;
+    v.g = (i % 2 ? -1.0 : 1.0) * (i % 10) * 2;
+    v.rc = 2;
+    sim.fish.vort.push_back(v);
+  }
+  sim.water.ed.resize(5);
+  for (int i = 0; i < 5; ++i) sim.water.ed[i] = {double(i), 0, 3, 2, 1, 4};  // t/life = 1/4: sin² = 0.5
+  sim.fish.body = false;
+  const FogSources s = fogData(sim, 0.02, true, 160, 90);
+  std::vector<float> xs;
+  for (int i = 0; i < 16; ++i) xs.push_back(s[i * 4]);
+  EXPECT_EQ(xs, (std::vector<float>{9, 19, 8, 18, 7, 17, 6, 16, 5, 15, 4, 14, 3, 13, 2, 12}));
+  EXPECT_NEAR(s[16 * 4 + 3], 2 * 0.5, 1e-6);
+  EXPECT_EQ(s[19 * 4], 3.f);  // only four eddies
+  for (int i = 20; i < 27; ++i) EXPECT_EQ(s[i * 4 + 2], 0.f) << "fish disc " << i;
+  EXPECT_EQ(s[28 * 4 + 2], 1.f);
+  EXPECT_EQ(s[29 * 4], 160.f);
+  EXPECT_NEAR(s[27 * 4 + 3], 0.02, 1e-7);
+  sim.fish.body = true;
+  sim.fish.s = 100;
+  sim.fish.x = 50;
+  sim.fish.dir = -1;
+  const FogSources b = fogData(sim, 0, false, 8, 8);
+  EXPECT_NEAR(b[20 * 4], 50 - 42, 1e-4);
+  EXPECT_NEAR(b[20 * 4 + 2], 10, 1e-4);
+  EXPECT_EQ(b[28 * 4 + 2], 0.f);
+  rngSeed = 0;
+}
+
+TEST(PondGlass, PanesBeyondFourAndThinOnesAreDropped) {
+  std::vector<GlassPane> g = {
+      {0, 0, 10, 10, 2}, {0, 0, 300, 1, 2}, {5, 5, 20, 20, 3}, {1, 1, 2, 2, 0}, {9, 9, 50, 50, 4}};
+  std::array<GlassPane, 4> out{};
+  ASSERT_EQ(FrostedGlass::usablePanes(g, out), 3);
+  EXPECT_EQ(out[1].x, 5);
+  EXPECT_EQ(out[2].w, 2);
+}
+
+class PassesTest : public GpuTest {
+ protected:
+  void SetUp() override {
+    std::string err;
+    passes = PondPasses::make(*lib(), err);
+    ASSERT_TRUE(passes) << err;
+    rngSeed = 11;
+    sim = std::make_unique<VelmSim>();
+    sim->W = 64;
+    sim->H = 32;
+    screen = GpuTexture::make(GpuFormat::RGBA8, 64, 32);
+  }
+  void TearDown() override { rngSeed = 0; }
+  // Renders the layers (world units = pixels at ppu 1) into a 64 x 32 frame.
+  void render(std::array<std::vector<VelmVertex>, NL>& layers, std::array<std::vector<ModeRun>, NL>& runs,
+              double murk = 0, std::vector<GlassPane> glass = {}, bool reduceTransparency = false) {
+    PondPasses::Frame f;
+    f.w = 64;
+    f.h = 32;
+    f.u = frameUniforms(1, 64, 32, 0);
+    std::int64_t total = 0;
+    for (int i = 0; i < NL; ++i) {
+      f.count[i] = static_cast<std::int64_t>(layers[i].size());
+      f.offset[i] = total;
+      f.runs[i] = &runs[i];
+      total += f.count[i];
+    }
+    GpuBuffer* buf = passes->vertexBuffer(total);
+    ASSERT_TRUE(buf);
+    for (int i = 0; i < NL; ++i) buf->upload(f.offset[i] * 24, layers[i].data(), layers[i].size() * 24);
+    f.murk = murk;
+    f.blurScale = 1;
+    f.zoom = 1;
+    f.pointsW = 64;
+    f.pointsH = 32;
+    glassPanes = std::move(glass);
+    f.glass = &glassPanes;
+    f.reduceTransparency = reduceTransparency;
+    passes->render(f, *sim, *screen);
+  }
+  std::unique_ptr<PondPasses> passes;
+  std::unique_ptr<VelmSim> sim;
+  std::unique_ptr<GpuTexture> screen;
+  std::vector<GlassPane> glassPanes;
+};
+
+TEST_F(PassesTest, GaussianHasTheAskedSigmaKeepsEnergyAndClampsAtEdges) {
+  auto src = GpuTexture::make(GpuFormat::RGBA16F, 41, 9);
+  auto dst = GpuTexture::make(GpuFormat::RGBA16F, 41, 9);
+  auto msaa = GpuTexture::make(GpuFormat::RGBA16F, 41, 9, 4);
+  // A one-pixel-wide vertical line at x = 20 plus a constant 0.25 everywhere.
+  std::vector<VelmVertex> v;
+  pushRect(v, 0, 0, 41, 9, 0.25f, 0.25f, 0.25f, 0.25f);
+  pushRect(v, 20, 0, 21, 9, 1, 1, 1, 1);
+  auto buf = GpuBuffer::make(v.size() * 24);
+  buf->upload(0, v.data(), v.size() * 24);
+  auto& e = passes->encoder();
+  const VelmUniforms u = frameUniforms(1, 41, 9, 0);
+  const float none[4] = {0, 0, 0, 0};
+  e.begin(*msaa, none);
+  e.draw(passes->pipelines().tri, *buf, 0, 0, static_cast<std::int64_t>(v.size()), u.data());
+  e.resolve(*msaa, *src);
+  e.blur(*src, *dst, 3.0f);
+  const auto img = dst->read();
+  double sum = 0, m2 = 0;
+  const double base = px(img, 41, 0, 4)[0];  // the constant, as half floats hold it
+  for (int x = 0; x < 41; ++x) {
+    const double c = px(img, 41, x, 4)[0] - base;
+    sum += c;
+    m2 += c * (x - 20) * (x - 20);
+  }
+  EXPECT_NEAR(sum, 1.0, 0.01);
+  EXPECT_NEAR(std::sqrt(m2 / sum), 3.0, 0.1);
+  // Clamped edges: the constant background stays constant at the border, rows blur with nothing.
+  EXPECT_NEAR(px(img, 41, 0, 0)[0], 0.25, 2e-3);
+  EXPECT_NEAR(px(img, 41, 40, 8)[3], 0.25, 2e-3);
+  EXPECT_NEAR(px(img, 41, 20, 0)[0], px(img, 41, 20, 8)[0], 2e-3);
+}
+
+TEST_F(PassesTest, EmptyPondIsTheBackgroundAndEmptyLayersAreSkipped) {
+  std::array<std::vector<VelmVertex>, NL> layers{};
+  std::array<std::vector<ModeRun>, NL> runs{};
+  render(layers, runs);
+  for (int i : {0, 1, 3}) EXPECT_FALSE(passes->hasKeep(i));
+  EXPECT_FALSE(passes->usedLayerPass());
+  EXPECT_EQ(passes->kernelsMade(), 0);
+  const auto f = passes->frameTex()->read();
+  const auto c = px(f, 64, 10, 10);
+  EXPECT_NEAR(c[0], 4 / 255.f, 1e-3);
+  EXPECT_NEAR(c[1], 7 / 255.f, 1e-3);
+  EXPECT_NEAR(c[2], 11 / 255.f, 1e-3);
+  EXPECT_NEAR(c[3], 1, 1e-3);
+  const auto s = screen->read();
+  EXPECT_EQ(px(s, 64, 3, 3)[3], 1.f);  // opaque on screen
+}
+
+TEST_F(PassesTest, FocalEraseRemovesOnlyItsOwnLightNeverTheBackground) {
+  std::array<std::vector<VelmVertex>, NL> layers{};
+  std::array<std::vector<ModeRun>, NL> runs{};
+  pushRect(layers[MID], 0, 0, 64, 32, 0.5f, 0.5f, 0.5f, 0.5f);
+  pushRect(layers[MID], 0, 0, 32, 32, 0, 0, 0, 1);
+  runs[MID] = {{0, false}, {6, true}};
+  render(layers, runs);
+  EXPECT_TRUE(passes->usedLayerPass());
+  const auto f = passes->frameTex()->read();
+  EXPECT_NEAR(px(f, 64, 10, 10)[2], 11 / 255.f, 1e-3);         // erased: background remains
+  EXPECT_NEAR(px(f, 64, 50, 10)[2], 0.5f + 11 / 255.f, 2e-3);  // kept: added on the background
+  // Without erase runs the focal layer is drawn straight onto the background.
+  runs[MID] = {{0, false}};
+  layers[MID].resize(6);
+  render(layers, runs);
+  EXPECT_FALSE(passes->usedLayerPass());
+  EXPECT_NEAR(px(passes->frameTex()->read(), 64, 10, 10)[2], 0.5f + 11 / 255.f, 2e-3);
+}
+
+TEST_F(PassesTest, MurkDimsTheLayersBehindTheFocusOnly) {
+  std::array<std::vector<VelmVertex>, NL> layers{};
+  std::array<std::vector<ModeRun>, NL> runs{};
+  auto brightness = [&](int layer, double murk) {
+    for (auto& l : layers) l.clear();
+    pushRect(layers[layer], 0, 0, 64, 32, 0.5f, 0.5f, 0.5f, 0.5f);
+    render(layers, runs, murk);
+    return px(passes->frameTex()->read(), 64, 32, 16)[0] - 4 / 255.f;
+  };
+  struct Case {
+    int layer;
+    double murk, gain;
+  };
+  for (const Case c : {Case{0, 0, 1}, Case{0, 0.75, 0.7}, Case{1, 0.75, 0.85}, Case{0, 1.5, 0.6},
+                       Case{1, 1, 0.8}, Case{3, 1.5, 1}}) {
+    EXPECT_NEAR(brightness(c.layer, c.murk), 0.5 * c.gain, 3e-3) << "layer " << c.layer << " murk " << c.murk;
+  }
+  EXPECT_TRUE(passes->hasKeep(3));
+  EXPECT_FALSE(passes->hasKeep(0));
+}
+
+TEST_F(PassesTest, FinalPassDrawsFogOnlyWithMurkAndDarkensUnderTheShadow) {
+  std::array<std::vector<VelmVertex>, NL> layers{};
+  std::array<std::vector<ModeRun>, NL> runs{};
+  pushRect(layers[MID], 0, 0, 64, 32, 0.4f, 0.4f, 0.4f, 0.4f);
+  render(layers, runs, 0);
+  EXPECT_FALSE(passes->fogThisFrame());
+  const auto plain = screen->read();
+  render(layers, runs, 0.75);
+  EXPECT_TRUE(passes->fogThisFrame());
+  EXPECT_EQ(passes->fog().width(), 8);
+  render(layers, runs, 0.75);  // a second step is no longer an init step
+  EXPECT_EQ(passes->fog().lastSources()[28 * 4 + 2], 0.f);
+  const auto murky = screen->read();
+  double diff = 0;
+  for (std::size_t i = 0; i < plain.size(); ++i) diff += std::abs(plain[i] - murky[i]);
+  EXPECT_GT(diff / (64 * 32), 0.01);
+
+  // The shadow of a giant centred in the view at u = 0.5 darkens the middle, not the far corner.
+  sim->shd.on = true;
+  sim->shd.e = sim->mk("paramecium");
+  sim->shd.e->x = 32;
+  sim->shd.e->y = 16;
+  sim->shd.e->r = 6;
+  sim->shd.dur = 10;
+  sim->shd.t = 5;
+  render(layers, runs, 0);
+  const auto shaded = screen->read();
+  EXPECT_LT(px(shaded, 64, 32, 16)[0], px(plain, 64, 32, 16)[0] - 0.1f);
+  EXPECT_NEAR(px(shaded, 64, 1, 1)[0], px(plain, 64, 1, 1)[0], 2e-3);
+}
+
+TEST_F(PassesTest, FogClockFollowsTheSimulationAndNeverRunsBackwards) {
+  std::array<std::vector<VelmVertex>, NL> layers{};
+  std::array<std::vector<ModeRun>, NL> runs{};
+  auto stepAt = [&](double tt, double murk) {
+    sim->tt = tt;
+    render(layers, runs, murk);
+    const auto& s = passes->fog().lastSources();
+    return std::pair<float, float>{s[27 * 4 + 3], s[28 * 4 + 2]};
+  };
+  EXPECT_EQ(stepAt(10, 1), (std::pair<float, float>{0, 1}));  // first step: dt 0, init
+  EXPECT_EQ(stepAt(10.03f, 1).second, 0.f);                   // then the real dt, no init
+  EXPECT_NEAR(passes->fog().lastSources()[27 * 4 + 3], 0.03, 1e-5);
+  EXPECT_EQ(stepAt(0.5, 1).first, 0.f);        // clock restarted: dt 0
+  EXPECT_NEAR(stepAt(3, 1).first, 0.1, 1e-6);  // long gap: 0.1 at most
+  stepAt(3.02, 0);                             // murk off for a frame
+  EXPECT_FALSE(passes->fogThisFrame());
+  EXPECT_EQ(stepAt(3.04, 1), (std::pair<float, float>{0, 1}));  // starts afresh
+}
+
+TEST_F(PassesTest, GlassBlursInsidePanesOnlyAndRespectsReducedTransparency) {
+  std::array<std::vector<VelmVertex>, NL> layers{};
+  std::array<std::vector<ModeRun>, NL> runs{};
+  // Vertical stripes of one pixel: sharp outside, blurred to their mean inside.
+  for (int x = 0; x < 64; x += 2) pushRect(layers[MID], x, 0, x + 1, 32, 0.8f, 0.8f, 0.8f, 0.8f);
+  render(layers, runs, 0, {{2, 2, 30, 28, 4}});
+  EXPECT_TRUE(passes->usedGlass());
+  ASSERT_TRUE(passes->glass().quarter());
+  EXPECT_EQ(passes->glass().quarter()->width(), 16);
+  EXPECT_FLOAT_EQ(passes->glass().sigma(), 3.f);  // 12 points × 1 pixel per point × 0.25
+  const auto img = screen->read();
+  auto contrast = [&](int x0, int y) {
+    float lo = 1, hi = 0;
+    for (int x = x0; x < x0 + 6; ++x) {
+      lo = std::min(lo, px(img, 64, x, y)[0]);
+      hi = std::max(hi, px(img, 64, x, y)[0]);
+    }
+    return hi - lo;
+  };
+  EXPECT_LT(contrast(12, 16), 0.05f);  // inside the pane
+  EXPECT_GT(contrast(44, 16), 0.5f);   // outside
+  // Thin panes and reduced transparency take the plain path.
+  render(layers, runs, 0, {{2, 2, 300, 1, 4}});
+  EXPECT_FALSE(passes->usedGlass());
+  render(layers, runs, 0, {{2, 2, 30, 28, 4}}, true);
+  EXPECT_FALSE(passes->usedGlass());
+}
+
+TEST_F(PassesTest, QuarterGlassTargetsRoundUp) {
+  FrostedGlass g;
+  ASSERT_TRUE(g.targets(1281, 7));
+  EXPECT_EQ(g.quarter()->width(), 321);
+  EXPECT_EQ(g.blurred()->height(), 2);
+  const GpuTexture* same = g.finalTex();
+  EXPECT_EQ(g.targets(1281, 7), same);  // unchanged size: kept
+}
+
+TEST_F(PassesTest, VertexBuffersRotateGrowWithHeadroomAndHaveAFloor) {
+  passes->vertexBuffer(10);
+  EXPECT_EQ(passes->bufferLength(0), 1048576u);
+  passes->vertexBuffer(100000);  // 2.4 MB: 3,120,000 bytes with 30 % headroom
+  EXPECT_EQ(passes->bufferLength(1), 3120000u);
+  passes->vertexBuffer(0);
+  EXPECT_EQ(passes->bufferLength(2), 1048576u);
+  passes->vertexBuffer(43690);  // fits the first buffer: reused
+  EXPECT_EQ(passes->bufferLength(0), 1048576u);
+}
+
+}  // namespace
+}  // namespace velm::test
