@@ -240,6 +240,14 @@ class VelmSim {
   struct FlowW {
     double u = 0, v = 0, w = 0;
   };
+  // Constants of the visitors and the current (the tables live beside their state records).
+  static constexpr double FISH_L = FISH_LENGTH;
+  static constexpr const std::array<FishDisc, 7>& FISH_DISC = FISH_DISCS;
+  static constexpr double TAD_L = TADPOLE_LENGTH;
+  static constexpr double TAD_MS = TADPOLE_MESH_SCALE;
+  static constexpr const std::array<TadDisc, 3>& TAD_DISC = TADPOLE_DISCS;
+  static constexpr const std::array<TadStyleRow, 3>& TAD_STYLE = TADPOLE_STYLES;
+  static constexpr const std::array<WaterWave, 3>& WATER_K = WATER_WAVES;
   // Sunfish visitor and the user's stir.
   void fishStart(std::string_view pass);
   void fishUpdate(double dt);
