@@ -2,6 +2,7 @@
 // waiting or reaching out with a neck), or to search in its species' manner; and whether it starts to
 // divide at the end of its step. The result is the step's Intent, which the motion consumes.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "model/BehaviourTables.h"
@@ -19,7 +20,7 @@ void VelmSim::intentPhase(const Ptr& op, double dt, Intent& in) {
   // Flee: in flight the search repeats every step, otherwise four times a second.
   if (!S.noflee && S.predM != 0 && (o.wy > 0 || o.pk <= 0)) {
     o.pk = 0.25;
-    const SearchHit h = fleeSearch(o, liveGrid_);
+    const SearchHit h = fleeSearch(o, restGrid_);  // bacteria hunt nothing
     if (h.o) {
       const Obj& p = *h.o;
       in.fleeing = true;
@@ -64,15 +65,16 @@ void VelmSim::intentPhase(const Ptr& op, double dt, Intent& in) {
 
 void VelmSim::debrisFeed(Obj& o, Intent& in) {
   const Spec& S = o.spec();
+  // Squared distances order the particles as the distances do.
   std::size_t best = deb.size();
-  double bestD = S.sense;
+  double bestD2 = S.sense * S.sense;
   debGrid_.forEach(o.x, o.y, S.sense, [&](std::size_t i) {
     if (i >= deb.size()) return;
     const Debris& p = deb[i];
     if (!(p.l > 0)) return;
-    const double d = std::hypot(p.x - o.x, p.y - o.y);
-    if (d < bestD) {
-      bestD = d;
+    const double dx = p.x - o.x, dy = p.y - o.y, d2 = dx * dx + dy * dy;
+    if (d2 < bestD2) {
+      bestD2 = d2;
       best = i;
     }
   });
@@ -80,7 +82,7 @@ void VelmSim::debrisFeed(Obj& o, Intent& in) {
     Debris& p = deb[best];
     in.aim = true;
     in.to = std::atan2(p.y - o.y, p.x - o.x);
-    if (bestD < 4) {
+    if (bestD2 < 16) {
       p.l = 0;
       o.e += 0.4;
     }
@@ -116,7 +118,14 @@ void VelmSim::debrisFeed(Obj& o, Intent& in) {
 void VelmSim::hunt(const Ptr& op, double dt, Intent& in) {
   Obj& o = *op;
   const Spec& S = o.spec();
-  const SearchHit h = huntSearch(o, liveGrid_);
+  // No search when none of its prey species has a live organism: nothing could be found.
+  bool any = false;
+  for (std::uint64_t m = S.preyM; m != 0 && !any; m &= m - 1)
+    any = counts_[static_cast<std::int64_t>(std::countr_zero(m))] > 0;
+  if (!any) return;
+  const std::uint64_t bact = spec(bacteriaIdx_).bit;
+  const Grid& g = S.preyM == bact ? bactGrid_ : (S.preyM & bact) == 0 ? restGrid_ : liveGrid_;
+  const SearchHit h = huntSearch(o, g);
   if (!h.o) return;
   const Ptr& pp = h.o;
   const Obj& p = *pp;

@@ -63,8 +63,12 @@ void VelmSim::stepOnce(double dt) {
   // Let go of this step's references, so that a removed organism is released now and every link to it
   // reads as empty; the containers keep their capacity for the next step.
   live_.clear();
+  liveBact_.clear();
+  liveRest_.clear();
   carrion_.clear();
   liveGrid_.clear();
+  bactGrid_.clear();
+  restGrid_.clear();
   carrionGrid_.clear();
   clumps_.clear();
   clumpsTaken_ = false;
@@ -72,12 +76,19 @@ void VelmSim::stepOnce(double dt) {
 
 void VelmSim::takeSnapshot() {
   live_.clear();
+  liveBact_.clear();
+  liveRest_.clear();
   carrion_.clear();
   for (const Ptr& o : ents) {
-    if (o->st == LifeState::live && !o->held) live_.push_back(o);
+    if (o->st == LifeState::live && !o->held) {
+      live_.push_back(o);
+      (o->spec().idx == bacteriaIdx_ ? liveBact_ : liveRest_).push_back(o);
+    }
     if (o->st == LifeState::dying || hurt(*o)) carrion_.push_back(o);
   }
   grid(live_, liveGrid_);
+  grid(liveBact_, bactGrid_);
+  grid(liveRest_, restGrid_);
   grid(carrion_, carrionGrid_);
   debGrid_.build(deb.size(), [this](std::size_t i) -> const Debris& { return deb[i]; });
   counts_.clear();

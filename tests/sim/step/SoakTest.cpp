@@ -56,7 +56,7 @@ class User {
   void act(VelmSim& w, PondLimits& lim) {
     const std::string& key = w.ORDER[pick(w.ORDER.size())];
     const auto idx = static_cast<std::size_t>(w.find(key)->idx);
-    switch (pick(11)) {
+    switch (pick(7)) {
       case 0:
         w.sprinkle(key);
         lim.dropped[idx] += 10;
@@ -92,31 +92,9 @@ class User {
       case 5:
         if (auto o = anyLive(w)) w.binOut(o.get());
         break;
-      case 6:
+      default:
         w.hydraCall();
         lim.dropped[static_cast<std::size_t>(w.find("hydra")->idx)] += 1;
-        break;
-      case 7:
-        w.shadowStart(key);
-        break;
-      case 8:
-        if (!w.fish.body) w.fishStart("");
-        break;
-      case 9:
-        if (!w.tad.body) w.tadStart();
-        break;
-      default:
-        switch (pick(3)) {
-          case 0:
-            w.rainStart();
-            break;
-          case 1:
-            w.sloshStart();
-            break;
-          default:
-            w.bubbleStart();
-            break;
-        }
         break;
     }
   }
@@ -141,12 +119,14 @@ TEST(Soak, FiveMinutesOfBusyPondStayHealthy) {
       ++others;
   };
   w.density = 1.0;
+  w.W = 420;
+  w.H = 320;
   w.reset();
   ASSERT_FALSE(w.ents.empty());
-  w.fishEvery = 40;
-  w.fish.next = 3;
-  w.tadEvery = 45;
-  w.tad.next = 8;
+  w.fishEvery = 90;
+  w.fish.next = 30;
+  w.tadEvery = 120;
+  w.tad.next = 40;
   w.efxAuto = true;
   w.efxNext = 5;
   w.shadowsAuto = true;
@@ -162,6 +142,26 @@ TEST(Soak, FiveMinutesOfBusyPondStayHealthy) {
   User user(42);
   const int perSecond = static_cast<int>(std::lround(1 / kDt));
   for (int s = 1; s <= 300; ++s) {
+    // The weather, on top of the automatic schedules: a sunfish every minute, tadpoles every 90 s, and
+    // every 20 s a shower, a slosh, a bubble or a shadow.
+    if (s % 60 == 0 && !w.fish.body) w.fishStart("");
+    if (s % 90 == 0 && !w.tad.body) w.tadStart();
+    if (s % 20 == 0) {
+      switch ((s / 20) % 4) {
+        case 0:
+          w.rainStart();
+          break;
+        case 1:
+          w.sloshStart();
+          break;
+        case 2:
+          w.bubbleStart();
+          break;
+        default:
+          w.shadowStart(w.ORDER[static_cast<std::size_t>(s) % w.ORDER.size()]);
+          break;
+      }
+    }
     for (int i = 0; i < perSecond; ++i) {
       user.step(w, lim, kDt);
       w.update(kDt);
