@@ -340,6 +340,11 @@ class VelmSim {
   List live_{};                  // live organisms that are not held, in ents order
   List carrion_{};               // dying organisms and hurt prey
   Grid liveGrid_{};              // live_ on the 120-unit cells
+  // live_ split into bacteria and the rest, each on its own cells. Bacteria are nobody's predator and
+  // the prey of many, so a search that can only match one part walks only that part's cells, and finds
+  // exactly what it would find in the whole grid.
+  List liveBact_{}, liveRest_{};
+  Grid bactGrid_{}, restGrid_{};
   Grid carrionGrid_{};           // carrion_ on the same cells
   CellIndex debGrid_{};          // indices into deb
   std::vector<Obj*> clumps_{};   // the clumps of env, taken on first use in the organism walk
