@@ -356,19 +356,45 @@ class VelmSim {
   // ---- End of per-frame step: internals ----
 
   // ---- Visitors and surroundings: internals ----
-  // The effect bubble while it exists (env owns it), else nullptr.
+  // One eddy's swirl for the current state: centre, core radius squared and g s^2 / 2 pi.
+  struct SwirlTerm {
+    double x = 0, y = 0, rc2 = 0, G = 0;
+  };
+  // What a water sample needs besides the point, looked up once per pass over a list: the effect
+  // bubble (env owns it), whether an effect flows, and the swirl terms of the first eddies.
+  struct WaterField {
+    const Obj* bub = nullptr;
+    bool efx = false;
+    std::array<SwirlTerm, 4> sw{};
+    std::size_t n = 0;
+  };
+  // One moving disc of the visitor flow (a part of the fish body, the stir, a part of a tadpole): centre,
+  // radius squared, unit direction of motion and speed times radius squared over the flow's divisor.
+  struct Dipole {
+    double cx = 0, cy = 0, R2 = 0, ex = 0, ey = 0, k = 0;
+  };
+  // The effect bubble while it exists, else nullptr.
   const Obj* effectBubble() const;
-  // The wave current alone, the swirl of the eddies added to (u, v), and the effect flow for a bubble
-  // looked up once by the caller; the bulk loops use these so that each point costs no lookup.
+  WaterField waterField() const;
+  static SwirlTerm swirlTerm(const WaterEddy& e);
   Flow wave(double x, double y, double z) const;
-  void addSwirl(double x, double y, Flow& f) const;
+  void addSwirl(const WaterField& f, double x, double y, Flow& out) const;
   Flow efxFlowWith(const Obj* bub, double x, double y, double z) const;
-  Flow waterAtWith(const Obj* bub, double x, double y, double z) const;
-  Flow sceneFlowWith(const Obj* bub, double x, double y, double z) const;
+  Flow waterAtWith(const WaterField& f, double x, double y, double z) const;
+  // The scenery flow with the visitor dipoles of takeDipoles().
+  Flow sceneFlowWith(const WaterField& f, double x, double y, double z) const;
+  template <class Emit>
+  void visitorDipoles(Emit&& emit) const;
+  static void addDipole(const Dipole& d, double x, double y, double& u, double& v);
+  void takeDipoles();
+  // The visitor flow from the given dipoles plus the vortices; the rotation rate only when asked for.
+  FlowW visitorFlow(const Dipole* d, std::size_t n, double x, double y, bool rotation) const;
+  FlowW vortexFlow(double u, double v, double x, double y, bool rotation) const;
   void tadStep(Tadpole& p, double dt);
   void fishFlowStep(double dt);
   void stirVortex(double x, double y);
-  // Scratch of the scenery phase and the refill; kept between calls.
+  // Scratch of the flow, the scenery phase and the refill; kept between calls.
+  std::vector<Dipole> dipoles_{};
   List envNew_{};
   std::vector<Obj*> envGather_{};
   // ---- End of visitors and surroundings: internals ----

@@ -20,20 +20,19 @@ constexpr int kMaxStirVortices = 15;
 // the sign of the last one.
 constexpr double kMaxStretches = 64;
 
-// The potential flow around a cylinder of radius^2 R2 moving along the unit vector (ex, ey) at speed U,
-// scaled by 1 / div and held at its edge value inside the cylinder.
-void dipole(double px, double py, double R2, double ex, double ey, double U, double div, double& u,
-            double& v) {
-  const double d2 = std::max(px * px + py * py, R2);
+}  // namespace
+
+// The potential flow around a disc moving through the water, held at its edge value inside the disc.
+void VelmSim::addDipole(const Dipole& d, double x, double y, double& u, double& v) {
+  const double px = x - d.cx, py = y - d.cy;
+  const double d2 = std::max(px * px + py * py, d.R2);
   const double id = 1 / std::sqrt(d2);
   const double nx = px * id, ny = py * id;
-  const double en = ex * nx + ey * ny;
-  const double k = U * R2 / (div * d2);
-  u += k * (2 * en * nx - ex);
-  v += k * (2 * en * ny - ey);
+  const double en = d.ex * nx + d.ey * ny;
+  const double k = d.k * id * id;
+  u += k * (2 * en * nx - d.ex);
+  v += k * (2 * en * ny - d.ey);
 }
-
-}  // namespace
 
 void VelmSim::fishStart(std::string_view pass) {
   FishState& f = fish;
@@ -71,42 +70,73 @@ void VelmSim::fishStart(std::string_view pass) {
   f.y = base - std::tan(f.pit) * std::fabs(W / 2 - f.x);
 }
 
-VelmSim::FlowW VelmSim::fishFlow(double x, double y) const {
+template <class Emit>
+void VelmSim::visitorDipoles(Emit&& emit) const {
   const FishState& f = fish;
-  double u = 0, v = 0, w = 0;
   if (f.body) {
+    // The body as seven discs, a third as strong as a moving cylinder.
     const double cp = std::cos(f.pit), sp = std::sin(f.pit);
     const double ex = f.dir * cp, ey = sp;
     for (const FishDisc& d : FISH_DISC) {
-      const double cx = f.x + f.s * f.dir * (d.dx * cp + d.dy * sp);
-      const double cy = f.y + f.s * (d.dx * sp - d.dy * cp);
       const double R = d.r * f.s;
-      dipole(x - cx, y - cy, R * R, ex, ey, f.U, 3, u, v);
+      emit(Dipole{f.x + f.s * f.dir * (d.dx * cp + d.dy * sp), f.y + f.s * (d.dx * sp - d.dy * cp), R * R, ex,
+                  ey, f.U * R * R / 3});
     }
   }
-  if (f.stirOn && f.sU > 5) dipole(x - f.sx, y - f.sy, kStirR2, f.sux, f.suy, f.sU, 3, u, v);
+  if (f.stirOn && f.sU > 5) emit(Dipole{f.sx, f.sy, kStirR2, f.sux, f.suy, f.sU * kStirR2 / 3});
   if (tad.body) {
-    const Flow t = tadFlow(x, y);
-    u += t.u;
-    v += t.v;
+    for (const Tadpole& p : tad.list) {
+      if (!(p.U >= 1)) continue;  // a tadpole at rest pushes nothing
+      const double ex = std::cos(p.a), ey = std::sin(p.a);
+      const double m = p.sc * TAD_MS;
+      for (const TadDisc& d : TAD_DISC) {
+        const double R = m * d.r;
+        emit(Dipole{p.x + m * d.dx * ex, p.y + m * d.dx * ey, R * R, ex, ey, p.U * R * R / 1.6});
+      }
+    }
   }
-  for (const FishVortex& q : f.vort) {
+}
+
+void VelmSim::takeDipoles() {
+  dipoles_.clear();
+  visitorDipoles([this](const Dipole& d) { dipoles_.push_back(d); });
+}
+
+VelmSim::FlowW VelmSim::vortexFlow(double u, double v, double x, double y, bool rotation) const {
+  double w = 0;
+  for (const FishVortex& q : fish.vort) {
     const double px = x - q.x, py = y - q.y;
     const double r2 = px * px + py * py, c2 = q.rc * q.rc;
     const double k = q.g / (TAU * (r2 + c2));
     u -= k * py;
     v += k * px;
-    w += q.g / (PI * c2) * std::exp(-r2 / c2);
+    // Beyond about seven core radii the rotation is below 1e-21 of its peak: not worth an exponential.
+    if (rotation) {
+      const double e = r2 / c2;
+      if (e < 50) w += q.g / (PI * c2) * std::exp(-e);
+    }
   }
   u *= 0.55;
   v *= 0.55;
   w *= 0.55;
-  const double sp = std::hypot(u, v);
+  const double sp = std::sqrt(u * u + v * v);
   if (sp > 520) {
     u *= 520 / sp;
     v *= 520 / sp;
   }
   return {u, v, w};
+}
+
+VelmSim::FlowW VelmSim::visitorFlow(const Dipole* d, std::size_t n, double x, double y, bool rotation) const {
+  double u = 0, v = 0;
+  for (std::size_t i = 0; i < n; ++i) addDipole(d[i], x, y, u, v);
+  return vortexFlow(u, v, x, y, rotation);
+}
+
+VelmSim::FlowW VelmSim::fishFlow(double x, double y) const {
+  double u = 0, v = 0;
+  visitorDipoles([&](const Dipole& d) { addDipole(d, x, y, u, v); });
+  return vortexFlow(u, v, x, y, true);
 }
 
 void VelmSim::fishUpdate(double dt) {
@@ -165,12 +195,15 @@ void VelmSim::fishUpdate(double dt) {
 }
 
 void VelmSim::fishFlowStep(double dt) {
+  takeDipoles();
+  const Dipole* d = dipoles_.data();
+  const std::size_t n = dipoles_.size();
   for (const Ptr& p : ents) {
     Obj& o = *p;
     if (o.st == LifeState::dig || o.held) continue;
     const Spec& S = o.spec();
-    const FlowW f = fishFlow(o.x, o.y);
-    const double sp = std::hypot(f.u, f.v);
+    const FlowW f = visitorFlow(d, n, o.x, o.y, !S.anch);
+    const double sp = std::sqrt(f.u * f.u + f.v * f.v);
     if (S.anch) {
       // A disturbed polyp or stalk contracts, and the flow across it bends the stalk.
       const bool hydra = S.idx == hydraIdx_;
@@ -193,30 +226,40 @@ void VelmSim::fishFlowStep(double dt) {
     }
   }
   for (Debris& p : deb) {
-    const FlowW f = fishFlow(p.x, p.y);
+    const FlowW f = visitorFlow(d, n, p.x, p.y, false);
     p.x += f.u * dt;
     p.y += f.v * dt;
   }
   for (Effect& e : fx) {
-    const FlowW f = fishFlow(e.x, e.y);
+    const FlowW f = visitorFlow(d, n, e.x, e.y, false);
     e.x += f.u * dt;
     e.y += f.v * dt;
   }
   for (const Ptr& p : env) {
     Obj& o = *p;
     if (o.kind == "mass") continue;
-    const FlowW f = fishFlow(o.x, o.y);
+    const FlowW f = visitorFlow(d, n, o.x, o.y, true);
     const double q = 0.7 * (1 - 0.3 * o.z);
     o.x += f.u * dt * q;
     o.y += f.v * dt * q;
     o.a += 0.3 * f.w * dt;
   }
+  // Specks wrap around the edges as the current wraps them.
   for (Speck& s : specks) {
-    const FlowW f = fishFlow(s.x, s.y);
-    double x = jsMod(s.x + 1.3 * f.u * dt + W, W);
-    double y = jsMod(s.y + 1.3 * f.v * dt + H, H);
-    s.x = x < 0 ? x + W : x;
-    s.y = y < 0 ? y + H : y;
+    const FlowW f = visitorFlow(d, n, s.x, s.y, false);
+    const double x = s.x + 1.3 * f.u * dt, y = s.y + 1.3 * f.v * dt;
+    if (!(x >= 0 && x < W)) {
+      const double m = jsMod(x + W, W);
+      s.x = m < 0 ? m + W : m;
+    } else {
+      s.x = x;
+    }
+    if (!(y >= 0 && y < H)) {
+      const double m = jsMod(y + H, H);
+      s.y = m < 0 ? m + H : m;
+    } else {
+      s.y = y;
+    }
   }
 }
 

@@ -122,12 +122,13 @@ void VelmSim::massStep(Obj& o, double dt, List& out) {
   constexpr auto S = static_cast<std::size_t>(MASS_S);
   constexpr auto J = static_cast<std::size_t>(MASS_J);
   if (!massRowsOk(o, N, S * J)) return;  // not a mass made by the factory
-  const Obj* bub = effectBubble();
+  const WaterField field = waterField();
+  takeDipoles();
 
   std::array<Flow, N> v{};
   Flow m;
   for (std::size_t i = 0; i < N; ++i) {
-    v[i] = sceneFlowWith(bub, o.x + o.cp[i][0], o.y + o.cp[i][1], o.z);
+    v[i] = sceneFlowWith(field, o.x + o.cp[i][0], o.y + o.cp[i][1], o.z);
     m.u += v[i].u;
     m.v += v[i].v;
   }
@@ -166,7 +167,7 @@ void VelmSim::massStep(Obj& o, double dt, List& out) {
     double qx = base[0], qy = base[1];
     for (std::size_t j = 0; j < J; ++j) {
       std::vector<double>& e = o.cp[N + s * J + j];
-      const Flow f = sceneFlowWith(bub, o.x + e[0], o.y + e[1], o.z);
+      const Flow f = sceneFlowWith(field, o.x + e[0], o.y + e[1], o.z);
       const double L = e[3];
       const double nx = e[0] + (qx + L * std::cos(e[2]) - e[0]) * k2 + (f.u - m.u) * 1.4 * dt;
       const double ny = e[1] + (qy + L * std::sin(e[2]) - e[1]) * k2 + (f.v - m.v) * 1.4 * dt;
@@ -189,14 +190,15 @@ void VelmSim::massStep(Obj& o, double dt, List& out) {
 void VelmSim::mucusStep(Obj& o, double dt) {
   // The strand bends with the differences of the flow along it, not with the flow that carries it as a
   // whole, and relaxes back to its rest shape.
-  const Obj* bub = effectBubble();
-  const Flow g = sceneFlowWith(bub, o.x, o.y, o.z);
+  const WaterField field = waterField();
+  takeDipoles();
+  const Flow g = sceneFlowWith(field, o.x, o.y, o.z);
   const double k = std::min(0.6 * dt, 1.0);
   const double cs = std::cos(o.a), sn = std::sin(o.a);
   for (std::vector<double>& p : o.pts) {
     if (p.size() < 4) continue;
     const double px = o.x + p[0] * cs - p[1] * sn, py = o.y + p[0] * sn + p[1] * cs;
-    const Flow f = sceneFlowWith(bub, px, py, o.z);
+    const Flow f = sceneFlowWith(field, px, py, o.z);
     const double dx = (f.u - g.u) * dt, dy = (f.v - g.v) * dt;
     const double lx = dx * cs + dy * sn, ly = -dx * sn + dy * cs;
     const double rx = (p[2] - p[0]) * k, ry = (p[3] - p[1]) * k;

@@ -39,11 +39,19 @@ void VelmSim::shadowStart(std::string_view key) {
 
 void VelmSim::shadowUpdate(double dt) {
   // Giants still in the pond (after the view got smaller, say) swim out of it.
-  for (const Ptr& p : ents) {
-    Obj& o = *p;
-    if (o.st != LifeState::live || o.leaving) continue;
-    const Spec& S = o.spec();
-    if (!S.anch && giant(S.idx)) o.leaving = true;
+  std::array<bool, SPECIES_COUNT> leaves{};
+  bool any = false;
+  for (std::size_t i = 0; i < SPECIES_COUNT; ++i) {
+    const auto idx = static_cast<std::int64_t>(i);
+    leaves[i] = !spec(idx).anch && giant(idx);
+    any = any || leaves[i];
+  }
+  if (any) {
+    for (const Ptr& p : ents) {
+      Obj& o = *p;
+      if (o.st == LifeState::live && !o.leaving && leaves[static_cast<std::size_t>(o.spec().idx)])
+        o.leaving = true;
+    }
   }
 
   if (shd.on) {

@@ -6,6 +6,7 @@
 
 #include "model/Random.h"
 #include "sim/VelmSim.h"
+#include "sim/step/WaveTrig.h"
 
 namespace velm {
 
@@ -59,12 +60,12 @@ void VelmSim::specksInit() {
 }
 
 void VelmSim::snowUpdate(double dt) {
-  const Obj* bub = effectBubble();
+  const WaterField field = waterField();
   for (Snow& f : snow) {
     const SnowBand& b = kBands[f.b == 1 ? 1 : 0];
-    const Flow v = waterAtWith(bub, f.x, f.y, b.z);
+    const Flow v = waterAtWith(field, f.x, f.y, b.z);
     f.ph += 0.3 * dt;
-    double x = f.x + (0.6 * std::sin(f.ph) + b.gain * v.u) * dt;
+    double x = f.x + (0.6 * waveSin(f.ph) + b.gain * v.u) * dt;
     if (x < -10)
       x += W + 20;
     else if (x > W + 10)

@@ -6,14 +6,17 @@
 #include "model/Random.h"
 #include "sim/VelmSim.h"
 #include "sim/step/SceneryKind.h"
+#include "sim/step/WaveTrig.h"
 
 namespace velm {
 
 namespace {
 
-// Debris and specks that leave one edge come back at the opposite one. The extra turn keeps a point in
-// the pond also when one step carries it further than a whole side (a pond only a few units wide).
+// Debris and specks that leave one edge come back at the opposite one. A point still inside keeps its
+// value; the extra turn keeps a point in the pond also when one step carries it further than a whole side
+// (a pond only a few units wide).
 double wrapInto(double v, double side) {
+  if (v >= 0 && v < side) return v;
   double r = VelmSim::jsMod(v + side, side);
   if (r < 0) r += side;
   return r;
@@ -31,7 +34,7 @@ VelmSim::Flow VelmSim::wave(double x, double y, double z) const {
   double su = 0, sv = 0;
   for (const WaterWave& k : WATER_K) {
     const double p = k.kx * x + k.ky * y + k.timeRate * tt + k.offset + k.depthRate * z;
-    const double c = k.A * std::cos(p);
+    const double c = k.A * waveCos(p);
     su += c * k.ky;
     sv += c * k.kx;
   }
@@ -39,47 +42,64 @@ VelmSim::Flow VelmSim::wave(double x, double y, double z) const {
   return {f * su, -f * sv};
 }
 
-void VelmSim::addSwirl(double x, double y, Flow& f) const {
-  for (const WaterEddy& e : water.ed) {
-    const double s = std::sin(PI * e.t / e.life);
-    const double dx = x - e.x, dy = y - e.y;
-    const double k = e.g * s * s / (TAU * (dx * dx + dy * dy + e.rc * e.rc));
-    f.u -= k * dy;
-    f.v += k * dx;
-  }
+VelmSim::SwirlTerm VelmSim::swirlTerm(const WaterEddy& e) {
+  // Zero at birth and at death, strongest at mid-life.
+  const double s = std::sin(PI * e.t / e.life);
+  return {e.x, e.y, e.rc * e.rc, e.g * s * s / TAU};
 }
 
-VelmSim::Flow VelmSim::waterAtWith(const Obj* bub, double x, double y, double z) const {
-  Flow f = wave(x, y, z);
-  if (slosh.on || bub) {
-    const Flow e = efxFlowWith(bub, x, y, z);
-    f.u += e.u;
-    f.v += e.v;
-  }
-  addSwirl(x, y, f);
+VelmSim::WaterField VelmSim::waterField() const {
+  WaterField f;
+  f.bub = effectBubble();
+  f.efx = slosh.on || f.bub;
+  f.n = std::min(water.ed.size(), f.sw.size());
+  for (std::size_t i = 0; i < f.n; ++i) f.sw[i] = swirlTerm(water.ed[i]);
   return f;
 }
 
-VelmSim::Flow VelmSim::waterAt(double x, double y, double z) const {
-  return waterAtWith(effectBubble(), x, y, z);
+void VelmSim::addSwirl(const WaterField& f, double x, double y, Flow& out) const {
+  auto add = [&](const SwirlTerm& e) {
+    const double dx = x - e.x, dy = y - e.y;
+    const double k = e.G / (dx * dx + dy * dy + e.rc2);
+    out.u -= k * dy;
+    out.v += k * dx;
+  };
+  for (std::size_t i = 0; i < f.n; ++i) add(f.sw[i]);
+  for (std::size_t i = f.n; i < water.ed.size(); ++i) add(swirlTerm(water.ed[i]));
 }
 
-VelmSim::Flow VelmSim::sceneFlowWith(const Obj* bub, double x, double y, double z) const {
-  const Flow w = waterAtWith(bub, x, y, z);
-  const FlowW f = fishFlow(x, y);
+VelmSim::Flow VelmSim::waterAtWith(const WaterField& f, double x, double y, double z) const {
+  Flow out = wave(x, y, z);
+  if (f.efx) {
+    const Flow e = efxFlowWith(f.bub, x, y, z);
+    out.u += e.u;
+    out.v += e.v;
+  }
+  addSwirl(f, x, y, out);
+  return out;
+}
+
+VelmSim::Flow VelmSim::waterAt(double x, double y, double z) const {
+  return waterAtWith(waterField(), x, y, z);
+}
+
+VelmSim::Flow VelmSim::sceneFlowWith(const WaterField& f, double x, double y, double z) const {
+  const Flow w = waterAtWith(f, x, y, z);
+  const FlowW v = visitorFlow(dipoles_.data(), dipoles_.size(), x, y, false);
   const double q = 0.7 * (1 - 0.3 * z);
-  return {0.8 * w.u + q * f.u, 0.8 * w.v + q * f.v};
+  return {0.8 * w.u + q * v.u, 0.8 * w.v + q * v.v};
 }
 
 VelmSim::Flow VelmSim::sceneFlow(double x, double y, double z) const {
-  return sceneFlowWith(effectBubble(), x, y, z);
+  const Flow w = waterAt(x, y, z);
+  const FlowW v = fishFlow(x, y);
+  const double q = 0.7 * (1 - 0.3 * z);
+  return {0.8 * w.u + q * v.u, 0.8 * w.v + q * v.v};
 }
 
 void VelmSim::waterUpdate(double dt) {
   if (!water.on) return;
   efxUpdate(dt);
-  const Obj* bub = effectBubble();
-  bool efx = slosh.on || bub;
 
   // Eddy birth: at most one lives at a time, since a lifetime is shorter than the shortest interval.
   water.next -= dt;
@@ -102,6 +122,8 @@ void VelmSim::waterUpdate(double dt) {
   }
   std::erase_if(water.ed, [](const WaterEddy& e) { return !(e.t < e.life); });
 
+  WaterField f = waterField();
+
   for (const Ptr& p : ents) {
     Obj& o = *p;
     if (o.st == LifeState::dig || o.st == LifeState::gone) continue;
@@ -110,20 +132,20 @@ void VelmSim::waterUpdate(double dt) {
     if (o.held) continue;
     if (S.anch) {
       // The effect flow across the body at the head bends the stalk; the anchor stays put.
-      if (!efx) continue;
+      if (!f.efx) continue;
       const double L = std::max(o.r, std::hypot(o.mx - o.ax, o.my - o.ay));
       if (!(L > 0)) continue;
-      const Flow e = efxFlowWith(bub, o.mx, o.my, o.z);
+      const Flow e = efxFlowWith(f.bub, o.mx, o.my, o.z);
       o.fv += (std::cos(o.a) * e.v - std::sin(o.a) * e.u) / L * dt * 0.45;
       continue;
     }
     // A living organism rides 40 % of the current but all of an effect's flow; a dying one drifts fully.
     const double k = o.st == LifeState::dying ? 1 : 0.4;
-    const Flow f = waterAtWith(bub, o.x, o.y, o.z);
-    o.x += k * f.u * dt;
-    o.y += k * f.v * dt;
-    if (efx) {
-      const Flow e = efxFlowWith(bub, o.x, o.y, o.z);
+    const Flow c = waterAtWith(f, o.x, o.y, o.z);
+    o.x += k * c.u * dt;
+    o.y += k * c.v * dt;
+    if (f.efx) {
+      const Flow e = efxFlowWith(f.bub, o.x, o.y, o.z);
       o.x += (1 - k) * e.u * dt;
       o.y += (1 - k) * e.v * dt;
     }
@@ -131,21 +153,16 @@ void VelmSim::waterUpdate(double dt) {
 
   for (const auto& b : bits) {
     if (b->h) continue;
-    const Flow f = waterAtWith(bub, b->x, b->y, b->z);
-    b->x += f.u * dt;
-    b->y += f.v * dt;
+    const Flow c = waterAtWith(f, b->x, b->y, b->z);
+    b->x += c.u * dt;
+    b->y += c.v * dt;
   }
 
+  // Debris rides the current at depth 0 and specks at the far depth, both with the effects and eddies.
   for (Debris& p : deb) {
-    Flow f = wave(p.x, p.y, 0);
-    if (efx) {
-      const Flow e = efxFlowWith(bub, p.x, p.y, 0);
-      f.u += e.u;
-      f.v += e.v;
-    }
-    addSwirl(p.x, p.y, f);
-    p.x = wrapInto(p.x + f.u * dt, W);
-    p.y = wrapInto(p.y + f.v * dt, H);
+    const Flow c = waterAtWith(f, p.x, p.y, 0);
+    p.x = wrapInto(p.x + c.u * dt, W);
+    p.y = wrapInto(p.y + c.v * dt, H);
   }
 
   for (const Ptr& p : env) {
@@ -156,27 +173,21 @@ void VelmSim::waterUpdate(double dt) {
       continue;
     const double w =
         (k == SceneryKind::bubble || k == SceneryKind::fizz || k == SceneryKind::stream) ? 0.5 : 0.8;
-    const Flow f = waterAtWith(bub, o.x, o.y, o.z);
-    o.x += w * f.u * dt;
-    o.y += w * f.v * dt;
+    const Flow c = waterAtWith(f, o.x, o.y, o.z);
+    o.x += w * c.u * dt;
+    o.y += w * c.v * dt;
   }
   std::erase_if(env, [this](const Ptr& o) {
     return !(o->x > -150 && o->x < W + 150 && o->y > -150 && o->y < H + 150);
   });
   // The removal may have taken the effect bubble with it; look it up again before using it.
-  bub = effectBubble();
-  efx = slosh.on || bub;
+  f.bub = effectBubble();
+  f.efx = slosh.on || f.bub;
 
   for (Speck& s : specks) {
-    Flow f = wave(s.x, s.y, -1);
-    if (efx) {
-      const Flow e = efxFlowWith(bub, s.x, s.y, -1);
-      f.u += e.u;
-      f.v += e.v;
-    }
-    addSwirl(s.x, s.y, f);
-    s.x = wrapInto(s.x + f.u * dt, W);
-    s.y = wrapInto(s.y + f.v * dt, H);
+    const Flow c = waterAtWith(f, s.x, s.y, -1);
+    s.x = wrapInto(s.x + c.u * dt, W);
+    s.y = wrapInto(s.y + c.v * dt, H);
   }
 }
 

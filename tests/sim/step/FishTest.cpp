@@ -173,6 +173,35 @@ TEST_F(Fish, FlowStepMovesFreeThingsAndLeavesHeldAndEatenOrganismsAlone) {
   EXPECT_LT(s.x, w.W);
 }
 
+TEST_F(Fish, FlowStepCarriesEachThingByTheVisitorFlowAtItsPlace) {
+  // Body, stir, tadpoles and vortices all at once; the step applies exactly the flow fishFlow reports.
+  w.fishStart("middle");
+  w.tadStart();
+  for (int i = 0; i < 60; ++i) {
+    w.tadUpdate(0.04);
+    w.fishUpdate(0.04);
+  }
+  w.stirMove(300, 150, 0.02);
+  w.stirMove(340, 150, 0.02);
+  ASSERT_TRUE(w.fish.body && w.tad.body && w.fish.stirOn);
+  auto o = put("paramecium", 320, 220);
+  o->z = 0.5;
+  w.deb.emplace_back(500, 100, 1);
+  auto leaf = w.mkEnv("leaf", 200, 300);
+  w.env = {leaf};
+  const double ox = o->x, oy = o->y, oa = o->a, lx = leaf->x, lz = leaf->z, la = leaf->a;
+  w.fishUpdate(0.04);
+  const auto f = w.fishFlow(ox, oy);
+  EXPECT_DOUBLE_EQ(o->x, ox + f.u * 0.04 * 0.85);
+  EXPECT_DOUBLE_EQ(o->y, oy + f.v * 0.04 * 0.85);
+  EXPECT_DOUBLE_EQ(o->a, oa + 0.5 * f.w * 0.04 * 0.85);
+  const auto g = w.fishFlow(500, 100);
+  EXPECT_DOUBLE_EQ(w.deb[0].x, 500 + g.u * 0.04);
+  const auto h = w.fishFlow(lx, 300);
+  EXPECT_DOUBLE_EQ(leaf->x, lx + h.u * 0.04 * 0.7 * (1 - 0.3 * lz));
+  EXPECT_DOUBLE_EQ(leaf->a, la + 0.3 * h.w * 0.04);
+}
+
 TEST_F(Fish, StirShedsAVortexPer30UnitsOfAFastDrag) {
   w.stirMove(100, 100, 0.02);
   EXPECT_TRUE(w.fish.stirOn && w.fish.on);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "sim/step/WaveTrig.h"
 #include "tests/sim/SimFixture.h"
 
 namespace velm::test {
@@ -34,6 +35,28 @@ TEST_F(Water, WaveCurrentIsTheSumOfThreeWavesWithoutDivergence) {
       }
     }
   }
+}
+
+TEST(WaveTrig, MatchesTheLibraryWithinAUnitInTheLastPlace) {
+  // The current's phases grow with the clock; the fast path covers a week of simulated time.
+  double worst = 0;
+  for (double x = -1e5 + 0.37; x < 1e5; x += 1.618033) {
+    worst = std::max(worst, std::fabs(waveCos(x) - std::cos(x)));
+    worst = std::max(worst, std::fabs(waveSin(x) - std::sin(x)));
+  }
+  for (double x = -7; x < 7; x += 1e-4) {
+    worst = std::max(worst, std::fabs(waveCos(x) - std::cos(x)));
+    worst = std::max(worst, std::fabs(waveSin(x) - std::sin(x)));
+  }
+  EXPECT_LE(worst, 2.3e-16);
+  // Beyond the fast range and for odd input the library answers.
+  for (double x : {1e5, -3e7, 1e300, kInf, -kInf, kNaN}) {
+    const double c = waveCos(x), s = waveSin(x);
+    EXPECT_TRUE(c == std::cos(x) || (std::isnan(c) && std::isnan(std::cos(x)))) << x;
+    EXPECT_TRUE(s == std::sin(x) || (std::isnan(s) && std::isnan(std::sin(x)))) << x;
+  }
+  EXPECT_EQ(waveCos(0), 1);
+  EXPECT_EQ(waveSin(0), 0);
 }
 
 TEST_F(Water, EddySwirlsMostAtMidLifeAndNotAtItsCentre) {
