@@ -81,9 +81,9 @@ void BM_Busy2160(benchmark::State& s) {
   run(s, 3840, 2160, 1, true);
 }
 
-void BM_QuietPair(benchmark::State& state) {
-  auto small = pond(1280, 720, 0.5, false);
-  auto large = pond(3840, 2160, 1, false);
+void pair(benchmark::State& state, bool busy) {
+  auto small = pond(1280, 720, 0.5, busy);
+  auto large = pond(3840, 2160, 1, busy);
   std::vector<double> a, b;
   for (auto _ : state) {
     a.push_back(surroundMs(*small));
@@ -97,10 +97,18 @@ void BM_QuietPair(benchmark::State& state) {
   velm::rngSeed = 0;
 }
 
+void BM_QuietPair(benchmark::State& s) {
+  pair(s, false);
+}
+void BM_BusyPair(benchmark::State& s) {
+  pair(s, true);
+}
+
 BENCHMARK(BM_Quiet720)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quiet2160)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Busy720)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Busy2160)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuietPair)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyPair)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
