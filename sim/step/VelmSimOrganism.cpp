@@ -138,11 +138,13 @@ void VelmSim::freeStep(const Ptr& op, double dt) {
     o.st = LifeState::gone;
     return;
   }
-  in.aim = o.leaving || o.x < 30 || o.x > W - 30 || o.y < 30 || o.y > H - 30;
-  if (o.leaving)
+  if (o.leaving) {
+    in.aim = true;
     in.to = std::atan2(o.y - H / 2, o.x - W / 2);
-  else if (in.aim)
+  } else if (o.x < 30 || o.x > W - 30 || o.y < 30 || o.y > H - 30) {
+    in.aim = true;
     in.to = std::atan2(H / 2 - o.y, W / 2 - o.x);
+  }
 
   // 8. Turning, 9. the trail's serpentine and body following.
   const double a0 = o.a;
