@@ -1,6 +1,6 @@
-// A quiet pond for tests of the step: seeded, the water standing still, no visitor or effect, and every
-// species' target 0 so that the population tick neither refills nor trims. Tests put organisms in by hand
-// and step the whole pond with update().
+// A quiet pond for tests of the step: seeded, the water standing still, no visitor or effect, no debris
+// raining in, and every species' target 0 so that the population tick neither refills nor trims. Tests put
+// organisms in by hand and step the whole pond with update().
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@ class StepTest : public SimTest {
  protected:
   void SetUp() override {
     w.water.on = false;
+    w.density = 0;
     for (auto& [key, s] : w.T) s->n = 0;
   }
 
