@@ -226,7 +226,8 @@ class VelmSim {
   Ptr hydraCall();
 
   // ---- Per-frame step ----
-  // Advances the whole pond by dt seconds; callers split longer frames into steps of at most 0.04 s.
+  // Advances the whole pond by dt seconds. A dt that is not a positive finite number changes nothing;
+  // one longer than 0.04 s is stepped in equal pieces no longer than that, and at most 1 s is advanced.
   void update(double dt);
   // The trail update of a trail species, after it moved; also used by the shadow passes.
   void layTrail(Obj& o, double dt);

@@ -192,6 +192,22 @@ TEST_F(Update, FinishedOrganismsAndSpentDebrisLeaveAtTheEndOfTheStep) {
   EXPECT_NEAR(w.deb[0].l, 1 - 0.02 * 0.04, 1e-12);
 }
 
+TEST_F(Update, AnOrganismTheResizeDroppedLeavesItsPreyAndBudsAsALostHostWould) {
+  auto host = put("vorticella", 100, 240);
+  w.setAnchor(*host, 40, 240);
+  auto prey = put("bacteria", 300, 240);
+  w.eat(host, prey);
+  auto bud = put("vorticella", 300, 300);
+  bud->par = host;
+  bud->bud = 0.7;      // old enough to settle on its own
+  w.resize(400, 480);  // everything moves 140 to the left: the host's anchor ends 100 outside
+  ASSERT_EQ(host->st, LifeState::gone);
+  step(0.04);
+  EXPECT_EQ(prey->st, LifeState::dead);
+  EXPECT_FALSE(tb(bud->par));
+  EXPECT_GT(bud->drift, 0);  // letting go: it drifts to a spot of its own
+}
+
 TEST(UpdateScratch, AWarmPondStepsMostlyWithoutAllocating) {
   SeedScope seed(77);
   VelmSim w;
