@@ -57,7 +57,8 @@ EglHeadless::~EglHeadless() {
   if (!dpy) return;
   eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (context_) eglDestroyContext(dpy, static_cast<EGLContext>(context_));
-  eglTerminate(dpy);
+  // The display is process-wide and shared by every EGL user of the process, so it is not terminated:
+  // that would unload the driver under any other context still alive.
 }
 
 std::string EglHeadless::renderer() const {

@@ -50,8 +50,18 @@ void VelmRenderer::powerCheck(double t) {
   powerNote_ = d.note;
 }
 
+namespace {
+
+// Wall time for the per-part measurements, whatever clock paces the frames.
+double wall() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
 bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
   const double t0 = now();
+  const double w0 = wall();
   powerCheck(t0);
   const double backing = std::isfinite(view.backing) && view.backing > 0 ? view.backing : 2;
   const double scale = curScale_ * backing;
@@ -78,13 +88,13 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
     if (hooks_.step) hooks_.step(sim, s);
     dt -= s;
   }
-  const double t1 = now();
+  const double w1 = wall();
 
   const double zoom = VelmSettings::fitZoom(settings_.size, pointsW_, pointsH_);
   painter_.setTessScale(0.75 / curScale_);
   const double ppu = w / pointsW_ * zoom;
   painter_.paintFrame(sim, ppu);
-  const double t2 = now();
+  const double w2 = wall();
 
   if (!passes_->ensureTargets(w, h)) return false;
   PondPasses::Frame f;
@@ -115,15 +125,15 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
   f.glass = &glass;
   f.reduceTransparency = hooks_.reduceTransparency;
   passes_->render(f, sim, screen);
-  const double t3 = now();
+  const double w3 = wall();
 
   lastW_ = w;
   lastH_ = h;
   lastPpu_ = ppu;
   lastTotal_ = total;
-  tStep_ = t1 - t0;
-  tPaint_ = t2 - t1;
-  tEncode_ = t3 - t2;
+  tStep_ = w1 - w0;
+  tPaint_ = w2 - w1;
+  tEncode_ = w3 - w2;
   if (perfOn_) {
     double gpu = 0;
     const int n = passes_->encoder().takeGpuTimes(gpu);
@@ -140,7 +150,7 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
     c.note = powerNote_;
     c.threads = painter_.runsUsed();
     c.load = PondPainter::load();
-    if (auto line = perf_.frame(t3, gap, tStep_, tPaint_, tEncode_, counts, c)) logPerf(*line);
+    if (auto line = perf_.frame(t0 + (w3 - w0), gap, tStep_, tPaint_, tEncode_, counts, c)) logPerf(*line);
   }
   return true;
 }

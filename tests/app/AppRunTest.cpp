@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -36,6 +37,11 @@ RunResult runVelmora(const std::string& exe, const fs::path& config, const std::
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    // Under the sanitizers the child skips only the leak check: SDL's teardown terminates the EGL display
+    // and Mesa then leaks 128 bytes from inside the unloaded driver, where no suppression can name it.
+    // The renderer's own code is leak-checked in the renderer tests.
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+      setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
