@@ -40,8 +40,8 @@ RunResult runVelmora(const std::string& exe, const fs::path& config, const std::
     // Under the sanitizers the child skips only the leak check: SDL's teardown terminates the EGL display
     // and Mesa then leaks 128 bytes from inside the unloaded driver, where no suppression can name it.
     // The renderer's own code is leak-checked in the renderer tests.
-    if (const char* asan = std::getenv("ASAN_OPTIONS"))
-      setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));

@@ -170,7 +170,7 @@ TEST_F(SettingsFile, RoundTripKeepsPerfAndDropsTheOldMurkKey) {
 TEST_F(SettingsFile, MissingOrCorruptFilesGiveDefaultsAndAreNotTouchedByLoading) {
   EXPECT_EQ(VelmSettings::load(path), VelmSettings{});
   EXPECT_FALSE(fs::exists(path));
-  for (const std::string bad :
+  for (const std::string& bad :
        {std::string("<?xml version=\"1.0\"?><plist><dict><key>velm"), std::string("\x01\x02garbage"),
         std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"),
         std::string("bplist00\xff\xff")}) {
