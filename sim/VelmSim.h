@@ -334,6 +334,8 @@ class VelmSim {
   void trailSteer(Obj& o, double dt, double a0);
   double motionSpeed(const Ptr& op, double dt, double speed, bool chasing);
   void breedStep(Obj& o);
+  // How many organisms a division of species s ends in: the spores of a spore-former, else two.
+  static double brood(const Spec& s);
   void anchoredStep(const Ptr& op, double dt);
   void anchoredFeed(const Ptr& op, bool attached, double dt);
   void anchoredBreed(const Ptr& op, bool attached, bool kidAttached);

@@ -299,6 +299,12 @@ void VelmSim::moodStep(Obj& o, double dt, Intent& in) {
   }
 }
 
+double VelmSim::brood(const Spec& s) {
+  const Div& row = DIV.atOr(s.idx, DIVD);
+  if (row.m != DivMode::spores) return 2;
+  return row.n > 0 ? static_cast<double>(row.n) : 4;
+}
+
 void VelmSim::breedStep(Obj& o) {
   const Spec& S = o.spec();
   if (!(o.e > 1.4) || S.visitor || S.animal || eating(o) || !(o.cool <= 0) || !canBreed(o, counts_)) return;
@@ -306,7 +312,9 @@ void VelmSim::breedStep(Obj& o) {
   const Div& row = DIV.atOr(S.idx, DIVD);
   o.split = row.t;
   o.sdur = row.t;
-  counts_[S.idx] += 1;
+  // Later organisms of this step see the daughters to come (a spore-former's three, anyone else's one),
+  // so that a crowded species stops breeding at its cap.
+  counts_[S.idx] += brood(S) - 1;
 }
 
 }  // namespace velm

@@ -93,7 +93,8 @@ void VelmSim::takeSnapshot() {
   debGrid_.build(deb.size(), [this](std::size_t i) -> const Debris& { return deb[i]; });
   counts_.clear();
   for (const Ptr& o : live_) {
-    double n = o->split > 0 ? 2 : 1;
+    // An organism that will soon be several already counts as all of them.
+    double n = o->split > 0 ? brood(o->spec()) : 1;
     if (o->zo > 0) n += 1;
     if (o->zo2 > 0) n += 1;
     if (o->pf > 0) n += 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "tests/sim/step/StepFixture.h"
 
@@ -259,6 +260,20 @@ TEST_F(Intent, DivisionStartsOnlyForWellFedProtistsAndRaisesTheCensusAtOnce) {
   EXPECT_EQ(visitor->split, 0);
   EXPECT_EQ(resting->split, 0);
   EXPECT_EQ(edge->split, 0);
+}
+
+TEST_F(Intent, ADividingSporeFormerCountsAsAllItsSporesSoItsSpeciesStopsAtItsCap) {
+  S("chlorella").n = 4;  // cap 6; four spores per division
+  std::vector<std::shared_ptr<Obj>> cells;
+  for (int i = 0; i < 3; ++i) {
+    cells.push_back(put("chlorella", 200 + 100 * i, 240));
+    cells.back()->e = 1.5;
+  }
+  step(0.04);
+  // The census of 3 became 6 with the first division: the others are refused.
+  EXPECT_GT(cells[0]->split, 0);
+  EXPECT_EQ(cells[1]->split, 0);
+  EXPECT_EQ(cells[2]->split, 0);
 }
 
 }  // namespace

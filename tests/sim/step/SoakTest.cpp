@@ -140,6 +140,9 @@ TEST(Soak, FiveMinutesOfBusyPondStayHealthy) {
 
   PondLimits lim;
   User user(42);
+  struct {
+    bool fish = false, tadpoles = false, slosh = false, shadow = false, bubble = false, rain = false;
+  } seen;
   const int perSecond = static_cast<int>(std::lround(1 / kDt));
   for (int s = 1; s <= 300; ++s) {
     // The weather, on top of the automatic schedules: a sunfish every minute, tadpoles every 90 s, and
@@ -165,6 +168,12 @@ TEST(Soak, FiveMinutesOfBusyPondStayHealthy) {
     for (int i = 0; i < perSecond; ++i) {
       user.step(w, lim, kDt);
       w.update(kDt);
+      seen.fish |= w.fish.body;
+      seen.tadpoles |= w.tad.body;
+      seen.slosh |= w.slosh.on;
+      seen.shadow |= w.shd.on;
+      seen.bubble |= tb(w.efxBub);
+      seen.rain |= w.rainN > 0;
     }
     checkPond(w, lim, "after " + std::to_string(s) + " s");
     if (::testing::Test::HasFailure()) break;
@@ -172,6 +181,13 @@ TEST(Soak, FiveMinutesOfBusyPondStayHealthy) {
   EXPECT_NEAR(w.tt, 300, 1e-6);
   EXPECT_EQ(others, 0);
   EXPECT_GT(plinks, 0);
+  EXPECT_TRUE(seen.fish);
+  EXPECT_TRUE(seen.tadpoles);
+  EXPECT_TRUE(seen.slosh);
+  EXPECT_TRUE(seen.shadow);
+  EXPECT_TRUE(seen.bubble);
+  EXPECT_TRUE(seen.rain);
+  EXPECT_GT(gloops, 0);
   EXPECT_FALSE(w.ents.empty());
 }
 

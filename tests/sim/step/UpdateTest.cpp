@@ -90,6 +90,7 @@ TEST_F(Update, RefillTopsUpASpeciesOnlyBelowHalfItsTarget) {
       {"coleps", 4, 2, false, false, 2},      // 2 is not below 4 / 2
       {"coleps", 4, 1, false, false, 2},      // one newcomer
       {"coleps", 4, 1, true, false, 1},       // a dividing cell already counts as two
+      {"chlorella", 8, 1, true, false, 1},    // a dividing spore-former as its four spores
       {"coleps", 4, 2, false, true, 3},       // a held one is not counted
       {"vorticella", 3, 1, false, false, 2},  // anchored: ceil(3 / 2) = 2 > 1
       {"vorticella", 4, 2, false, false, 2},
