@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "app/VelmSettings.h"
 #include "platform/Accessibility.h"
@@ -39,7 +41,9 @@ int AppDelegate::run() {
   hooks.power = [] { return systemPowerState(); };
   hooks.step = [](VelmSim& sim, double dt) { sim.update(dt); };
   hooks.reduceMotion = access.reduceMotion;
-  hooks.reduceTransparency = access.reduceTransparency;
+  // VELMORA_GLASS=0 turns the frosted glass off, as the desktop's reduce-transparency wish does.
+  const char* glassEnv = std::getenv("VELMORA_GLASS");
+  hooks.reduceTransparency = access.reduceTransparency || (glassEnv && std::string(glassEnv) == "0");
   renderer_ = VelmRenderer::make(*lib, settings, std::move(hooks), error);
   if (!renderer_) logLine("Velmora: could not build the renderer.");
   window_->show();

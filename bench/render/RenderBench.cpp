@@ -38,10 +38,19 @@ void BM_PondFrame(benchmark::State& st) {
   auto lib = velm::ShaderLibrary::load(VELM_SHADER_DIR, velm::PondPipelines::functionNames());
   velm::rngSeed = 1234;
   double clock = 0;
+  // Variants, side by side: 0 the default pond, 1 without murk, 2 with one glass pane, 3 without
+  // organisms (scenery, fog and the fixed full-screen passes only).
+  const int variant = static_cast<int>(st.range(2));
   velm::VelmRenderer::Hooks h;
   h.clock = [&clock] { return clock; };
-  h.step = [](velm::VelmSim& sim, double dt) { sim.update(dt); };
-  auto r = velm::VelmRenderer::make(*lib, velm::VelmSettings{}, std::move(h), err);
+  h.step = [variant](velm::VelmSim& sim, double dt) {
+    sim.update(dt);
+    if (variant == 3) sim.ents.clear();
+  };
+  velm::VelmSettings settings;
+  if (variant == 1) settings.murk = 0;
+  auto r = velm::VelmRenderer::make(*lib, settings, std::move(h), err);
+  if (r && variant == 2) r->glass = {{40, 40, 360, 240, 14}};
   if (!r) {
     st.SkipWithError(err.c_str());
     return;
@@ -87,8 +96,11 @@ void BM_PondFrame(benchmark::State& st) {
 }
 
 BENCHMARK(BM_PondFrame)
-    ->Args({1280, 720})
-    ->Args({1920, 1080})
+    ->Args({1280, 720, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({1280, 720, 1})
+    ->Args({1280, 720, 2})
+    ->Args({1280, 720, 3})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
