@@ -67,8 +67,9 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
   const double scale = curScale_ * backing;
   // The drawable cannot shrink below the window, so the reduced resolution renders offscreen at
   // curScale of it and the final pass scales up.
-  const double fw = std::floor(std::clamp(view.pixelW * curScale_, 0.0, 16384.0));
-  const double fh = std::floor(std::clamp(view.pixelH * curScale_, 0.0, 16384.0));
+  // Sides are held to 8192 pixels: beyond that the 4x multisample images alone would need gigabytes.
+  const double fw = std::floor(std::clamp(view.pixelW * curScale_, 0.0, 8192.0));
+  const double fh = std::floor(std::clamp(view.pixelH * curScale_, 0.0, 8192.0));
   const int w = static_cast<int>(fw), h = static_cast<int>(fh);
   if (w < 1 || h < 1 || !(view.pointsW > 0) || !(view.pointsH > 0)) return false;
 
