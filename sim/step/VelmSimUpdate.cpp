@@ -39,26 +39,30 @@ void VelmSim::stepOnce(double dt) {
   rates_.bendRelax = std::exp(-0.4 * dt);
   rates_.lunge = std::exp(-3 * dt);
 
-  tt += dt;       // 1
-  slideStep(dt);  // 2
-  tadUpdate(dt);  // 3
+  // The order is part of the behaviour: each phase reads what the earlier ones wrote.
+  tt += dt;
+  slideStep(dt);
+  // Visitors and water push things before the snapshot is taken.
+  tadUpdate(dt);
   fishUpdate(dt);
   shadowUpdate(dt);
   waterUpdate(dt);
-  takeSnapshot();     // 4
-  debrisDrift(dt);    // 5
-  effectsStep(dt);    // 6
-  dropQueueStep(dt);  // 7
-  landingStep(dt);    // 8
-  splashStep(dt);     // 9
-  bitsUpdate(dt);     // 10
-  sceneryPhase(dt);   // 11
-  snowUpdate(dt);     // 12
+  // One snapshot (live list, grids, census) for every organism of the step.
+  takeSnapshot();
+  debrisDrift(dt);
+  effectsStep(dt);
+  dropQueueStep(dt);
+  landingStep(dt);
+  splashStep(dt);
+  bitsUpdate(dt);
+  sceneryPhase(dt);
+  snowUpdate(dt);
   speckDrift(dt);
-  organismLoop(dt);    // 13
-  removeFinished();    // 14
-  debrisRain(dt);      // 15
-  populationTick(dt);  // 16
+  organismLoop(dt);
+  // Nothing leaves the lists before every organism has had its turn.
+  removeFinished();
+  debrisRain(dt);
+  populationTick(dt);
 
   // Let go of this step's references, so that a removed organism is released now and every link to it
   // reads as empty; the containers keep their capacity for the next step.
