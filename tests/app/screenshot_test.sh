@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The real velmora window under a virtual X display: two screenshots 3 s apart must show a non-empty pond
+# (lit pixels above the dark water) that changes between them. Skips (77) when Xvfb or ImageMagick is not
+# installed. Usage: screenshot_test.sh <velmora executable> <scratch folder>
+set -u
+exe=$1
+out=$2
+# Debian's own interpreter carries python3-pil; a python3 earlier on PATH may not.
+py=/usr/bin/python3
+[[ -x $py ]] || py=python3
+command -v xvfb-run >/dev/null && command -v import >/dev/null || exit 77
+"$py" -c 'import PIL' 2>/dev/null || exit 77
+mkdir -p "$out/config"
+rm -f "$out/a.png" "$out/b.png"
+export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+unset SDL_VIDEODRIVER
+xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+  "$1" & pid=$!
+  sleep 7; import -window root "$2/a.png"
+  sleep 3; import -window root "$2/b.png"
+  kill $pid; wait $pid' _ "$exe" "$out"
+"$py" - "$out/a.png" "$out/b.png" <<'PY'
+import sys
+from PIL import Image, ImageChops
+a = Image.open(sys.argv[1]).convert("L")
+b = Image.open(sys.argv[2]).convert("L")
+w, h = a.size
+lit = sum(1 for v in a.getdata() if v > 40)
+changed = sum(1 for v in ImageChops.difference(a, b).getdata() if v > 8)
+print(f"screenshot {w}x{h}: {lit} lit pixels, {changed} changed pixels")
+ok = w >= 1280 and h >= 720 and lit > 500 and changed > 2000
+sys.exit(0 if ok else 1)
+PY
