@@ -402,6 +402,9 @@ class VelmSim {
   std::vector<Obj*> envGather_{};
   // ---- End of visitors and surroundings: internals ----
 
+  // A splash ring where something met the water: the ring effect (2.6 s, radius r0) and the pushing ring.
+  void addRing(double x, double y, double r0, const std::weak_ptr<Obj>& src, double k);
+
   void buildCatalogue();
   void computeTargets();
   void sanitizeInputs();

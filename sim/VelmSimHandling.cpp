@@ -140,25 +140,12 @@ void VelmSim::splashAt(double x, double y, double r0, const Ptr& src, double k) 
   k = std::min(std::max(k, 0.0), 10.0);
   if (!std::isfinite(r0)) r0 = 0;
   if (onSound) onSound("plink", k);
-  Effect e;
-  e.crumb = false;
-  e.x = x;
-  e.y = y;
-  e.t = 0;
-  e.d = 2.6;
-  e.r0 = r0;
-  e.r1 = 0;
-  e.splash = true;
-  e.spray = false;
-  e.k = k;
-  fx.push_back(e);
-  Splash s;
-  s.x = x;
-  s.y = y;
-  s.t = 0;
-  s.src = src;
-  s.k = k;
-  spl.push_back(s);
+  addRing(x, y, r0, src, k);
+}
+
+void VelmSim::addRing(double x, double y, double r0, const std::weak_ptr<Obj>& src, double k) {
+  fx.push_back(Effect{false, x, y, 0, 0, 0, 2.6, r0, 0, true, false, k});
+  spl.push_back(Splash{x, y, 0, src, k});
 }
 
 bool VelmSim::grab(const Ptr& o, double px, double py, double ringR) {

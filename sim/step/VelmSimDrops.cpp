@@ -60,25 +60,7 @@ void VelmSim::landingStep(double dt) {
     const double px = anch ? o.ax : o.x, py = anch ? o.ay : o.y;
     if (onSound) onSound("plink", o.kn);
     const double k = std::min(o.kn, kMaxRing);
-    Effect e;
-    e.crumb = false;
-    e.x = px;
-    e.y = py;
-    e.t = 0;
-    e.d = 2.6;
-    e.r0 = o.r;
-    e.r1 = 0;
-    e.splash = true;
-    e.spray = false;
-    e.k = k;
-    fx.push_back(e);
-    Splash s;
-    s.x = px;
-    s.y = py;
-    s.t = 0;
-    s.src = op;
-    s.k = k;
-    spl.push_back(s);
+    addRing(px, py, o.r, op, k);
     if (anch) {
       const double tx = o.ax + 140 * R() - 70;
       const double ty = o.ay + 140 * R() - 70;
