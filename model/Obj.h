@@ -43,7 +43,7 @@ class Obj {
   const Spec& spec() const;
 
   // Pose.
-  std::string type{};  // species key of an organism (the Spec key, such as "paramecium")
+  std::string type{};  // species key of an organism (its Spec record's key, such as "paramecium")
   std::string kind{};  // scenery kind of a scenery item (such as "grain" or "leaf")
   double x{0.0};       // centre, world units
   double y{0.0};       // centre, world units

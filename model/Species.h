@@ -12,7 +12,7 @@
 
 namespace velm {
 
-// The sixty records in catalogue order, each built by the Spec constructor with its configuration.
+// The sixty records in catalogue order, each built by its Spec constructor and configuration.
 std::vector<std::shared_ptr<Spec>> configuredSpecies();
 
 // Real body length in µm by species key: 56 rows; none for oscillatoria, spirogyra, anabaena and hydra.
