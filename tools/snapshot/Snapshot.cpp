@@ -1,7 +1,11 @@
 // snapshot: paints one frame of a seeded pond (or one posed species) with the painters and writes the
 // four depth layers, rasterised on the CPU and composited in order, as a PNG. No window needed.
 //
-//   snapshot [--size WxH] [--density D] [--seed N] [--species KEY] [--scale S] [--noblur] [--out FILE]
+//   snapshot [--size WxH] [--density D] [--seed N] [--time T] [--species KEY] [--scale S] [--noblur]
+//            [--out FILE]
+//
+// A pond is stepped for T seconds (default 3) before it is painted: new organisms fade in over their
+// first second, so a pond painted straight after seeding would show none of them.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,7 +21,7 @@
 namespace {
 
 struct Options {
-  double w = 1280, h = 720, density = 0.5, scale = 1;
+  double w = 1280, h = 720, density = 0.5, scale = 1, time = 3;
   unsigned long long seed = 1;
   std::string species, out = "snapshot.png";
   bool blur = true;
@@ -25,8 +29,8 @@ struct Options {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: snapshot [--size WxH] [--density D] [--seed N] [--species KEY] [--scale S] [--noblur] "
-               "[--out FILE]\n");
+               "usage: snapshot [--size WxH] [--density D] [--seed N] [--time T] [--species KEY] [--scale S] "
+               "[--noblur] [--out FILE]\n");
   return 2;
 }
 
@@ -58,6 +62,8 @@ int main(int argc, char** argv) {
       op.density = std::atof(v);
     } else if (a == "--seed" && (v = next())) {
       op.seed = std::strtoull(v, nullptr, 10);
+    } else if (a == "--time" && (v = next())) {
+      op.time = std::atof(v);
     } else if (a == "--species" && (v = next())) {
       op.species = v;
     } else if (a == "--scale" && (v = next())) {
@@ -68,7 +74,8 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  if (!(op.w >= 16 && op.w <= 8192 && op.h >= 16 && op.h <= 8192 && op.scale > 0 && op.scale <= 8))
+  if (!(op.w >= 16 && op.w <= 8192 && op.h >= 16 && op.h <= 8192 && op.scale > 0 && op.scale <= 8 &&
+        op.time >= 0 && op.time <= 3600))
     return usage();
   velm::rngSeed = op.seed == 0 ? 1 : op.seed;
   velm::VelmSim sim;
@@ -89,6 +96,7 @@ int main(int argc, char** argv) {
     for (int L = 0; L < velm::NL; ++L) addLayer(img, p.ctx.layers()[L], p.ctx.modes()[L]);
   } else {
     sim.resize(op.w, op.h);
+    for (double t = 0; t < op.time; t += 1.0 / 30) sim.update(1.0 / 30);
     velm::ParallelPainter pp;
     pp.setBlur(op.blur);
     pp.paintFrame(sim, op.scale);
