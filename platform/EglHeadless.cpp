@@ -6,7 +6,7 @@
 namespace velm {
 
 std::unique_ptr<EglHeadless> EglHeadless::make(std::string& error) {
-  std::unique_ptr<EglHeadless> c(new EglHeadless());
+  auto c = std::make_unique<EglHeadless>(Key{});
   EGLDisplay dpy = EGL_NO_DISPLAY;
   if (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
     dpy = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);

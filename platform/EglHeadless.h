@@ -8,7 +8,13 @@
 namespace velm {
 
 class EglHeadless {
+  // Only the factories can name the key, so only they construct.
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
+  explicit EglHeadless(Key) {}
   // nullptr (with a reason in `error`) when no 3.3 core context can be made.
   static std::unique_ptr<EglHeadless> make(std::string& error);
   ~EglHeadless();
@@ -18,7 +24,6 @@ class EglHeadless {
   std::string renderer() const;
 
  private:
-  EglHeadless() = default;
   void* display_ = nullptr;
   void* context_ = nullptr;
 };

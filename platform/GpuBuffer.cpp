@@ -8,7 +8,7 @@ std::unique_ptr<GpuBuffer> GpuBuffer::make(std::size_t bytes) {
   if (bytes == 0) return nullptr;
   while (glGetError() != GL_NO_ERROR) {
   }
-  std::unique_ptr<GpuBuffer> b(new GpuBuffer());
+  auto b = std::make_unique<GpuBuffer>(Key{});
   glGenBuffers(1, &b->id_);
   glBindBuffer(GL_ARRAY_BUFFER, b->id_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);

@@ -8,7 +8,13 @@
 namespace velm {
 
 class GpuBuffer {
+  // Only the factories can name the key, so only they construct.
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
+  explicit GpuBuffer(Key) {}
   static std::unique_ptr<GpuBuffer> make(std::size_t bytes);
   ~GpuBuffer();
   GpuBuffer(const GpuBuffer&) = delete;
@@ -24,7 +30,6 @@ class GpuBuffer {
   void waitIdle();
 
  private:
-  GpuBuffer() = default;
   unsigned id_ = 0;
   std::size_t bytes_ = 0;
   void* sync_ = nullptr;  // GLsync

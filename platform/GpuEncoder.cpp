@@ -45,7 +45,7 @@ void setCommon(const GpuProgram& prog, const float* uniforms) {
 
 std::unique_ptr<GpuEncoder> GpuEncoder::make(const std::string& blurVertex, const std::string& blurFragment,
                                              std::string& error) {
-  std::unique_ptr<GpuEncoder> e(new GpuEncoder());
+  auto e = std::make_unique<GpuEncoder>(Key{});
   e->blurProg_ = GpuProgram::make(blurVertex, blurFragment, error);
   if (!e->blurProg_) return nullptr;
   glGenVertexArrays(1, &e->vao_);

@@ -16,7 +16,13 @@
 namespace velm {
 
 class GpuEncoder {
+  // Only the factories can name the key, so only they construct.
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
+  explicit GpuEncoder(Key) {}
   // blurVertex/blurFragment: the sources of the blur programme; nullptr when it does not build.
   static std::unique_ptr<GpuEncoder> make(const std::string& blurVertex, const std::string& blurFragment,
                                           std::string& error);
@@ -49,7 +55,6 @@ class GpuEncoder {
   static constexpr int kMaxRadius = 63;
 
  private:
-  GpuEncoder() = default;
   const GpuTexture* scratchFor(const GpuTexture& like);
   unsigned vao_ = 0;
   std::unique_ptr<GpuProgram> blurProg_;

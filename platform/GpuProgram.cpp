@@ -37,7 +37,7 @@ std::unique_ptr<GpuProgram> GpuProgram::make(const std::string& vertexSrc, const
     glDeleteShader(vs);
     return nullptr;
   }
-  std::unique_ptr<GpuProgram> p(new GpuProgram());
+  auto p = std::make_unique<GpuProgram>(Key{});
   p->id_ = glCreateProgram();
   glAttachShader(p->id_, vs);
   glAttachShader(p->id_, fs);

@@ -8,7 +8,13 @@
 namespace velm {
 
 class GpuProgram {
+  // Only the factories can name the key, so only they construct.
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
+  explicit GpuProgram(Key) {}
   // Compiles and links; nullptr (with the compiler's message in `error`) when either stage fails.
   static std::unique_ptr<GpuProgram> make(const std::string& vertexSrc, const std::string& fragmentSrc,
                                           std::string& error);
@@ -22,7 +28,6 @@ class GpuProgram {
   int uDir = -1, uRadius = -1, uWeights = -1;
 
  private:
-  GpuProgram() = default;
   unsigned id_ = 0;
 };
 

@@ -29,7 +29,7 @@ std::unique_ptr<GpuTexture> GpuTexture::make(GpuFormat format, int width, int he
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   if (width < 1 || height < 1 || width > maxSize || height > maxSize || samples < 1) return nullptr;
   if (samples > maxSamples) samples = maxSamples < 1 ? 1 : maxSamples;
-  std::unique_ptr<GpuTexture> t(new GpuTexture());  // private constructor; owned at once
+  auto t = std::make_unique<GpuTexture>(Key{});
   t->format_ = format;
   t->w_ = width;
   t->h_ = height;
@@ -63,7 +63,7 @@ std::unique_ptr<GpuTexture> GpuTexture::make(GpuFormat format, int width, int he
 }
 
 std::unique_ptr<GpuTexture> GpuTexture::screen(int width, int height) {
-  std::unique_ptr<GpuTexture> t(new GpuTexture());
+  auto t = std::make_unique<GpuTexture>(Key{});
   t->w_ = width < 1 ? 1 : width;
   t->h_ = height < 1 ? 1 : height;
   t->owned_ = false;

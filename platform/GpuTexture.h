@@ -11,7 +11,13 @@ namespace velm {
 enum class GpuFormat { RGBA16F, RG16F, RGBA8 };
 
 class GpuTexture {
+  // Only the factories can name the key, so only they construct.
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
+  explicit GpuTexture(Key) {}
   // A texture (samples 1) or a multisample renderbuffer (samples > 1) with a complete framebuffer; nullptr
   // when the size is below 1 or beyond the device's limit, or the framebuffer is incomplete.
   static std::unique_ptr<GpuTexture> make(GpuFormat format, int width, int height, int samples = 1);
@@ -36,7 +42,6 @@ class GpuTexture {
   static int liveCount();
 
  private:
-  GpuTexture() = default;
   GpuFormat format_ = GpuFormat::RGBA8;
   int w_ = 0, h_ = 0, samples_ = 1;
   unsigned tex_ = 0, rbo_ = 0, fbo_ = 0;

@@ -8,7 +8,7 @@ namespace velm {
 std::unique_ptr<SdlWindow> SdlWindow::make(const std::string& title, int width, int height, bool& glMissing,
                                            std::string& error) {
   glMissing = false;
-  std::unique_ptr<SdlWindow> w(new SdlWindow());
+  auto w = std::make_unique<SdlWindow>(Key{});
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();

@@ -9,7 +9,13 @@
 namespace velm {
 
 class SdlWindow {
+  // Only the factories can name the key, so only they construct.
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
+  explicit SdlWindow(Key) {}
   // Events of one poll, as the view needs them.
   struct Events {
     bool quit = false;
@@ -44,7 +50,6 @@ class SdlWindow {
   std::string displayName() const;
 
  private:
-  SdlWindow() = default;
   void* window_ = nullptr;   // SDL_Window*
   void* context_ = nullptr;  // SDL_GLContext
   bool sdlUp_ = false;

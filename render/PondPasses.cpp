@@ -14,7 +14,7 @@ constexpr float kClear[4] = {0, 0, 0, 0};
 }  // namespace
 
 std::unique_ptr<PondPasses> PondPasses::make(const ShaderLibrary& lib, std::string& error) {
-  std::unique_ptr<PondPasses> p(new PondPasses());
+  auto p = std::make_unique<PondPasses>(Key{});
   p->pipes_ = PondPipelines::make(lib, error);
   if (!p->pipes_) return nullptr;
   p->enc_ = GpuEncoder::make(lib.source("velm_quad"), lib.source("velm_blur"), error);

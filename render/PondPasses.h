@@ -28,7 +28,13 @@ namespace velm {
 class VelmSim;
 
 class PondPasses {
+  // Only the factories can name the key, so only they construct.
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
+  explicit PondPasses(Key) {}
   // What one frame draws; the vertices are already in the buffer given by vertexBuffer().
   struct Frame {
     int w = 0, h = 0;  // the frame in pixels (the drawable, times the render scale)
@@ -80,7 +86,6 @@ class PondPasses {
   std::size_t bufferLength(int i) const { return buffers_[i] ? buffers_[i]->length() : 0; }
 
  private:
-  PondPasses() = default;
   void drawLayer(int i, const Frame& f, const GpuTexture& target, const float* clear, const GpuTexture& msaa);
   float blurSigma(int i, const Frame& f);
 

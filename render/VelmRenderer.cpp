@@ -11,7 +11,7 @@ namespace velm {
 
 std::unique_ptr<VelmRenderer> VelmRenderer::make(const ShaderLibrary& lib, const VelmSettings& settings,
                                                  Hooks hooks, std::string& error) {
-  std::unique_ptr<VelmRenderer> r(new VelmRenderer());
+  auto r = std::make_unique<VelmRenderer>(Key{});
   r->hooks_ = std::move(hooks);
   r->sim_ = std::make_unique<VelmSim>();
   r->passes_ = PondPasses::make(lib, error);

@@ -29,7 +29,13 @@ namespace velm {
 using PondPainter = ParallelPainter;
 
 class VelmRenderer {
+  // Only the factories can name the key, so only they construct.
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
+  explicit VelmRenderer(Key) {}
   struct Hooks {
     PowerSource power;                           // empty: mains, cool, no low-power mode
     std::function<void(VelmSim&, double)> step;  // the per-frame step of the world; empty: none
@@ -78,7 +84,6 @@ class VelmRenderer {
   std::int64_t lastVertices() const { return lastTotal_; }
 
  private:
-  VelmRenderer() = default;
   double now() const;
   void powerCheck(double t);
 
