@@ -204,6 +204,16 @@ void VelmSim::resize(double width, double height) {
   for (const Ptr& o : ents) {
     o->x += dx;
     o->y += dy;
+    // A worm's laid path and its reference point move with it, or its body would bend back to where
+    // the picture used to be.
+    for (Pt& p : o->trl) {
+      p.x += dx;
+      p.y += dy;
+    }
+    if (!std::isnan(o->tlx)) {
+      o->tlx += dx;
+      o->tly += dy;
+    }
     if (o->spec().anch) {
       o->ax += dx;
       o->ay += dy;

@@ -269,6 +269,20 @@ TEST_F(Resize, KeepsThePictureCentred) {
   EXPECT_EQ(o->y, 200);
 }
 
+TEST_F(Resize, AWormsPathMovesWithIt) {
+  w.reset();
+  auto o = put("nematode", 300, 200);
+  o->trl = {{290, 200}, {295, 200}, {300, 200}};
+  o->tlx = 300;
+  o->tly = 200;
+  w.resize(700, 500);  // shifts everything by (10, 10)
+  ASSERT_EQ(o->trl.size(), 3u);
+  EXPECT_NEAR(o->trl.front().x, 300, 1e-9);
+  EXPECT_NEAR(o->trl.back().y, 210, 1e-9);
+  EXPECT_NEAR(o->tlx, o->x, 1e-9);
+  EXPECT_NEAR(o->tly, o->y, 1e-9);
+}
+
 struct BadSize {
   double w, h, expectW, expectH;
 };
