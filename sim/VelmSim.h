@@ -340,21 +340,21 @@ class VelmSim {
   void anchoredFeed(const Ptr& op, bool attached, double dt);
   void anchoredBreed(const Ptr& op, bool attached, bool kidAttached);
   // Scratch of the step, rebuilt every step and kept between steps with its capacity.
-  List live_{};                  // live organisms that are not held, in ents order
-  List carrion_{};               // dying organisms and hurt prey
-  Grid liveGrid_{};              // live_ on the 120-unit cells
+  List live_{};      // live organisms that are not held, in ents order
+  List carrion_{};   // dying organisms and hurt prey
+  Grid liveGrid_{};  // live_ on the 120-unit cells
   // live_ split into bacteria and the rest, each on its own cells. Bacteria are nobody's predator and
   // the prey of many, so a search that can only match one part walks only that part's cells, and finds
   // exactly what it would find in the whole grid.
   List liveBact_{}, liveRest_{};
   Grid bactGrid_{}, restGrid_{};
-  Grid carrionGrid_{};           // carrion_ on the same cells
-  CellIndex debGrid_{};          // indices into deb
-  std::vector<Obj*> clumps_{};   // the clumps of env, taken on first use in the organism walk
+  Grid carrionGrid_{};          // carrion_ on the same cells
+  CellIndex debGrid_{};         // indices into deb
+  std::vector<Obj*> clumps_{};  // the clumps of env, taken on first use in the organism walk
   bool clumpsTaken_ = false;
-  CellIndex clumpGrid_{};        // indices into clumps_
-  Census counts_{};              // the census of the step, raised by breeding during the walk
-  double areaFD_ = 0;            // areaF() * density of the step
+  CellIndex clumpGrid_{};  // indices into clumps_
+  Census counts_{};        // the census of the step, raised by breeding during the walk
+  double areaFD_ = 0;      // areaF() * density of the step
   StepRates rates_{};
   // ---- End of per-frame step: internals ----
 
@@ -402,6 +402,10 @@ class VelmSim {
   std::vector<Obj*> envGather_{};
   // ---- End of visitors and surroundings: internals ----
 
+  // Moves an organism with everything that belongs to its place (anchor, head, drift target, laid path),
+  // and the debris and scenery, as the picture moves under a resize or a slide.
+  void shiftBody(Obj& o, double dx, double dy);
+  void shiftDebrisAndScenery(double dx, double dy);
   // A splash ring where something met the water: the ring effect (2.6 s, radius r0) and the pushing ring.
   void addRing(double x, double y, double r0, const std::weak_ptr<Obj>& src, double k);
 

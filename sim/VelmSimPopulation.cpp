@@ -187,6 +187,44 @@ void VelmSim::applyDensity() {
   }
 }
 
+void VelmSim::shiftBody(Obj& o, double dx, double dy) {
+  o.x += dx;
+  o.y += dy;
+  if (o.spec().anch) {
+    o.ax += dx;
+    o.ay += dy;
+    o.mx += dx;
+    o.my += dy;
+    o.dtx += dx;
+    o.dty += dy;
+  }
+  // A worm's laid path and its reference point move with it, or its body would bend back to where it
+  // was, and the next trail update would carry the path a second time.
+  for (Pt& p : o.trl) {
+    p.x += dx;
+    p.y += dy;
+  }
+  if (!std::isnan(o.tlx)) {
+    o.tlx += dx;
+    o.tly += dy;
+  }
+}
+
+void VelmSim::shiftDebrisAndScenery(double dx, double dy) {
+  for (Debris& p : deb) {
+    p.x += dx;
+    p.y += dy;
+  }
+  for (const Ptr& e : env) {
+    e->x += dx;
+    e->y += dy;
+    if (e->kind == "mass") {
+      e->ax += dx;
+      e->ay += dy;
+    }
+  }
+}
+
 void VelmSim::resize(double width, double height) {
   if (!std::isfinite(width) || !std::isfinite(height) || width < 1 || height < 1) return;
   width = std::min(width, kMaxSide);
@@ -201,40 +239,8 @@ void VelmSim::resize(double width, double height) {
     return;
   }
   const double dx = (width - oldW) / 2, dy = (height - oldH) / 2;
-  for (const Ptr& o : ents) {
-    o->x += dx;
-    o->y += dy;
-    // A worm's laid path and its reference point move with it, or its body would bend back to where
-    // the picture used to be.
-    for (Pt& p : o->trl) {
-      p.x += dx;
-      p.y += dy;
-    }
-    if (!std::isnan(o->tlx)) {
-      o->tlx += dx;
-      o->tly += dy;
-    }
-    if (o->spec().anch) {
-      o->ax += dx;
-      o->ay += dy;
-      o->mx += dx;
-      o->my += dy;
-      o->dtx += dx;
-      o->dty += dy;
-    }
-  }
-  for (Debris& p : deb) {
-    p.x += dx;
-    p.y += dy;
-  }
-  for (const Ptr& e : env) {
-    e->x += dx;
-    e->y += dy;
-    if (e->kind == "mass") {
-      e->ax += dx;
-      e->ay += dy;
-    }
-  }
+  for (const Ptr& o : ents) shiftBody(*o, dx, dy);
+  shiftDebrisAndScenery(dx, dy);
   std::erase_if(
       env, [this](const Ptr& e) { return !(e->x > -60 && e->x < W + 60 && e->y > -60 && e->y < H + 60); });
 

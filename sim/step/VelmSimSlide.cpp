@@ -28,41 +28,9 @@ void VelmSim::slideStep(double dt) {
   const double step = (ease(sl.t / sl.d) - ease(t0 / sl.d)) * sl.D;
   const double dx = std::cos(sl.ang) * step, dy = std::sin(sl.ang) * step;
 
-  for (const Ptr& op : ents) {
-    Obj& o = *op;
-    if (o.held) continue;  // a held organism stays under the user's pointer
-    o.x += dx;
-    o.y += dy;
-    if (o.spec().anch) {
-      o.ax += dx;
-      o.ay += dy;
-      o.mx += dx;
-      o.my += dy;
-      o.dtx += dx;
-      o.dty += dy;
-    }
-    for (Pt& p : o.trl) {
-      p.x += dx;
-      p.y += dy;
-    }
-    // The trail moved with the body, so the next trail update must not carry it a second time.
-    if (!std::isnan(o.tlx)) {
-      o.tlx += dx;
-      o.tly += dy;
-    }
-  }
-  for (Debris& p : deb) {
-    p.x += dx;
-    p.y += dy;
-  }
-  for (const Ptr& e : env) {
-    e->x += dx;
-    e->y += dy;
-    if (e->kind == "mass") {
-      e->ax += dx;
-      e->ay += dy;
-    }
-  }
+  for (const Ptr& op : ents)
+    if (!op->held) shiftBody(*op, dx, dy);  // a held organism stays under the user's pointer
+  shiftDebrisAndScenery(dx, dy);
   for (Effect& e : fx) {
     e.x += dx;
     e.y += dy;
