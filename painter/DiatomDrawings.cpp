@@ -10,17 +10,22 @@ void Painter::draw_diatom(const Obj& o, double f) {
   const double r = o.r;
   const bool empty = tb(o.empty);
   ctx.lineWidth = 1;
-  if (o.vr) {  // centric: a circular valve seen face on
-    ctx.beginPath();
-    ctx.arc(0, 0, 0.85 * r, 0, TAU);
+  // The valve outline just traced: its glassy fill and rim, then a clip to it and a fresh path for the
+  // striae in the given strength.
+  auto valve = [&](double striae) {
     ctx.fillStyle = rgba(205, 140, 45, (empty ? 0.04 : 0.2) * f);
     ctx.fill();
     ctx.strokeStyle = rgba(220, 240, 255, 0.6 * f);
     ctx.stroke();
     ctx.save();
     ctx.clip();
-    ctx.strokeStyle = rgba(220, 240, 255, 0.18 * f);
+    ctx.strokeStyle = rgba(220, 240, 255, striae * f);
     ctx.beginPath();
+  };
+  if (o.vr) {  // centric: a circular valve seen face on
+    ctx.beginPath();
+    ctx.arc(0, 0, 0.85 * r, 0, TAU);
+    valve(0.18);
     for (int c = 0; c < 28; ++c) {
       const double an = TAU * c / 28, ca = std::cos(an), sa = std::sin(an);
       ctx.moveTo(0.3 * r * ca, 0.3 * r * sa);
@@ -46,14 +51,7 @@ void Painter::draw_diatom(const Obj& o, double f) {
   ctx.moveTo(-L, 0);
   ctx.quadraticCurveTo(0, -2 * w, L, 0);
   ctx.quadraticCurveTo(0, 2 * w, -L, 0);
-  ctx.fillStyle = rgba(205, 140, 45, (empty ? 0.04 : 0.2) * f);
-  ctx.fill();
-  ctx.strokeStyle = rgba(220, 240, 255, 0.6 * f);
-  ctx.stroke();
-  ctx.save();
-  ctx.clip();
-  ctx.strokeStyle = rgba(220, 240, 255, 0.2 * f);
-  ctx.beginPath();
+  valve(0.2);
   // The striae keep a spacing of 2.6 units whatever the size; the count is bounded by the body length.
   if (std::isfinite(L) && L < 1e6)
     for (double x = 4 - L; x < L - 3; x += 2.6) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/Median.h"
 #include "model/Random.h"
 #include "sim/VelmSim.h"
 
@@ -44,18 +45,12 @@ double stepMs(velm::VelmSim& sim) {
   return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
-
 void update(benchmark::State& state, double w, double h, double density) {
   auto sim = pond(w, h, density);
   std::vector<double> ms;
   ms.reserve(kTimedSteps);
   for (auto _ : state) ms.push_back(stepMs(*sim));
-  state.counters["median_ms"] = median(ms);
+  state.counters["median_ms"] = velm::bench::median(ms);
   state.counters["organisms"] = static_cast<double>(sim->ents.size());
   velm::rngSeed = 0;
 }
@@ -78,7 +73,7 @@ void BM_UpdatePair(benchmark::State& state) {
     na += static_cast<double>(small->ents.size());
     nb += static_cast<double>(large->ents.size());
   }
-  const double ma = median(a), mb = median(b);
+  const double ma = velm::bench::median(a), mb = velm::bench::median(b);
   state.counters["median720_ms"] = ma;
   state.counters["median2160_ms"] = mb;
   state.counters["time_ratio"] = ma > 0 ? mb / ma : 0;

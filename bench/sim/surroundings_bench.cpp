@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/Median.h"
 #include "model/Random.h"
 #include "sim/VelmSim.h"
 
@@ -49,12 +50,6 @@ double surroundMs(velm::VelmSim& w) {
   return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
-
 double carried(const velm::VelmSim& w) {
   return static_cast<double>(w.ents.size() + w.deb.size() + w.specks.size() + w.snow.size() + w.env.size());
 }
@@ -63,7 +58,7 @@ void run(benchmark::State& state, double w, double h, double density, bool busy)
   auto sim = pond(w, h, density, busy);
   std::vector<double> ms;
   for (auto _ : state) ms.push_back(surroundMs(*sim));
-  state.counters["median_ms"] = median(ms);
+  state.counters["median_ms"] = velm::bench::median(ms);
   state.counters["carried"] = carried(*sim);
   velm::rngSeed = 0;
 }
@@ -89,7 +84,7 @@ void pair(benchmark::State& state, bool busy) {
     a.push_back(surroundMs(*small));
     b.push_back(surroundMs(*large));
   }
-  const double ma = median(a), mb = median(b);
+  const double ma = velm::bench::median(a), mb = velm::bench::median(b);
   state.counters["median720_ms"] = ma;
   state.counters["median2160_ms"] = mb;
   state.counters["time_ratio"] = ma > 0 ? mb / ma : 0;
