@@ -4,9 +4,10 @@
 
 namespace velm {
 
-int FrostedGlass::usablePanes(const std::vector<GlassPane>& glass, std::array<GlassPane, 4>& out) {
+int FrostedGlass::usablePanes(const std::vector<GlassPane>& glass,
+                              std::array<GlassPane, slot::GLASS_MAX_PANES>& out) {
   int n = 0;
-  const int k = std::min<int>(4, static_cast<int>(glass.size()));
+  const int k = std::min<int>(slot::GLASS_MAX_PANES, static_cast<int>(glass.size()));
   for (int i = 0; i < k; ++i)
     if (glass[i].w > 1 && glass[i].h > 1) out[n++] = glass[i];
   return n;

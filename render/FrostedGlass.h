@@ -10,13 +10,15 @@
 #include "platform/GpuEncoder.h"
 #include "platform/GpuTexture.h"
 #include "render/GlassPane.h"
+#include "render/ShaderSlots.h"
 
 namespace velm {
 
 class FrostedGlass {
  public:
   // The panes used: of the first four, those wider and taller than 1 point, in order.
-  static int usablePanes(const std::vector<GlassPane>& glass, std::array<GlassPane, 4>& out);
+  static int usablePanes(const std::vector<GlassPane>& glass,
+                         std::array<GlassPane, slot::GLASS_MAX_PANES>& out);
   // The final image for a w x h frame: kept when it already has that size, else made anew with the
   // two quarter-size images. nullptr when it cannot be made.
   const GpuTexture* targets(int w, int h);

@@ -106,9 +106,9 @@ float PondPasses::blurSigma(int i, const Frame& f) {
   return *blurs_[i];
 }
 
-std::array<float, 12> PondPasses::finalExtra(const VelmSim& sim, double murkUsed) {
-  std::array<float, 12> x{};
-  x[0] = static_cast<float>(murkUsed);
+std::array<float, slot::FINAL_VECTORS * 4> PondPasses::finalExtra(const VelmSim& sim, double murkUsed) {
+  std::array<float, slot::FINAL_VECTORS * 4> x{};
+  x[slot::FINAL_MURK * 4] = static_cast<float>(murkUsed);
   const ShadowPass& shd = sim.shd;
   if (shd.on && shd.e && shd.e->d) {
     const Obj& e = *shd.e;
@@ -120,13 +120,15 @@ std::array<float, 12> PondPasses::finalExtra(const VelmSim& sim, double murkUsed
     double fade = 0.6 * g * g * (3 - 2 * g);
     if (!(fade > 0)) fade = 0;
     const double width = std::max(0.55 * r, 0.08 * L);
-    x[4] = static_cast<float>(e.x);
-    x[5] = static_cast<float>(e.y);
-    x[6] = static_cast<float>(e.a);
-    x[7] = static_cast<float>(fade);
-    x[8] = static_cast<float>(0.44 * L);
-    x[9] = static_cast<float>(width);
-    x[10] = static_cast<float>(std::max(width, 0.12 * L));
+    float* pose = x.data() + slot::FINAL_SHADOW_POSE * 4;
+    pose[0] = static_cast<float>(e.x);
+    pose[1] = static_cast<float>(e.y);
+    pose[2] = static_cast<float>(e.a);
+    pose[3] = static_cast<float>(fade);
+    float* size = x.data() + slot::FINAL_SHADOW_SIZE * 4;
+    size[0] = static_cast<float>(0.44 * L);
+    size[1] = static_cast<float>(width);
+    size[2] = static_cast<float>(std::max(width, 0.12 * L));
   }
   return x;
 }
@@ -174,7 +176,7 @@ void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& sc
   const auto extra = finalExtra(sim, fogTex ? f.murk : 0.0);
   const GpuTexture* second = fogTex ? fogTex : frame_.get();
 
-  std::array<GlassPane, 4> panes{};
+  std::array<GlassPane, slot::GLASS_MAX_PANES> panes{};
   const int n = f.glass ? FrostedGlass::usablePanes(*f.glass, panes) : 0;
   const GpuTexture* fin = nullptr;
   if (n > 0 && !f.reduceTransparency) {
@@ -185,17 +187,17 @@ void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& sc
     usedGlass_ = true;
     const double scale = f.w / std::max(f.pointsW, 1.0);
     enc_->begin(*fin, nullptr);
-    enc_->quad(pipes_->fin, frame_.get(), second, f.u.data(), extra.data(), 3);
+    enc_->quad(pipes_->fin, frame_.get(), second, f.u.data(), extra.data(), slot::FINAL_VECTORS);
     enc_->begin(*glass_.quarter(), nullptr);
     enc_->quad(pipes_->down, fin, nullptr, f.u.data(), nullptr, 0);
     const float sigma = static_cast<float>(12 * scale * 0.25);
     if (glass_.sigma() != sigma) glass_.setSigma(sigma);
     enc_->blur(*glass_.quarter(), *glass_.blurred(), sigma);
-    std::array<float, 36> gx{};
-    gx[0] = static_cast<float>(n);
-    gx[1] = static_cast<float>(scale);
+    std::array<float, slot::GLASS_VECTORS * 4> gx{};
+    gx[slot::GLASS_HEAD * 4] = static_cast<float>(n);
+    gx[slot::GLASS_HEAD * 4 + 1] = static_cast<float>(scale);
     for (int i = 0; i < n; ++i) {
-      float* v = gx.data() + 4 + i * 8;
+      float* v = gx.data() + (slot::GLASS_PANE + slot::GLASS_PANE_STRIDE * i) * 4;
       v[0] = static_cast<float>(panes[i].x);
       v[1] = static_cast<float>(panes[i].y);
       v[2] = static_cast<float>(panes[i].w);
@@ -203,10 +205,11 @@ void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& sc
       v[4] = static_cast<float>(panes[i].radius);
     }
     enc_->begin(screen, nullptr);
-    enc_->quad(pipes_->glass, fin, glass_.blurred(), f.u.data(), gx.data(), 1 + 2 * n);
+    enc_->quad(pipes_->glass, fin, glass_.blurred(), f.u.data(), gx.data(),
+               slot::GLASS_PANE + slot::GLASS_PANE_STRIDE * n);
   } else {
     enc_->begin(screen, nullptr);
-    enc_->quad(pipes_->fin, frame_.get(), second, f.u.data(), extra.data(), 3);
+    enc_->quad(pipes_->fin, frame_.get(), second, f.u.data(), extra.data(), slot::FINAL_VECTORS);
   }
   enc_->endFrame();
   if (current_) current_->fence();

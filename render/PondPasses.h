@@ -21,6 +21,7 @@
 #include "render/GlassPane.h"
 #include "render/MurkFog.h"
 #include "render/PondPipelines.h"
+#include "render/ShaderSlots.h"
 #include "render/VelmUniforms.h"
 
 namespace velm {
@@ -68,7 +69,7 @@ class PondPasses {
   // Blur sigma of layer i in reduced pixels: s × zoom × LBLUR[i] / divisor.
   static float sigmaFor(int layer, double s, double zoom, int div);
   // The three extra vectors of the final pass: murk, and the giant's shadow from sim.shd.
-  static std::array<float, 12> finalExtra(const VelmSim& sim, double murkUsed);
+  static std::array<float, slot::FINAL_VECTORS * 4> finalExtra(const VelmSim& sim, double murkUsed);
 
   // Inspection (tests, benchmarks).
   GpuEncoder& encoder() { return *enc_; }

@@ -1,5 +1,7 @@
 #include "render/PondPipelines.h"
 
+#include "render/ShaderSlots.h"
+
 namespace velm {
 
 const std::vector<std::string>& PondPipelines::functionNames() {
@@ -17,7 +19,8 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
     }
   auto prog = [&](const char* vs, const char* fs) -> std::shared_ptr<GpuProgram> {
     std::string e;
-    std::shared_ptr<GpuProgram> p = GpuProgram::make(lib.source(vs), lib.source(fs), e);
+    std::shared_ptr<GpuProgram> p =
+        GpuProgram::make(slot::withSlots(lib.source(vs)), slot::withSlots(lib.source(fs)), e);
     if (!p && error.empty()) error = std::string(fs) + ": " + e;
     return p;
   };

@@ -6,7 +6,7 @@ uniform sampler2D uTex0;  // composed frame
 uniform sampler2D uTex1;  // fog state (R density, G tint), or the frame itself without murk
 uniform vec4 uView;
 uniform vec4 uMisc;
-uniform vec4 uExtra[3];  // [0] murk; [1] shadow x, y, heading, fade; [2] half length, width, larger width
+uniform vec4 uExtra[FINAL_VECTORS];  // murk; shadow x, y, heading, fade; half length, widths
 out vec4 fragColor;
 
 void main() {
@@ -22,20 +22,20 @@ void main() {
   float light = 1.0 + 0.10 * exp(-dot(q, q) * 3.0) - 0.12 * smoothstep(0.4, 1.3, length(q));
   col *= light;
   // The shadow of the passing giant: a soft elongated body along its heading.
-  float fade = uExtra[1].w;
+  float fade = uExtra[FINAL_SHADOW_POSE].w;
   if (fade > 0.0) {
-    vec2 d = world - uExtra[1].xy;
-    float ca = cos(uExtra[1].z), sa = sin(uExtra[1].z);
+    vec2 d = world - uExtra[FINAL_SHADOW_POSE].xy;
+    float ca = cos(uExtra[FINAL_SHADOW_POSE].z), sa = sin(uExtra[FINAL_SHADOW_POSE].z);
     vec2 l = vec2(ca * d.x + sa * d.y, -sa * d.x + ca * d.y);
-    float hl = max(uExtra[2].x, 1e-3);
+    float hl = max(uExtra[FINAL_SHADOW_SIZE].x, 1e-3);
     float t = clamp(l.x / hl, -1.0, 1.0);
-    float wdt = mix(uExtra[2].y, uExtra[2].z, 0.5 + 0.5 * t) * sqrt(max(1.0 - t * t, 0.0));
+    float wdt = mix(uExtra[FINAL_SHADOW_SIZE].y, uExtra[FINAL_SHADOW_SIZE].z, 0.5 + 0.5 * t) * sqrt(max(1.0 - t * t, 0.0));
     float e = length(vec2(l.x / hl, l.y / max(wdt + 1e-3, 1e-3)));
     float body = 1.0 - smoothstep(0.55, 1.25, e);
     col *= 1.0 - fade * body;
   }
   // Murk: a drifting brown-green fog whose density comes from the fog state.
-  float murk = uExtra[0].x;
+  float murk = uExtra[FINAL_MURK].x;
   if (murk > 0.0) {
     vec2 f = texture(uTex1, vUv).rg;
     float dens = clamp(f.r, 0.0, 1.0) * clamp(murk, 0.0, 1.5) * 0.42;

@@ -5,7 +5,7 @@ in vec2 vUv;
 uniform sampler2D uTex0;  // sharp final picture
 uniform sampler2D uTex1;  // blurred quarter-size copy
 uniform vec4 uMisc;
-uniform vec4 uExtra[9];  // [0] pane count, pixels per point; then per pane (x, y, w, h), (radius)
+uniform vec4 uExtra[GLASS_VECTORS];  // pane count, pixels per point; per pane (x, y, w, h), (radius)
 out vec4 fragColor;
 
 float roundRect(vec2 p, vec4 r, float rad) {
@@ -18,13 +18,14 @@ float roundRect(vec2 p, vec4 r, float rad) {
 
 void main() {
   vec3 sharp = texture(uTex0, vUv).rgb;
-  int n = int(uExtra[0].x);
-  float scale = max(uExtra[0].y, 1e-3);
+  int n = int(uExtra[GLASS_HEAD].x);
+  float scale = max(uExtra[GLASS_HEAD].y, 1e-3);
   vec2 pt = vec2(vUv.x, 1.0 - vUv.y) * uMisc.xy / scale;
   float inside = 0.0, rim = 0.0;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < GLASS_MAX_PANES; ++i) {
     if (i >= n) break;
-    float d = roundRect(pt, uExtra[1 + 2 * i], uExtra[2 + 2 * i].x);
+    int k = GLASS_PANE + GLASS_PANE_STRIDE * i;
+    float d = roundRect(pt, uExtra[k], uExtra[k + 1].x);
     inside = max(inside, 1.0 - smoothstep(-0.5, 0.5, d));
     rim = max(rim, 1.0 - smoothstep(0.0, 1.0, abs(d + 0.5)));
   }
