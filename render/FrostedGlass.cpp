@@ -21,4 +21,13 @@ const GpuTexture* FrostedGlass::targets(int w, int h) {
   return final_.get();
 }
 
+bool FrostedGlass::quarterTargets(int w, int h) {
+  const int qw = (w + 3) / 4, qh = (h + 3) / 4;
+  if (!q_ || q_->width() != qw || q_->height() != qh) {
+    q_ = GpuTexture::make(GpuFormat::RGBA16F, qw, qh);
+    b_ = GpuTexture::make(GpuFormat::RGBA16F, qw, qh);
+  }
+  return q_ && b_;
+}
+
 }  // namespace velm

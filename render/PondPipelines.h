@@ -13,6 +13,9 @@ namespace velm {
 
 struct PondPipelines {
   GpuPipeline tri, add, over, erase, fin, haze, fog, glass, down;
+  // The final programme reading the focal layer's multisample image itself (to the screen, and into the
+  // glass's quarter-size copy), and the glass laid over the finished picture.
+  GpuPipeline finMs, finMsCopy, glassOver;
 
   // The shader functions the pond asks the library for, in lookup order (the blur last).
   static const std::vector<std::string>& functionNames();

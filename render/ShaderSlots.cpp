@@ -14,10 +14,10 @@ std::string glslDefines() {
   return s;
 }
 
-std::string withSlots(const std::string& src) {
+std::string withSlots(const std::string& src, const std::string& more) {
   const auto eol = src.find('\n');
-  if (eol == std::string::npos) return src + "\n" + glslDefines();
-  return src.substr(0, eol + 1) + glslDefines() + src.substr(eol + 1);
+  if (eol == std::string::npos) return src + "\n" + glslDefines() + more;
+  return src.substr(0, eol + 1) + glslDefines() + more + src.substr(eol + 1);
 }
 
 }  // namespace velm::slot

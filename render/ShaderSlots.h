@@ -25,10 +25,12 @@ inline constexpr int FOG_VECTORS = 30;
 inline constexpr int FINAL_MURK = 0;         // (murk amount, 0, 0, 0)
 inline constexpr int FINAL_SHADOW_POSE = 1;  // (x, y, heading, fade) of the passing giant
 inline constexpr int FINAL_SHADOW_SIZE = 2;  // (half length, width, larger width, 0)
-inline constexpr int FINAL_VECTORS = 3;
+inline constexpr int FINAL_BASE = 3;         // (r, g, b, 0) added to the frame: the background colour
+inline constexpr int FINAL_LAYER_GAIN = 4;   // gains of the blurred images of textures 2, 3, 4; 0: none
+inline constexpr int FINAL_VECTORS = 5;
 
 // The frosted glass (velm_glass).
-inline constexpr int GLASS_HEAD = 0;  // (pane count, pixels per point, 0, 0)
+inline constexpr int GLASS_HEAD = 0;  // (pane count, pixels per point, over flag, 0)
 inline constexpr int GLASS_PANE = 1;  // per pane: (x, y, w, h), then (radius, 0, 0, 0)
 inline constexpr int GLASS_PANE_STRIDE = 2;
 inline constexpr int GLASS_MAX_PANES = 4;
@@ -39,7 +41,7 @@ struct Named {
   int value;
 };
 
-inline constexpr std::array<Named, 19> kAll = {{
+inline constexpr std::array<Named, 21> kAll = {{
     {"FOG_VORTEX", FOG_VORTEX},
     {"FOG_VORTEX_N", FOG_VORTEX_N},
     {"FOG_EDDY", FOG_EDDY},
@@ -53,6 +55,8 @@ inline constexpr std::array<Named, 19> kAll = {{
     {"FINAL_MURK", FINAL_MURK},
     {"FINAL_SHADOW_POSE", FINAL_SHADOW_POSE},
     {"FINAL_SHADOW_SIZE", FINAL_SHADOW_SIZE},
+    {"FINAL_BASE", FINAL_BASE},
+    {"FINAL_LAYER_GAIN", FINAL_LAYER_GAIN},
     {"FINAL_VECTORS", FINAL_VECTORS},
     {"GLASS_HEAD", GLASS_HEAD},
     {"GLASS_PANE", GLASS_PANE},
@@ -63,7 +67,7 @@ inline constexpr std::array<Named, 19> kAll = {{
 
 // One "#define NAME value" line per slot.
 std::string glslDefines();
-// The source with the defines inserted after its first line (the #version line).
-std::string withSlots(const std::string& src);
+// The source with the defines (and any further lines given) inserted after its first line, the #version.
+std::string withSlots(const std::string& src, const std::string& more = "");
 
 }  // namespace velm::slot

@@ -1,17 +1,43 @@
 #version 330 core
-// The picture for the screen: the composed frame, a soft light spot that wanders with the light point,
-// the murk fog from its state image, and the passing giant's shadow; opaque output.
+// The picture for the screen: the composed frame (the background colour and the blurred layer images,
+// each with its gain, added to it), a soft light spot that wanders with the light point, the murk fog
+// from its state image, and the passing giant's shadow; opaque output.
+// Built with FOCAL_MS defined, texture 0 is the focal layer's own 4x multisample image, averaged here
+// (over the 2 x 2 pixels beneath each target pixel as well with FOCAL_BOX, for a quarter-size target).
 in vec2 vUv;
+#ifdef FOCAL_MS
+uniform sampler2DMS uTex0;  // the focal layer, four samples a pixel
+vec3 pixelAt(ivec2 p) {
+  p = clamp(p, ivec2(0), textureSize(uTex0) - ivec2(1));
+  return (texelFetch(uTex0, p, 0) + texelFetch(uTex0, p, 1) + texelFetch(uTex0, p, 2) + texelFetch(uTex0, p, 3)).rgb;
+}
+vec3 frameAt() {
+#ifdef FOCAL_BOX
+  ivec2 p = ivec2(floor(vUv * vec2(textureSize(uTex0)) - 0.5));
+  return (pixelAt(p) + pixelAt(p + ivec2(1, 0)) + pixelAt(p + ivec2(0, 1)) + pixelAt(p + ivec2(1, 1))) * 0.0625;
+#else
+  return pixelAt(ivec2(vUv * vec2(textureSize(uTex0)))) * 0.25;
+#endif
+}
+#else
 uniform sampler2D uTex0;  // composed frame
+vec3 frameAt() { return texture(uTex0, vUv).rgb; }
+#endif
 uniform sampler2D uTex1;  // fog state (R density, G tint), or the frame itself without murk
+uniform sampler2D uTex2;  // blurred layer images, added with the gains of FINAL_LAYER_GAIN
+uniform sampler2D uTex3;
+uniform sampler2D uTex4;
 uniform vec4 uView;
 uniform vec4 uMisc;
-uniform vec4 uExtra[FINAL_VECTORS];  // murk; shadow x, y, heading, fade; half length, widths
+uniform vec4 uExtra[FINAL_VECTORS];  // murk; shadow pose and size; base colour; layer gains
 out vec4 fragColor;
 
 void main() {
-  vec4 src = texture(uTex0, vUv);
-  vec3 col = src.rgb;
+  vec3 col = frameAt() + uExtra[FINAL_BASE].rgb;
+  vec4 gain = uExtra[FINAL_LAYER_GAIN];
+  if (gain.x != 0.0) col += gain.x * texture(uTex2, vUv).rgb;
+  if (gain.y != 0.0) col += gain.y * texture(uTex3, vUv).rgb;
+  if (gain.z != 0.0) col += gain.z * texture(uTex4, vUv).rgb;
   // World position of this pixel (y down).
   vec2 px = vec2(vUv.x, 1.0 - vUv.y) * uMisc.xy;
   vec2 world = px * uMisc.z;

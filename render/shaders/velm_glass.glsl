@@ -1,6 +1,7 @@
 #version 330 core
 // Frosted glass: inside each pane (rounded rectangle in points) the blurred quarter-size copy with a
-// faint cool tint and a thin bright rim; the sharp final picture elsewhere.
+// faint cool tint and a thin bright rim; the sharp final picture elsewhere. With the over flag (GLASS_HEAD
+// lane z) it returns only the pane's share, to be laid over the sharp picture by blending.
 in vec2 vUv;
 uniform sampler2D uTex0;  // sharp final picture
 uniform sampler2D uTex1;  // blurred quarter-size copy
@@ -17,7 +18,6 @@ float roundRect(vec2 p, vec4 r, float rad) {
 }
 
 void main() {
-  vec3 sharp = texture(uTex0, vUv).rgb;
   int n = int(uExtra[GLASS_HEAD].x);
   float scale = max(uExtra[GLASS_HEAD].y, 1e-3);
   vec2 pt = vec2(vUv.x, 1.0 - vUv.y) * uMisc.xy / scale;
@@ -30,6 +30,12 @@ void main() {
     rim = max(rim, 1.0 - smoothstep(0.0, 1.0, abs(d + 0.5)));
   }
   vec3 frosted = texture(uTex1, vUv).rgb * 0.82 + vec3(0.035, 0.045, 0.06);
+  if (uExtra[GLASS_HEAD].z > 0.5) {
+    // Laid over the sharp picture already on the target (premultiplied, source over).
+    fragColor = vec4(frosted * inside + rim * 0.08, inside);
+    return;
+  }
+  vec3 sharp = texture(uTex0, vUv).rgb;
   vec3 col = mix(sharp, frosted, inside) + rim * 0.08;
   fragColor = vec4(clamp(col, 0.0, 1.0), 1.0);
 }

@@ -192,37 +192,62 @@ TEST_F(PassesTest, GaussianHasTheAskedSigmaKeepsEnergyAndClampsAtEdges) {
   EXPECT_NEAR(px(img, 41, 20, 0)[0], px(img, 41, 20, 8)[0], 2e-3);
 }
 
+// Largest difference of two screen images in levels of 255.
+int levels(const std::vector<float>& a, const std::vector<float>& b) {
+  float m = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) m = std::max(m, std::abs(a[i] - b[i]));
+  return static_cast<int>(std::lround(m * 255));
+}
+
 TEST_F(PassesTest, EmptyPondIsTheBackgroundAndEmptyLayersAreSkipped) {
   std::array<std::vector<VelmVertex>, NL> layers{};
   std::array<std::vector<ModeRun>, NL> runs{};
+  passes->setReference(true);
   render(layers, runs);
-  for (int i : {0, 1, 3}) EXPECT_FALSE(passes->hasKeep(i));
-  EXPECT_FALSE(passes->usedLayerPass());
-  EXPECT_EQ(passes->kernelsMade(), 0);
   const auto f = passes->frameTex()->read();
   const auto c = px(f, 64, 10, 10);
   EXPECT_NEAR(c[0], 4 / 255.f, 1e-3);
   EXPECT_NEAR(c[1], 7 / 255.f, 1e-3);
   EXPECT_NEAR(c[2], 11 / 255.f, 1e-3);
   EXPECT_NEAR(c[3], 1, 1e-3);
+  const auto ref = screen->read();
+  // The cheap passes add the background in the final pass: the same picture.
+  passes->setReference(false);
+  render(layers, runs);
+  for (int i : {0, 1, 3}) EXPECT_FALSE(passes->hasKeep(i));
+  EXPECT_EQ(passes->blurGroups(), 0);
+  EXPECT_EQ(passes->kernelsMade(), 0);
   const auto s = screen->read();
+  EXPECT_LE(levels(s, ref), 1);
+  EXPECT_NEAR(px(s, 64, 3, 3)[2], 11 / 255.f, 2.5f / 255);
   EXPECT_EQ(px(s, 64, 3, 3)[3], 1.f);  // opaque on screen
 }
 
 TEST_F(PassesTest, FocalEraseRemovesOnlyItsOwnLightNeverTheBackground) {
   std::array<std::vector<VelmVertex>, NL> layers{};
   std::array<std::vector<ModeRun>, NL> runs{};
+  render(layers, runs);
+  const auto empty = screen->read();
   pushRect(layers[MID], 0, 0, 64, 32, 0.5f, 0.5f, 0.5f, 0.5f);
   pushRect(layers[MID], 0, 0, 32, 32, 0, 0, 0, 1);
   runs[MID] = {{0, false}, {6, true}};
+  passes->setReference(true);
   render(layers, runs);
   EXPECT_TRUE(passes->usedLayerPass());
   const auto f = passes->frameTex()->read();
   EXPECT_NEAR(px(f, 64, 10, 10)[2], 11 / 255.f, 1e-3);         // erased: background remains
   EXPECT_NEAR(px(f, 64, 50, 10)[2], 0.5f + 11 / 255.f, 2e-3);  // kept: added on the background
-  // Without erase runs the focal layer is drawn straight onto the background.
+  const auto ref = screen->read();
+  passes->setReference(false);
+  render(layers, runs);
+  const auto s = screen->read();
+  EXPECT_LE(levels(s, ref), 1);
+  EXPECT_NEAR(px(s, 64, 10, 10)[2], px(empty, 64, 10, 10)[2], 1.5f / 255);
+  EXPECT_GT(px(s, 64, 50, 10)[2], px(empty, 64, 50, 10)[2] + 0.45f);
+  // Without erase runs the reference draws the focal layer straight onto the background.
   runs[MID] = {{0, false}};
   layers[MID].resize(6);
+  passes->setReference(true);
   render(layers, runs);
   EXPECT_FALSE(passes->usedLayerPass());
   EXPECT_NEAR(px(passes->frameTex()->read(), 64, 10, 10)[2], 0.5f + 11 / 255.f, 2e-3);
@@ -231,22 +256,53 @@ TEST_F(PassesTest, FocalEraseRemovesOnlyItsOwnLightNeverTheBackground) {
 TEST_F(PassesTest, MurkDimsTheLayersBehindTheFocusOnly) {
   std::array<std::vector<VelmVertex>, NL> layers{};
   std::array<std::vector<ModeRun>, NL> runs{};
-  auto brightness = [&](int layer, double murk) {
+  auto brightness = [&](std::initializer_list<int> which, double murk, int* cheapDiff) {
     for (auto& l : layers) l.clear();
-    pushRect(layers[layer], 0, 0, 64, 32, 0.5f, 0.5f, 0.5f, 0.5f);
+    for (int layer : which) pushRect(layers[layer], 0, 0, 64, 32, 0.25f, 0.25f, 0.25f, 0.25f);
+    passes->setReference(true);
     render(layers, runs, murk);
-    return px(passes->frameTex()->read(), 64, 32, 16)[0] - 4 / 255.f;
+    const float b = px(passes->frameTex()->read(), 64, 32, 16)[0] - 4 / 255.f;
+    const auto ref = screen->read();
+    passes->setReference(false);
+    render(layers, runs, murk);
+    *cheapDiff = levels(screen->read(), ref);
+    return b;
   };
   struct Case {
-    int layer;
+    std::initializer_list<int> layers;
     double murk, gain;
   };
-  for (const Case c : {Case{0, 0, 1}, Case{0, 0.75, 0.7}, Case{1, 0.75, 0.85}, Case{0, 1.5, 0.6},
-                       Case{1, 1, 0.8}, Case{3, 1.5, 1}}) {
-    EXPECT_NEAR(brightness(c.layer, c.murk), 0.5 * c.gain, 3e-3) << "layer " << c.layer << " murk " << c.murk;
+  // Each layer alone, and the far and front layers sharing one blurred image at their two gains.
+  for (const Case c :
+       {Case{{0}, 0, 1}, Case{{0}, 0.75, 0.7}, Case{{1}, 0.75, 0.85}, Case{{0}, 1.5, 0.6}, Case{{1}, 1, 0.8},
+        Case{{3}, 1.5, 1}, Case{{0, 3}, 0.75, 1.7}, Case{{0, 1, 3}, 1, 2.4}}) {
+    int diff = 0;
+    EXPECT_NEAR(brightness(c.layers, c.murk, &diff), 0.25 * c.gain, 3e-3) << "murk " << c.murk;
+    EXPECT_LE(diff, 1) << "cheap passes against the reference, murk " << c.murk;
   }
   EXPECT_TRUE(passes->hasKeep(3));
+  EXPECT_EQ(passes->blurGroups(), 2);  // far with front; near apart
+  int diff = 0;
+  brightness({3}, 1.5, &diff);
   EXPECT_FALSE(passes->hasKeep(0));
+  // Both layers of the shared image erasing: the second is drawn apart and added, so neither cuts into
+  // the other's light.
+  for (const int first : {0, 3}) {
+    for (auto& l : layers) l.clear();
+    for (int i : {0, 3}) {
+      pushRect(layers[i], 0, 0, 64, 32, 0.3f, 0.2f, 0.1f, 0.3f);
+      pushRect(layers[i], i == 0 ? 0.f : 32.f, 0, i == 0 ? 32.f : 64.f, 32, 0, 0, 0, 1);
+      runs[i] = {{0, false}, {6, true}};
+    }
+    if (first == 3) runs[0] = {{0, false}};  // only the front erases
+    passes->setReference(true);
+    render(layers, runs, 0.75);
+    const auto ref = screen->read();
+    passes->setReference(false);
+    render(layers, runs, 0.75);
+    EXPECT_LE(levels(screen->read(), ref), 2) << "first erasing layer " << first;
+  }
+  runs = {};
 }
 
 TEST_F(PassesTest, FinalPassDrawsFogOnlyWithMurkAndDarkensUnderTheShadow) {

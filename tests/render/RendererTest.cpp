@@ -233,7 +233,7 @@ TEST_F(RendererTest, OddSizesAndRapidResizesNeverCrashOrLeakTextures) {
   PondPasses& p = r->passes();
   ASSERT_TRUE(p.ensureTargets(3840, 2160));
   EXPECT_EQ(p.blurDiv(), 3);
-  EXPECT_EQ(p.keep(0)->width(), 1280);
+  EXPECT_EQ(p.reducedWidth(), 1280);
   ASSERT_TRUE(frame(*r, 96, 64));
   EXPECT_EQ(GpuTexture::liveCount(), live);
 }
@@ -318,7 +318,7 @@ TEST_F(RendererTest, SeededFrameHasASharpFocalLayerOverBlurredOnes) {
     b->upload(0, layers[layer].data(), layers[layer].size() * 24);
     auto target = GpuTexture::make(GpuFormat::RGBA8, 240, 160);
     r->passes().render(f, r->sim(), *target);
-    return sharpness(r->passes().frameTex()->read(), 240, 160);
+    return sharpness(target->read(), 240, 160);
   };
   ASSERT_GT(layers[MID].size(), 0u);
   const double focus = alone(MID);
