@@ -199,6 +199,81 @@ int levels(const std::vector<float>& a, const std::vector<float>& b) {
   return static_cast<int>(std::lround(m * 255));
 }
 
+// The blur on its own: images filled with pixel-aligned rectangles of one channel value, blurred exactly,
+// by paired linear taps, and scaled to half size on the way.
+class BlurTest : public PassesTest {
+ protected:
+  std::unique_ptr<GpuTexture> filled(int w, int h, const std::vector<std::array<float, 5>>& rects) {
+    auto t = GpuTexture::make(GpuFormat::RGBA16F, w, h);
+    std::vector<VelmVertex> v;
+    for (const auto& r : rects) pushRect(v, r[0], r[1], r[2], r[3], r[4], r[4], r[4], r[4]);
+    buf = GpuBuffer::make(std::max<std::size_t>(v.size(), 1) * 24);
+    buf->upload(0, v.data(), v.size() * 24);
+    const float none[4] = {0, 0, 0, 0};
+    auto& e = passes->encoder();
+    e.begin(*t, none);
+    e.draw(passes->pipelines().tri, *buf, 0, 0, static_cast<std::int64_t>(v.size()), frameUniforms(1, w, h, 0).data());
+    return t;
+  }
+  // Sum and standard deviation about x0 of row y.
+  static std::pair<double, double> spread(const std::vector<float>& img, int w, int y, double x0) {
+    double sum = 0, m2 = 0;
+    for (int x = 0; x < w; ++x) {
+      const double c = px(img, w, x, y)[0];
+      sum += c;
+      m2 += c * (x - x0) * (x - x0);
+    }
+    return {sum, sum > 0 ? std::sqrt(m2 / sum) : 0};
+  }
+  std::unique_ptr<GpuBuffer> buf;
+};
+
+TEST_F(BlurTest, ConstantStaysConstantImpulseSpreadsBySigmaEdgesClamp) {
+  auto& e = passes->encoder();
+  for (const bool exact : {true, false}) {
+    for (const float sigma : {0.8f, 1.6f, 3.0f, 6.5f, 20.0f}) {
+      const int w = 161;
+      SCOPED_TRACE(testing::Message() << "sigma " << sigma << (exact ? " exact" : " paired"));
+      auto dst = GpuTexture::make(GpuFormat::RGBA16F, w, 5);
+      // A constant image, to its very edges.
+      e.blur(*filled(w, 5, {{0, 0, float(w), 5, 0.375f}}), *dst, sigma, exact);
+      auto img = dst->read();
+      for (int x : {0, 1, w / 2, w - 1}) EXPECT_NEAR(px(img, w, x, 2)[0], 0.375, 1e-3) << "x " << x;
+      // An impulse one texel wide in the middle: its energy kept, its spread the sigma.
+      e.blur(*filled(w, 5, {{80, 0, 81, 5, 1}}), *dst, sigma, exact);
+      img = dst->read();
+      const auto [sum, sd] = spread(img, w, 2, 80);
+      EXPECT_NEAR(sum, 1, 0.01);
+      EXPECT_NEAR(sd, sigma, 0.05 * sigma);
+      // An impulse on the edge column: taps beyond the edge read the edge again, so the edge keeps the
+      // centre weight and the half of the rest that looks outward.
+      e.blur(*filled(w, 5, {{0, 0, 1, 5, 1}}), *dst, sigma, exact);
+      img = dst->read();
+      float offsets[GpuEncoder::kMaxRadius + 1], weights[GpuEncoder::kMaxRadius + 1];
+      GpuEncoder::blurTaps(sigma, true, offsets, weights);
+      EXPECT_NEAR(px(img, w, 0, 2)[0], 0.5 + weights[0] / 2, 0.01);
+    }
+  }
+}
+
+TEST_F(BlurTest, HalfSizeTargetAveragesTwoByTwoThenBlurs) {
+  auto& e = passes->encoder();
+  for (const float sigma : {1.44f, 3.0f}) {
+    SCOPED_TRACE(testing::Message() << "sigma " << sigma);
+    auto dst = GpuTexture::make(GpuFormat::RGBA16F, 80, 4);
+    // A 2 x 2 block of the 160 x 8 source lands in one target texel (40): a quarter of its energy per
+    // target texel row pair, spread by sigma target texels.
+    e.blur(*filled(160, 8, {{80, 0, 82, 8, 1}}), *dst, sigma);
+    const auto img = dst->read();
+    const auto [sum, sd] = spread(img, 80, 2, 40);
+    EXPECT_NEAR(sum, 1, 0.01);
+    EXPECT_NEAR(sd, sigma, 0.05 * sigma);
+    e.blur(*filled(160, 8, {{0, 0, 160, 8, 0.625f}}), *dst, sigma);
+    const auto flat = dst->read();
+    for (int x : {0, 40, 79}) EXPECT_NEAR(px(flat, 80, x, 0)[0], 0.625, 1e-3);
+  }
+}
+
 TEST_F(PassesTest, EmptyPondIsTheBackgroundAndEmptyLayersAreSkipped) {
   std::array<std::vector<VelmVertex>, NL> layers{};
   std::array<std::vector<ModeRun>, NL> runs{};
