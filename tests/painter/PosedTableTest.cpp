@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/Modes.h"
 #include "model/Random.h"
 #include "model/SpeciesOrder.h"
 #include "painter/GuideCritter.h"
@@ -43,10 +44,10 @@ class RandomSeed {
   RandomSeed& operator=(const RandomSeed&) = delete;
 };
 
-// The scenery kinds with a drawing key; the world makes these items, so they are posed from mkEnv.
-constexpr std::array<std::string_view, 14> kSceneryKinds = {"grain", "leaf",   "clump",   "fiber", "pollen",
-                                                            "skin",  "bubble", "airbub",  "mass",  "mucus",
-                                                            "fizz",  "stream", "shimmer", "shell"};
+// The scenery kinds are every kind but `none`; the world makes these items, so they are posed from mkEnv.
+std::vector<std::string_view> sceneryKinds() {
+  return {SCENERY_KIND_NAMES.begin() + 1, SCENERY_KIND_NAMES.end()};
+}
 
 // The poses: seed k seeds the random source with k while the organism is made (its variant, colours and
 // proportions) and sets its drawing seed to 1.3 + 3.3 (k - 1), 1.3 being the guide's own; and the guide's
@@ -104,6 +105,10 @@ bool drawsSomething(const Canvas& c) {
   return false;
 }
 
+SceneryKind kindOf(std::string_view key) {
+  return parseSceneryKind(key).value_or(SceneryKind::none);
+}
+
 class PosedDrawings : public ::testing::TestWithParam<std::string_view> {
  protected:
   static void SetUpTestSuite() {
@@ -126,7 +131,7 @@ class PosedDrawings : public ::testing::TestWithParam<std::string_view> {
       p.paintGuide(critter, phase, kViewW, kViewH, kPpu, 0);
       return;
     }
-    const VelmSim::Ptr item = sim_->mkEnv(key, 0.0, 0.0);
+    const VelmSim::Ptr item = sim_->mkEnv(kindOf(key), 0.0, 0.0);
     Obj& o = *item;
     o.seed = drawSeed;
     o.a = -0.25;
@@ -303,7 +308,7 @@ TEST_P(PosedDrawings, PictureMatchesItsTable) {
 
 std::vector<std::string_view> allKeys() {
   std::vector<std::string_view> keys(SPECIES_ORDER.begin(), SPECIES_ORDER.end());
-  keys.insert(keys.end(), kSceneryKinds.begin(), kSceneryKinds.end());
+  for (std::string_view k : sceneryKinds()) keys.push_back(k);
   return keys;
 }
 
@@ -317,7 +322,7 @@ TEST(PosedKeys, CoverTheCatalogueAndTheSceneryTable) {
   RandomSeed seed(77);
   VelmSim sim;
   EXPECT_EQ(sim.ORDER, std::vector<std::string>(SPECIES_ORDER.begin(), SPECIES_ORDER.end()));
-  for (std::string_view k : kSceneryKinds) EXPECT_GE(Painter::caseOf(DrawTable::edraw, k), 0) << k;
+  for (std::string_view k : sceneryKinds()) EXPECT_GE(Painter::caseOfKind(kindOf(k)), 0) << k;
 }
 
 // The measure itself: a known square, half of it under an erase run.
