@@ -1,6 +1,7 @@
 #include "platform/CairoImage.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -179,6 +180,11 @@ double CairoImage::textWidth(const std::string& line, double size) {
   cairo_text_extents_t e;
   cairo_text_extents(c, line.c_str(), &e);
   return e.x_advance;
+}
+
+void CairoImage::releaseFonts() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 bool CairoImage::writePng(const std::string& file) const {

@@ -50,6 +50,9 @@ class CairoImage {
   void text(double x, double y, const std::string& line, double size, Rgba colour);
   // The width of that line in units.
   double textWidth(const std::string& line, double size);
+  // Frees the font caches that Cairo and fontconfig keep for the whole process, so leak checkers see
+  // none. Call it at the end of the program, when no image is left.
+  static void releaseFonts();
   // Writes the image as a PNG file; false when that fails.
   bool writePng(const std::string& file) const;
 

@@ -30,7 +30,9 @@ struct Outcome {
 };
 
 Outcome snapshot(const std::string& args, const std::string& out) {
-  const std::string errFile = std::string(SCRATCH_DIR) + "/snapshot.err";
+  // One message file per picture name: the tests of this program run side by side.
+  const std::string errFile =
+      std::string(SCRATCH_DIR) + "/" + std::filesystem::path(out).filename().string() + ".err";
   std::filesystem::remove(out);
   const std::string cmd =
       std::string(SNAPSHOT_EXE) + " " + args + " --out " + out + " >/dev/null 2>" + errFile;

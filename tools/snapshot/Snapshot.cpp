@@ -302,5 +302,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "snapshot: could not load the shaders from %s\n", VELM_SHADER_DIR);
     return 1;
   }
-  return op.sheet || !op.species.empty() ? sheet(*lib, op) : pond(*lib, op);
+  const int rc = op.sheet || !op.species.empty() ? sheet(*lib, op) : pond(*lib, op);
+  velm::CairoImage::releaseFonts();
+  return rc;
 }
