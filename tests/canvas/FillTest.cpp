@@ -310,6 +310,11 @@ TEST(CanvasFill, CollinearAndRepeatedPointsAreCoveredExactlyOnce) {
     EXPECT_FALSE(tr.run(p, 0, static_cast<int>(p.size()), tris, c)) << name;
     const double want = std::fabs(polygonArea(p));
     EXPECT_NEAR(trisArea(p, tris, c), want, 1e-9 * want) << name;
+    Canvas cv(test::kLayers);  // and so through the canvas's fill
+    cv.layer = test::kSharp;
+    test::polygonPath(cv, p);
+    cv.fill();
+    EXPECT_NEAR(trianglesArea(cv.layers()[test::kSharp]), want, 1e-6 * want) << name;
     // Sample points (off the grid lines) are covered once inside the outline and never outside it.
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
     for (const Vec2 v : p) {
