@@ -1,6 +1,7 @@
 #include "platform/GpuEncoder.h"
 
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -143,7 +144,12 @@ const GpuTexture* GpuEncoder::scratchFor(const GpuTexture& like) {
 
 int GpuEncoder::blurTaps(float sigma, bool exact, float* offsets, float* weights) {
   double w[kMaxRadius + 2] = {};
-  const int radius = blurRadius(sigma);
+  int radius = blurRadius(sigma);
+  if (!exact && radius > 0) {
+    // Whole pairs out to 3 sigma: a last tap alone beyond it is dropped, a pair's partner comes free.
+    radius = std::max(1, static_cast<int>(std::floor(3.0 * sigma)));
+    radius = std::min(radius + radius % 2, kMaxRadius + 1);
+  }
   if (radius > 0) {
     double sum = 0;
     for (int i = 0; i <= radius; ++i) {
@@ -174,7 +180,7 @@ int GpuEncoder::blurRadius(float sigma) {
 }
 
 void GpuEncoder::blur(const GpuTexture& src, const GpuTexture& dst, float sigma, bool exact,
-                      const std::array<int, 4>* rect) {
+                      const std::array<int, 4>* rect, const GpuTexture* add, float addGain) {
   const GpuTexture* mid = scratchFor(dst);
   if (!mid) return;
   // Scaling down: the first pass reads the source at the centre of each destination texel, so every tap
@@ -204,15 +210,32 @@ void GpuEncoder::blur(const GpuTexture& src, const GpuTexture& dst, float sigma,
     glUniform2f(blurProg_->uDir, pass == 0 ? 1.f : 0.f, pass == 0 ? 0.f : 1.f);
     glUniform2f(blurProg_->uTexel, 1.f / static_cast<float>(to[pass]->width()),
                 1.f / static_cast<float>(to[pass]->height()));
+    const bool adding = pass == 1 && add;
+    glUniform1f(blurProg_->uAddGain, adding ? addGain : 0.f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, adding ? add->texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from[pass]->texture());
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
   glDisable(GL_SCISSOR_TEST);
 }
 
-void GpuEncoder::setPassTiming(bool on) {
+namespace {
+
+double processCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+}  // namespace
+
+void GpuEncoder::setPassTiming(bool on, bool finishEach) {
   if (on && !markQueries_[0]) glGenQueries(kMaxMarks + 1, markQueries_.data());
   passTiming_ = on;
+  finishEach_ = on && finishEach;
   marks_ = -1;
 }
 
@@ -220,6 +243,10 @@ void GpuEncoder::mark(const char* label) {
   if (!passTiming_ || marks_ < 0 || marks_ >= kMaxMarks) return;
   markLabels_[marks_] = label;
   glQueryCounter(markQueries_[++marks_], GL_TIMESTAMP);
+  if (finishEach_) {
+    glFinish();
+    markCpu_[static_cast<std::size_t>(marks_)] = processCpuSeconds();
+  }
 }
 
 int GpuEncoder::passTimes(std::array<PassTime, kMaxMarks>& out) {
@@ -234,14 +261,20 @@ int GpuEncoder::passTimes(std::array<PassTime, kMaxMarks>& out) {
     prev = std::max(prev, t);
     int k = 0;
     while (k < n && std::strcmp(out[k].label, markLabels_[i]) != 0) ++k;
-    if (k == n) out[n++] = {markLabels_[i], 0};
+    if (k == n) out[n++] = {markLabels_[i], 0, 0};
     out[k].seconds += s;
+    if (finishEach_)
+      out[k].cpuSeconds += markCpu_[static_cast<std::size_t>(i + 1)] - markCpu_[static_cast<std::size_t>(i)];
   }
   return n;
 }
 
 void GpuEncoder::beginFrame() {
   if (passTiming_) {
+    if (finishEach_) {
+      glFinish();
+      markCpu_[0] = processCpuSeconds();
+    }
     glQueryCounter(markQueries_[0], GL_TIMESTAMP);
     marks_ = 0;
   }

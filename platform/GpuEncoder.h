@@ -48,16 +48,17 @@ class GpuEncoder {
   void scissor(int x, int y, int w, int h);
   // Resolves a multisample target into a single-sample one of the same size.
   void resolve(const GpuTexture& msaa, const GpuTexture& dst);
-  // Gaussian blur of src into dst (RGBA16F) with the given sigma in pixels of dst, taps out to
-  // ceil(3 sigma) (at most kMaxRadius) texels, clamped at the edges. A sigma below 0.01 copies. Neighbouring
-  // taps are read in pairs, one linearly filtered fetch between the two weighted by their sum; `exact`
-  // reads every tap at its own texel instead (the reference the paired taps are measured against). A dst
+  // Gaussian blur of src into dst (RGBA16F) with the given sigma in pixels of dst, clamped at the edges. A
+  // sigma below 0.01 copies. Neighbouring taps are read in pairs, one linearly filtered fetch between the
+  // two weighted by their sum, in whole pairs out to 3 sigma; `exact` reads every tap out to ceil(3 sigma)
+  // (at most kMaxRadius) at its own texel instead (the reference the paired taps are measured against). A dst
   // smaller than src (half its size, say) is scaled down on the way: the first direction reads the source
   // linearly filtered at the centre of each dst texel, a 2 x 2 box at half size, at whole dst texels.
   // With `rect` (x, y, w, h in dst pixels, origin bottom left) only that part of dst is made, good where
   // the whole footprint of its taps lies within the part of src that holds valid content.
+  // With `add`, the second direction also adds addGain × `add` (read linearly filtered, scaled to dst).
   void blur(const GpuTexture& src, const GpuTexture& dst, float sigma, bool exact = false,
-            const std::array<int, 4>* rect = nullptr);
+            const std::array<int, 4>* rect = nullptr, const GpuTexture* add = nullptr, float addGain = 0);
   // The reach of the taps of a blur of this sigma, in texels: ceil(3 sigma), at most kMaxRadius.
   static int blurRadius(float sigma);
   // The taps of one direction: [0] the centre, then each mirrored pair's offset in texels and weight.
@@ -74,12 +75,16 @@ class GpuEncoder {
   // Per-pass GPU times (benchmarks). While on, mark(label) closes the span that began at the previous mark
   // (or at beginFrame) under that label; the label must be a string literal. After finish(), passTimes
   // gives the last frame's spans, equal labels summed, in first-use order, and returns how many.
+  // With finishEach, every mark also waits for the GPU and reads the process's CPU time, so each span
+  // carries the CPU seconds (over all threads, the rasteriser's too) it took; the waits cost time of
+  // their own, so such frames are for attributing cost only.
   struct PassTime {
     const char* label = nullptr;
     double seconds = 0;
+    double cpuSeconds = 0;
   };
   static constexpr int kMaxMarks = 40;
-  void setPassTiming(bool on);
+  void setPassTiming(bool on, bool finishEach = false);
   void mark(const char* label);
   int passTimes(std::array<PassTime, kMaxMarks>& out);
 
@@ -95,7 +100,8 @@ class GpuEncoder {
   std::array<bool, 3> pending_{};
   int queryIndex_ = 0;
   bool queryOpen_ = false;
-  bool passTiming_ = false;
+  bool passTiming_ = false, finishEach_ = false;
+  std::array<double, kMaxMarks + 1> markCpu_{};
   std::array<unsigned, kMaxMarks + 1> markQueries_{};
   std::array<const char*, kMaxMarks> markLabels_{};
   int marks_ = -1;  // -1: no frame being timed

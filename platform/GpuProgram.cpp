@@ -65,6 +65,7 @@ std::unique_ptr<GpuProgram> GpuProgram::make(const std::string& vertexSrc, const
   p->uWeights = glGetUniformLocation(id, "uWeights");
   p->uOffsets = glGetUniformLocation(id, "uOffsets");
   p->uTexel = glGetUniformLocation(id, "uTexel");
+  p->uAddGain = glGetUniformLocation(id, "uAddGain");
   glUseProgram(id);
   const char* const kTex[] = {"uTex0", "uTex1", "uTex2", "uTex3", "uTex4"};
   for (int i = 0; i < 5; ++i) {

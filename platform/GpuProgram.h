@@ -26,7 +26,7 @@ class GpuProgram {
   unsigned id() const { return id_; }
   // Uniform locations, -1 where the program has no such uniform.
   int uView = -1, uMisc = -1, uExtra = -1, uExtraN = -1, uGain = -1;
-  int uDir = -1, uRadius = -1, uWeights = -1, uOffsets = -1, uTexel = -1;
+  int uDir = -1, uRadius = -1, uWeights = -1, uOffsets = -1, uTexel = -1, uAddGain = -1;
 
  private:
   unsigned id_ = 0;

@@ -34,9 +34,9 @@ int PondPasses::shrinkFor(float sigma) {
   return sigma / 2 >= kMinSigma ? 2 : 1;
 }
 
-float PondPasses::shrunkSigma(float sigma, int k) {
+float PondPasses::shrunkSigma(float sigma, int k, bool folded) {
   if (k <= 1) return sigma;
-  const double v = (double(sigma) * sigma - 0.75) / 4;
+  const double v = (double(sigma) * sigma - (folded ? 0.75 + 1.0 / 6 : 0.75)) / 4;
   return static_cast<float>(std::sqrt(std::max(v, 0.0)));
 }
 
@@ -210,14 +210,14 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     if (f.count[i] <= 0) continue;
     const float sr = blurSigma(i, f);
     const int k = shrinkFor(sr);
-    const float sk = shrunkSigma(sr, k);
     int g = 0;
-    while (g < ng && !(group_[g].k == k && group_[g].sigma == sk)) ++g;
+    while (g < ng && !(group_[g].k == k && group_[g].reduced == sr)) ++g;
     Group& gr = group_[g];
     if (g == ng) {
       gr.k = k;
-      gr.sigma = sk;
+      gr.reduced = sr;
       gr.members = 0;
+      gr.into = -1;
       if (!groupImages(gr)) continue;
       ++ng;
     }
@@ -249,8 +249,28 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     }
   }
   enc_->mark("layer draw");
+  // A group blurred at half the reduced size is added to one blurred at the reduced size while that one
+  // is blurred, so the final pass reads one image fewer. Those added go first.
+  int host = 0;
+  while (host < ng && group_[host].k != 1) ++host;
+  for (int g = 0; g < ng; ++g) {
+    Group& gr = group_[g];
+    gr.into = host < ng && gr.k == 2 && g != host ? host : -1;
+    gr.sigma = shrunkSigma(gr.reduced, gr.k, gr.into >= 0);
+  }
+  auto out = [this](int g) { return group_[g].out[group_[g].k == 1 ? 0 : 1].get(); };
   for (int g = 0; g < ng; ++g)
-    enc_->blur(*group_[g].src, *group_[g].out[group_[g].k == 1 ? 0 : 1], group_[g].sigma);
+    if (group_[g].into >= 0) enc_->blur(*group_[g].src, *out(g), group_[g].sigma);
+  for (int g = 0; g < ng; ++g) {
+    if (group_[g].into >= 0) continue;
+    int added = 0;
+    while (added < ng && group_[added].into != g) ++added;
+    if (added < ng)
+      enc_->blur(*group_[g].src, *out(g), group_[g].sigma, false, nullptr, out(added),
+                 static_cast<float>(group_[added].gain / group_[g].gain));
+    else
+      enc_->blur(*group_[g].src, *out(g), group_[g].sigma);
+  }
   enc_->mark("layer blur");
   groups_ = ng;
 
@@ -262,9 +282,10 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   const GpuTexture* blank = blank_.get();
   std::array<const GpuTexture*, GpuEncoder::kMaxTextures> tex = {focal_.get(), fogTex ? fogTex : blank, blank,
                                                                  blank, blank};
-  for (int g = 0; g < ng; ++g) {
-    tex[2 + g] = group_[g].out[group_[g].k == 1 ? 0 : 1].get();
-    extra[slot::FINAL_LAYER_GAIN * 4 + g] = static_cast<float>(group_[g].gain);
+  for (int g = 0, t = 0; g < ng; ++g) {
+    if (group_[g].into >= 0) continue;
+    tex[static_cast<std::size_t>(2 + t)] = out(g);
+    extra[slot::FINAL_LAYER_GAIN * 4 + t++] = static_cast<float>(group_[g].gain);
   }
   enc_->begin(screen, nullptr);
   enc_->quad(pipes_->finMs, tex, f.u.data(), extra.data(), slot::FINAL_VECTORS);

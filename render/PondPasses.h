@@ -77,13 +77,14 @@ class PondPasses {
   static float sigmaFor(int layer, double s, double zoom, int div);
   // Whether a layer of reduced sigma `sigma` is blurred at a further half of the reduced size (2) or at
   // it (1): at half when its sigma there stays at least kMinSigma. The layer is still drawn at the reduced
-  // size; the blur scales it down by a 2 x 2 box on the way and the final pass scales it up bilinearly.
-  // shrunkSigma is the sigma used at that size, in its pixels: the one whose spread, box and coarser
-  // upscaling counted in, equals the reduced layer's blurred by `sigma` (variances in reduced pixels:
-  // 1/4 + 4 sigma_2² + 4/6 against sigma² + 1/6).
+  // size; the blur scales it down by a 2 x 2 box on the way, and it is scaled up bilinearly to the frame,
+  // or (folded) first to the reduced size, added there to a group blurred at that size. shrunkSigma is
+  // the sigma used at that size, in its pixels: the one whose spread, box and upscaling counted in,
+  // equals the reduced layer's blurred by `sigma` (variances in reduced pixels: 1/4 + 4 sigma_2² + 4/6,
+  // and 1/6 more when folded, against sigma² + 1/6).
   static constexpr float kMinSigma = 1.25f;
   static int shrinkFor(float sigma);
-  static float shrunkSigma(float sigma, int k);
+  static float shrunkSigma(float sigma, int k, bool folded = false);
   // The three extra vectors of the final pass: murk, and the giant's shadow from sim.shd.
   static std::array<float, slot::FINAL_VECTORS * 4> finalExtra(const VelmSim& sim, double murkUsed);
 
@@ -125,7 +126,9 @@ class PondPasses {
   // the group's size (reduced, or half of it).
   struct Group {
     int k = 1;
-    float sigma = 0;
+    float reduced = 0;  // the members' sigma in reduced pixels
+    float sigma = 0;    // the blur's, in the group's own pixels
+    int into = -1;      // the group this one's blurred image is added to, or -1: the final pass
     double gain = 1;
     std::array<int, 3> member{};  // its layers, in drawing order
     int members = 0;

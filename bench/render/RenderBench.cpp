@@ -6,7 +6,8 @@
 // Reported per case: the median and 95th percentile of the whole frame and of each part (ms), the
 // CPU-milliseconds per frame over all threads of the process (the painters' and the software
 // rasteriser's too; steadier than wall times on a shared machine), the median GPU time of each pass from
-// timer queries (gpu_<pass>), the vertices drawn and the machine's one-minute load.
+// timer queries (gpu_<pass>), the median CPU-milliseconds of each pass from a few more frames with a wait
+// after every pass (cpu_<pass>), the vertices drawn and the machine's one-minute load.
 //
 // Variants (last argument), side by side: 0 the default pond, 1 without murk, 2 with one glass pane,
 // 3 without organisms, 4 and 16 every layer's triangles drawn that many times over (the cost per
@@ -130,7 +131,24 @@ void BM_PondFrame(benchmark::State& st) {
     for (int i = 0; i < n; ++i)
       passes[pt[static_cast<std::size_t>(i)].label].push_back(pt[static_cast<std::size_t>(i)].seconds);
   }
+  // Then a few frames with a wait after every pass, for each pass's CPU-milliseconds.
+  enc.setPassTiming(true, true);
+  std::map<std::string, std::vector<double>> passCpu;
+  for (int k = 0; k < 20; ++k) {
+    clock += 1.0 / 30;
+    r->drawFrame(v, *screen);
+    enc.finish();
+    const int np = enc.passTimes(pt);
+    for (int i = 0; i < np; ++i)
+      passCpu[pt[static_cast<std::size_t>(i)].label].push_back(pt[static_cast<std::size_t>(i)].cpuSeconds);
+  }
   enc.setPassTiming(false);
+  for (auto& [label, times] : passCpu) {
+    std::string key = "cpu_" + label;
+    std::replace(key.begin(), key.end(), ' ', '_');
+    times.resize(20, 0.0);
+    st.counters[key] = at(times, 0.5) * 1000;
+  }
   const double n = static_cast<double>(whole.size());
   quantiles(st, "frame", whole);
   quantiles(st, "step", step);

@@ -2,8 +2,11 @@
 // One direction of the separable Gaussian: the centre texel, then mirrored pairs of taps, each read
 // with linear filtering at its offset in target texels (between two texels, so one fetch weighs both);
 // the sampler clamps coordinates at the edges. A source larger than the target is read at the centre of
-// each target texel, so a source of twice the size is averaged over 2 x 2 texels on the way.
+// each target texel, so a source of twice the size is averaged over 2 x 2 texels on the way. Another
+// image, already blurred, can be added on the way too.
 uniform sampler2D uTex0;
+uniform sampler2D uTex1;     // an image added with uAddGain (0: none), scaled to the target
+uniform float uAddGain;
 uniform vec2 uDir;
 uniform int uRadius;         // number of tap pairs
 uniform float uWeights[64];  // [0] the centre's weight, [i] the weight of pair i
@@ -17,5 +20,6 @@ void main() {
     vec2 o = uDir * (uOffsets[i] * uTexel);
     s += (texture(uTex0, uv + o) + texture(uTex0, uv - o)) * uWeights[i];
   }
+  if (uAddGain != 0.0) s += uAddGain * texture(uTex1, uv);
   fragColor = s;
 }
