@@ -41,7 +41,10 @@ float PondPasses::shrunkSigma(float sigma, int k, bool folded) {
 }
 
 bool PondPasses::ensureTargets(int w, int h) {
-  if (!focal_ || focal_->width() != w || focal_->height() != h) {
+  // Made anew when the size changed, and tried again while an image is missing.
+  if (w != targetW_ || h != targetH_ || !msaaH_ || !(focal_ || msaa_)) {
+    targetW_ = w;
+    targetH_ = h;
     // Old images go first, so a resize never holds two full sets at once.
     focal_.reset();
     msaa_.reset();
@@ -60,11 +63,12 @@ bool PondPasses::ensureTargets(int w, int h) {
     hasKeep_.fill(false);
   }
   if (!blank_) blank_ = GpuTexture::make(GpuFormat::RGBA16F, 1, 1);
-  return focal_ && msaaH_ && blank_;
+  // Without multisample textures the reference passes, which resolve renderbuffers, draw the frame.
+  return (focal_ || ensureReference()) && msaaH_ && blank_;
 }
 
 bool PondPasses::ensureReference() {
-  const int w = focal_->width(), h = focal_->height();
+  const int w = targetW_, h = targetH_;
   if (!msaa_) msaa_ = GpuTexture::make(GpuFormat::RGBA16F, w, h, 4);
   if (!frame_) frame_ = GpuTexture::make(GpuFormat::RGBA16F, w, h);
   if (!layer_) layer_ = GpuTexture::make(GpuFormat::RGBA16F, w, h);
@@ -184,9 +188,10 @@ void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& sc
   usedLayer_ = usedGlass_ = fogUsed_ = false;
   groups_ = 0;
   if (!ensureTargets(f.w, f.h)) return;
-  if (reference_ && !ensureReference()) return;
+  const bool reference = reference_ || !focal_;
+  if (reference && !ensureReference()) return;
   enc_->beginFrame();
-  if (reference_)
+  if (reference)
     renderReference(f, sim, screen);
   else
     renderShrunk(f, sim, screen);

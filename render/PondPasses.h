@@ -150,6 +150,7 @@ class PondPasses {
   std::array<std::unique_ptr<GpuTexture>, NL> keepH_{};
   std::array<bool, NL> hasKeep_{};
   int blurDiv_ = 2;
+  int targetW_ = 0, targetH_ = 0;  // the frame the images are made for
   int reducedW_ = 0, reducedH_ = 0;
   std::unique_ptr<GpuTexture> merge_;  // a second layer of a group, before it is added to the group
   std::array<Group, 3> group_{};
