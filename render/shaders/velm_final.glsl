@@ -2,8 +2,8 @@
 // The picture for the screen: the composed frame (the background colour and the blurred layer images,
 // each with its gain, added to it), a soft light spot that wanders with the light point, the murk fog
 // from its state image, and the passing giant's shadow; opaque output.
-// Built with FOCAL_MS defined, texture 0 is the focal layer's own 4x multisample image, averaged here
-// (over the 2 x 2 pixels beneath each target pixel as well with FOCAL_BOX, for a quarter-size target).
+// Built with FOCAL_MS defined, texture 0 is the focal layer's own 4x multisample image, whose samples
+// beneath the target pixel are averaged here (for a smaller target, those of the pixel at its centre).
 in vec2 vUv;
 #ifdef FOCAL_MS
 uniform sampler2DMS uTex0;  // the focal layer, four samples a pixel
@@ -11,14 +11,7 @@ vec3 pixelAt(ivec2 p) {
   p = clamp(p, ivec2(0), textureSize(uTex0) - ivec2(1));
   return (texelFetch(uTex0, p, 0) + texelFetch(uTex0, p, 1) + texelFetch(uTex0, p, 2) + texelFetch(uTex0, p, 3)).rgb;
 }
-vec3 frameAt() {
-#ifdef FOCAL_BOX
-  ivec2 p = ivec2(floor(vUv * vec2(textureSize(uTex0)) - 0.5));
-  return (pixelAt(p) + pixelAt(p + ivec2(1, 0)) + pixelAt(p + ivec2(0, 1)) + pixelAt(p + ivec2(1, 1))) * 0.0625;
-#else
-  return pixelAt(ivec2(vUv * vec2(textureSize(uTex0)))) * 0.25;
-#endif
-}
+vec3 frameAt() { return pixelAt(ivec2(vUv * vec2(textureSize(uTex0)))) * 0.25; }
 #else
 uniform sampler2D uTex0;  // composed frame
 vec3 frameAt() { return texture(uTex0, vUv).rgb; }
