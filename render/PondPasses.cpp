@@ -54,6 +54,7 @@ bool PondPasses::ensureTargets(int w, int h) {
     layerH_.reset();
     for (auto& k : keepH_) k.reset();
     merge_.reset();
+    composed_.reset();
     for (auto& g : group_) g = Group{};
     focal_ = GpuTexture::makeSampledMultisample(GpuFormat::RGBA16F, w, h, 4);
     blurDiv_ = divisorFor(w, h);
@@ -261,7 +262,7 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   for (int g = 0; g < ng; ++g) {
     Group& gr = group_[g];
     gr.into = host < ng && gr.k == 2 && g != host ? host : -1;
-    gr.sigma = shrunkSigma(gr.reduced, gr.k, gr.into >= 0);
+    gr.sigma = shrunkSigma(gr.reduced, gr.k, true);  // upscaled twice: to the composed image, then the frame
   }
   auto out = [this](int g) { return group_[g].out[group_[g].k == 1 ? 0 : 1].get(); };
   for (int g = 0; g < ng; ++g)
@@ -292,18 +293,25 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     tex[static_cast<std::size_t>(2 + t)] = out(g);
     extra[slot::FINAL_LAYER_GAIN * 4 + t++] = static_cast<float>(group_[g].gain);
   }
+  // What is smooth (background, blurred layers, light, shadow, fog) at reduced size, then the frame.
+  if (!composed_) composed_ = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_);
+  if (!composed_) return;
+  enc_->begin(*composed_, nullptr);
+  enc_->quad(pipes_->compose, tex, f.u.data(), extra.data(), slot::FINAL_VECTORS);
+  const std::array<const GpuTexture*, GpuEncoder::kMaxTextures> fin = {focal_.get(), composed_.get(), nullptr,
+                                                                       nullptr, nullptr};
   enc_->begin(screen, nullptr);
-  enc_->quad(pipes_->finMs, tex, f.u.data(), extra.data(), slot::FINAL_VECTORS);
+  enc_->quad(pipes_->finMs, fin, f.u.data(), nullptr, 0);
   enc_->mark("final");
 
   std::array<GlassPane, slot::GLASS_MAX_PANES> panes{};
   const int n = f.glass ? FrostedGlass::usablePanes(*f.glass, panes) : 0;
-  if (n > 0 && !f.reduceTransparency) glassOver(f, n, panes, tex, extra.data(), screen);
+  if (n > 0 && !f.reduceTransparency) glassOver(f, n, panes, fin, screen);
 }
 
 void PondPasses::glassOver(const Frame& f, int n, const std::array<GlassPane, slot::GLASS_MAX_PANES>& panes,
                            const std::array<const GpuTexture*, GpuEncoder::kMaxTextures>& finalTex,
-                           const float* extra, const GpuTexture& screen) {
+                           const GpuTexture& screen) {
   if (!glass_.quarterTargets(f.w, f.h)) return;
   usedGlass_ = true;
   const double scale = f.w / std::max(f.pointsW, 1.0);
@@ -343,7 +351,7 @@ void PondPasses::glassOver(const Frame& f, int n, const std::array<GlassPane, sl
   const auto copy = box(2.0 * reach, 4, qw, qh);
   enc_->begin(*glass_.quarter(), nullptr);
   enc_->scissor(copy[0], copy[1], copy[2], copy[3]);
-  enc_->quad(pipes_->finMsCopy, finalTex, f.u.data(), extra, slot::FINAL_VECTORS);
+  enc_->quad(pipes_->finMsCopy, finalTex, f.u.data(), nullptr, 0);
   const auto blurred = box(reach, 4, qw, qh);
   enc_->blur(*glass_.quarter(), *glass_.blurred(), sigma, false, &blurred);
   const auto pane = box(0, 1, f.w, f.h);

@@ -138,7 +138,7 @@ class PondPasses {
   bool groupImages(Group& g);
   // Pane glass over the finished picture on `screen`.
   void glassOver(const Frame& f, int n, const std::array<GlassPane, slot::GLASS_MAX_PANES>& panes,
-                 const std::array<const GpuTexture*, GpuEncoder::kMaxTextures>& finalTex, const float* extra,
+                 const std::array<const GpuTexture*, GpuEncoder::kMaxTextures>& finalTex,
                  const GpuTexture& screen);
   static double layerGain(int i, double murk);
 
@@ -152,7 +152,8 @@ class PondPasses {
   int blurDiv_ = 2;
   int targetW_ = 0, targetH_ = 0;  // the frame the images are made for
   int reducedW_ = 0, reducedH_ = 0;
-  std::unique_ptr<GpuTexture> merge_;  // a second layer of a group, before it is added to the group
+  std::unique_ptr<GpuTexture> composed_;  // the smooth part of the final picture, at reduced size
+  std::unique_ptr<GpuTexture> merge_;     // a second layer of a group, before it is added to the group
   std::array<Group, 3> group_{};
   int groups_ = 0;
   // Blur kernel cache: the sigma of each layer, valid for the scale, divisor and zoom it was made for.

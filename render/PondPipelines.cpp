@@ -30,7 +30,8 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   auto fog = prog("velm_quad", "velm_fog_update");
   auto glass = prog("velm_quad", "velm_glass");
   auto finMs = prog("velm_quad", "velm_final", "#define FOCAL_MS 1\n");
-  if (!tri || !comp || !fin || !fog || !glass || !finMs) return nullptr;
+  auto compose = prog("velm_quad", "velm_final", "#define COMPOSE 1\n");
+  if (!tri || !comp || !fin || !fog || !glass || !finMs || !compose) return nullptr;
   auto p = std::make_unique<PondPipelines>();
   p->tri = {tri, GpuBlend::Add, GpuFormat::RGBA16F, 4};
   p->add = {comp, GpuBlend::Add, GpuFormat::RGBA16F, 1};
@@ -43,6 +44,7 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   p->down = {comp, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->finMs = {finMs, GpuBlend::Off, GpuFormat::RGBA8, 1};
   p->finMsCopy = {finMs, GpuBlend::Off, GpuFormat::RGBA16F, 1};
+  p->compose = {compose, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->glassOver = {glass, GpuBlend::Over, GpuFormat::RGBA8, 1};
   return p;
 }
