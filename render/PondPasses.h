@@ -3,12 +3,15 @@
 // behind the focus dimmed by the murk), the fog step, the final composite that adds the background and
 // the blurred layers and draws the giant's shadow, and the frosted glass when panes ask for it.
 //
-// Made for a software rasteriser, where every full-screen pass costs milliseconds: a layer whose blur is
-// wide is drawn at a further half (or quarter) of the reduced size and blurred by the Gaussian that gives
-// the same spread once the coarser pixels and the upscaling are counted in; layers that end with the same
-// blur share one image and one blur; the blurred images are added by the final pass itself, not by
-// passes of their own; and the glass copy is made by the final programme at quarter size, blurred there
-// and laid over the finished picture inside the panes only.
+// Made for a software rasteriser, where every pass costs a fixed share and every texture read counts: a
+// layer whose blur is wide is drawn at the reduced size but blurred at half of it (scaled down by a 2 x 2
+// box on the way) by the Gaussian that gives the same spread once the box and the upscaling are counted
+// in; layers that end with the same blur are drawn into one image and blurred once; the half-size blur is
+// added to the reduced-size one as that is blurred; the smooth part of the final picture (background,
+// blurred layers, light, shadow and fog) is composed at reduced size, and the final pass only adds the
+// focal layer's multisample image to it, which also spares the focal layer's resolve; and the glass copy
+// is made by the final programme at quarter size, blurred there and laid over the finished picture inside
+// the panes only. Tests and benchmarks can switch to the reference passes (setReference).
 #pragma once
 
 #include <array>
