@@ -255,13 +255,18 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     }
   }
   enc_->mark("layer draw");
-  // A group blurred at half the reduced size is added to one blurred at the reduced size while that one
-  // is blurred, so the final pass reads one image fewer. Those added go first.
+  // One group blurred at half the reduced size is added to one blurred at the reduced size while that
+  // one is blurred, so the composing pass reads one image fewer. The one added goes first.
   int host = 0;
   while (host < ng && group_[host].k != 1) ++host;
+  bool folded = false;
   for (int g = 0; g < ng; ++g) {
     Group& gr = group_[g];
-    gr.into = host < ng && gr.k == 2 && g != host ? host : -1;
+    gr.into = -1;
+    if (host < ng && gr.k == 2 && !folded) {
+      gr.into = host;
+      folded = true;
+    }
     gr.sigma = shrunkSigma(gr.reduced, gr.k, true);  // upscaled twice: to the composed image, then the frame
   }
   auto out = [this](int g) { return group_[g].out[group_[g].k == 1 ? 0 : 1].get(); };
