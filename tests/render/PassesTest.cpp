@@ -212,7 +212,8 @@ class BlurTest : public PassesTest {
     const float none[4] = {0, 0, 0, 0};
     auto& e = passes->encoder();
     e.begin(*t, none);
-    e.draw(passes->pipelines().tri, *buf, 0, 0, static_cast<std::int64_t>(v.size()), frameUniforms(1, w, h, 0).data());
+    e.draw(passes->pipelines().tri, *buf, 0, 0, static_cast<std::int64_t>(v.size()),
+           frameUniforms(1, w, h, 0).data());
     return t;
   }
   // Sum and standard deviation about x0 of row y.

@@ -256,6 +256,24 @@ TEST_F(RendererTest, ZoomOrScaleChangesMakeNewBlurKernels) {
   EXPECT_GT(r->passes().kernelsMade(), made);
 }
 
+TEST_F(RendererTest, OverdrawRepeatsEveryLayerWithItsRuns) {
+  auto once = make(VelmSettings{}, false, true);
+  rngSeed = 21;
+  VelmRenderer::Hooks h;
+  h.clock = [this] { return now; };
+  h.step = [](VelmSim& sim, double dt) { sim.update(dt); };
+  h.overdraw = 3;
+  std::string err;
+  auto thrice = VelmRenderer::make(*lib(), VelmSettings{}, std::move(h), err);
+  ASSERT_TRUE(thrice) << err;
+  rngSeed = 5;  // the same pond in both
+  ASSERT_TRUE(frame(*once));
+  rngSeed = 5;
+  ASSERT_TRUE(frame(*thrice));
+  ASSERT_GT(once->lastVertices(), 0);
+  EXPECT_EQ(thrice->lastVertices(), 3 * once->lastVertices());
+}
+
 TEST_F(RendererTest, FrameLoopAllocatesNothingAfterWarmUp) {
   auto r = make(VelmSettings{}, false, false);
   for (int i = 0; i < 6; ++i) {
