@@ -21,14 +21,10 @@ void Painter::draw_blepharisma(const Obj&, double) {}
 void Painter::draw_volvox(const Obj&, double) {}
 void Painter::draw_scenedesmus(const Obj&, double) {}
 void Painter::draw_anabaena(const Obj&, double) {}
-void Painter::draw_euglena(const Obj&, double) {}
 void Painter::draw_slipper(const Obj&, double) {}
 void Painter::draw_heliozoa(const Obj&, double) {}
 void Painter::draw_didinium(const Obj&, double) {}
 void Painter::draw_amoeba(const Obj&, double) {}
-void Painter::draw_phacus(const Obj&, double) {}
-void Painter::draw_lepocinclis(const Obj&, double) {}
-void Painter::draw_peranema(const Obj&, double) {}
 void Painter::draw_frontonia(const Obj&, double) {}
 void Painter::draw_nassula(const Obj&, double) {}
 void Painter::draw_dileptus(const Obj&, double) {}

@@ -311,7 +311,9 @@ TEST_F(DrawingProperty, EveryKeyDrawsFiniteBoundedRepeatableAndVisiblePictures) 
       const double R = 4 * extent(o) + 40;
       EXPECT_LE(a.reach, R) << "state " << i << ": a vertex " << a.reach << " units out, r " << o.r;
       if (focal && draws) {
-        EXPECT_GT(a.visible, 0) << "state " << i << " draws nothing visible";
+        EXPECT_GT(a.visible, 0) << "state " << i << " draws nothing visible (split " << o.split << ", ph "
+                                << o.ph << ", seed " << o.seed << ", r " << o.r << ", vertices " << a.n
+                                << ")";
       }
       // The same state painted again gives the same vertices.
       const std::vector<VelmVertex> first = p.ctx.layers()[MID];
