@@ -11,7 +11,6 @@ namespace velm {
 
 using draw::circlePath;
 using draw::ellipsePath;
-using draw::fract;
 using draw::ratio;
 
 void Painter::draw_euglena(const Obj& o, double f) {

@@ -17,11 +17,6 @@ inline bool drawable(double r) {
   return std::isfinite(r) && std::fabs(r) < kMaxSize;
 }
 
-// x − floor(x), in [0, 1) for finite x.
-inline double fract(double x) {
-  return x - std::floor(x);
-}
-
 // s / L, or 0 for a length that is not positive (the start of a flagellum of a zero-sized cell).
 inline double ratio(double s, double L) {
   return L > 0 ? s / L : 0.0;

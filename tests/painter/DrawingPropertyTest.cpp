@@ -93,7 +93,7 @@ class Bench {
   Obj posed(const Key& k) {
     if (k.kind == Kind::scenery) {
       rngSeed = 5;
-      Obj o = *sim_.mkEnv(k.key, 0.0, 0.0);
+      Obj o = *sim_.mkEnv(*parseSceneryKind(k.key), 0.0, 0.0);
       if (k.key == "shell") {
         o.r = sim_.find("diatom")->r;
         o.empty = 1;
