@@ -5,9 +5,6 @@
 
 namespace velm {
 
-void Painter::draw_bacteria(const Obj&, double) {}
-void Painter::draw_oscillatoria(const Obj&, double) {}
-void Painter::draw_spirogyra(const Obj&, double) {}
 void Painter::draw_closterium(const Obj&, double) {}
 void Painter::draw_pediastrum(const Obj&, double) {}
 void Painter::draw_coleps(const Obj&, double) {}
@@ -20,7 +17,6 @@ void Painter::draw_halteria(const Obj&, double) {}
 void Painter::draw_blepharisma(const Obj&, double) {}
 void Painter::draw_volvox(const Obj&, double) {}
 void Painter::draw_scenedesmus(const Obj&, double) {}
-void Painter::draw_anabaena(const Obj&, double) {}
 void Painter::draw_slipper(const Obj&, double) {}
 void Painter::draw_heliozoa(const Obj&, double) {}
 void Painter::draw_didinium(const Obj&, double) {}
