@@ -5,18 +5,13 @@
 
 namespace velm {
 
-void Painter::draw_closterium(const Obj&, double) {}
-void Painter::draw_pediastrum(const Obj&, double) {}
 void Painter::draw_coleps(const Obj&, double) {}
 void Painter::draw_euplotes(const Obj&, double) {}
 void Painter::draw_spirostomum(const Obj&, double) {}
 void Painter::draw_arcella(const Obj&, double) {}
 void Painter::draw_lacrymaria(const Obj&, double) {}
-void Painter::draw_micrasterias(const Obj&, double) {}
 void Painter::draw_halteria(const Obj&, double) {}
 void Painter::draw_blepharisma(const Obj&, double) {}
-void Painter::draw_volvox(const Obj&, double) {}
-void Painter::draw_scenedesmus(const Obj&, double) {}
 void Painter::draw_slipper(const Obj&, double) {}
 void Painter::draw_heliozoa(const Obj&, double) {}
 void Painter::draw_didinium(const Obj&, double) {}
