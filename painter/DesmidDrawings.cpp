@@ -36,7 +36,7 @@ double turnSense(double seed) {
 }  // namespace
 
 void Painter::draw_closterium(const Obj& o, double f) {
-  const double r = o.r, ph = o.ph;
+  const double r = o.r, ph = draw::phaseOf(o.ph);
   if (!draw::drawable(r)) return;
   const double L = 1.6 * r, w = 1.1 * r;
   // A point of the crescent by its place t along it and its height k.
@@ -174,10 +174,10 @@ void Painter::draw_micrasterias(const Obj& o, double f) {
 }
 
 void Painter::draw_pediastrum(const Obj& o, double f) {
-  const double r = o.r, seed = o.seed;
+  const double r = o.r, seed = draw::seedOf(o.seed);
   if (!draw::drawable(r)) return;
   // The plate turns slowly; the rotation stays until the preamble restores the canvas.
-  ctx.rotate(turnSense(seed) * (0.08 + 0.06 * fract(0.37 * seed)) * o.ph);
+  ctx.rotate(turnSense(seed) * (0.08 + 0.06 * fract(0.37 * seed)) * draw::phaseOf(o.ph));
   ctx.lineWidth = 0.05 * r;
   ctx.fillStyle = rgba(84, 202, 71, 0.3 * f);
   ctx.strokeStyle = rgba(175, 252, 155, 0.7 * f);
@@ -230,7 +230,7 @@ void Painter::draw_pediastrum(const Obj& o, double f) {
 }
 
 void Painter::draw_volvox(const Obj& o, double f) {
-  const double r = o.r, ph = o.ph, seed = o.seed;
+  const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed);
   if (!draw::drawable(r)) return;
   const double a1 = turnSense(seed) * (0.35 + 0.25 * fract(0.37 * seed)) * ph;
   const double a2 = 0.9 + 0.5 * std::sin(0.07 * ph + seed), a3 = 0.05 * ph + 1.3 * seed;

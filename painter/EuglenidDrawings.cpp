@@ -14,11 +14,11 @@ using draw::ellipsePath;
 using draw::ratio;
 
 void Painter::draw_euglena(const Obj& o, double f) {
-  const double r = o.r, ph = o.ph;
+  const double r = o.r, ph = draw::phaseOf(o.ph);
   if (!draw::drawable(r)) return;
   const double hw = 0.42 * r * (1 + 0.15 * std::sin(3 * ph));
   // Bouts of shape change fill 45 % of every 14 units of phase; a bulge runs backwards during them.
-  const double h = std::fmod(7 * o.seed + ph, 14);
+  const double h = std::fmod(7 * draw::seedOf(o.seed) + ph, 14);
   const double m = h / 14 < 0.45 ? std::pow(std::sin(PI * (h / 14) / 0.45), 2) : 0.0;
   const double p = 0.15 + 0.85 * fract(ph / 2.6), A = 0.55 * m;
   const double k = 1 - 0.2 * m * (0.6 + 0.4 * std::sin(2.4 * ph));
@@ -93,7 +93,7 @@ void Painter::draw_euglena(const Obj& o, double f) {
 }
 
 void Painter::draw_phacus(const Obj& o, double f) {
-  const double r = o.r, ph = o.ph;
+  const double r = o.r, ph = draw::phaseOf(o.ph);
   if (!draw::drawable(r)) return;
   const double w = 0.72 * r * (0.85 + 0.15 * std::fabs(std::cos(1.3 * ph)));
   ctx.beginPath();
@@ -148,7 +148,7 @@ void Painter::draw_phacus(const Obj& o, double f) {
 }
 
 void Painter::draw_lepocinclis(const Obj& o, double f) {
-  const double r = o.r, ph = o.ph;
+  const double r = o.r, ph = draw::phaseOf(o.ph);
   if (!draw::drawable(r)) return;
   const double hw = 0.45 * r;
   ctx.beginPath();
@@ -204,7 +204,7 @@ void Painter::draw_lepocinclis(const Obj& o, double f) {
 }
 
 void Painter::draw_peranema(const Obj& o, double f) {
-  const double r = o.r, ph = o.ph, seed = o.seed;
+  const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed);
   if (!draw::drawable(r)) return;
   const double q = 0.12 * std::sin(1.1 * ph + seed);
   auto width = [&](double u) {

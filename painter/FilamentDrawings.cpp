@@ -34,7 +34,7 @@ constexpr int kMaxCells = 4096;
 }  // namespace
 
 void Painter::draw_bacteria(const Obj& o, double f) {
-  const double r = o.r, ph = o.ph, seed = o.seed;
+  const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed);
   if (!draw::drawable(r)) return;
   const int v = fmodFloor(seed, 6);
   // The band repeats every 1.7 of seed.
@@ -116,12 +116,12 @@ void Painter::draw_bacteria(const Obj& o, double f) {
 }
 
 void Painter::draw_oscillatoria(const Obj& o, double f) {
-  const double r = o.r, ph = o.ph;
+  const double r = o.r, ph = draw::phaseOf(o.ph);
   if (!draw::drawable(r)) return;
   const double L = 18 * r * orz(o.gl, 1), h = 0.5 * r, H = L / 2;
   if (!draw::drawable(L)) return;
   // The front end sways while the rear stays on the axis.
-  const double sway = 3 * r * std::sin(1.2 * ph + o.seed);
+  const double sway = 3 * r * std::sin(1.2 * ph + draw::seedOf(o.seed));
   auto yc = [&](double x) {
     const double u = ratio(x + H, L);
     return sway * u * u;
@@ -166,7 +166,7 @@ void Painter::draw_oscillatoria(const Obj& o, double f) {
 }
 
 void Painter::draw_anabaena(const Obj& o, double f) {
-  const double r = o.r, ph = o.ph, seed = o.seed;
+  const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed);
   if (!draw::drawable(r) || !(r > 0)) return;
   const double L = 16 * r * orz(o.gl, 1);
   if (!draw::drawable(L)) return;
@@ -211,11 +211,11 @@ void Painter::draw_anabaena(const Obj& o, double f) {
 }
 
 void Painter::draw_spirogyra(const Obj& o, double f) {
-  const double r = o.r, ph = o.ph;
+  const double r = o.r, ph = draw::phaseOf(o.ph);
   if (!draw::drawable(r) || !(r > 0)) return;
   const double L = 10 * r * orz(o.gl, 1), h = 0.6 * r, c = 1.6 * r, H = L / 2;
   if (!draw::drawable(L)) return;
-  const double A = 1.2 * r * std::sin(0.3 * ph + o.seed);
+  const double A = 1.2 * r * std::sin(0.3 * ph + draw::seedOf(o.seed));
   auto yc = [&](double x) { return A * std::sin(PI * (ratio(x, L) + 0.5)); };
   // Cells are counted from the rear end; the last one is partial. The cell being drained is clamped
   // into the filament, so a stray index cannot put it outside.

@@ -17,6 +17,15 @@ inline bool drawable(double r) {
   return std::isfinite(r) && std::fabs(r) < kMaxSize;
 }
 
+// The phase and the seed a drawing animates and varies by; an unset (NaN) or infinite value counts as 0,
+// so a broken record still draws a finite picture.
+inline double phaseOf(double ph) {
+  return std::isfinite(ph) ? ph : 0.0;
+}
+inline double seedOf(double seed) {
+  return std::isfinite(seed) ? seed : 0.0;
+}
+
 // s / L, or 0 for a length that is not positive (the start of a flagellum of a zero-sized cell).
 inline double ratio(double s, double L) {
   return L > 0 ? s / L : 0.0;
