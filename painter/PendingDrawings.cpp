@@ -5,11 +5,8 @@
 
 namespace velm {
 
-void Painter::draw_coleps(const Obj&, double) {}
-void Painter::draw_euplotes(const Obj&, double) {}
 void Painter::draw_arcella(const Obj&, double) {}
 void Painter::draw_lacrymaria(const Obj&, double) {}
-void Painter::draw_halteria(const Obj&, double) {}
 void Painter::draw_heliozoa(const Obj&, double) {}
 void Painter::draw_didinium(const Obj&, double) {}
 void Painter::draw_amoeba(const Obj&, double) {}
