@@ -6,9 +6,7 @@
 namespace velm {
 
 void Painter::draw_arcella(const Obj&, double) {}
-void Painter::draw_lacrymaria(const Obj&, double) {}
 void Painter::draw_heliozoa(const Obj&, double) {}
-void Painter::draw_didinium(const Obj&, double) {}
 void Painter::draw_amoeba(const Obj&, double) {}
 void Painter::draw_frontonia(const Obj&, double) {}
 void Painter::draw_nassula(const Obj&, double) {}
