@@ -20,17 +20,7 @@ void Painter::adraw_suctorian(const Obj&, double) {}
 void Painter::adraw_vorticella(const Obj&, double) {}
 void Painter::adraw_zoothamnium(const Obj&, double) {}
 void Painter::adraw_stentor(const Obj&, double) {}
-void Painter::edraw_grain(const Obj&, double) {}
 void Painter::edraw_leaf(const Obj&, double) {}
-void Painter::edraw_clump(const Obj&, double) {}
-void Painter::edraw_fiber(const Obj&, double) {}
-void Painter::edraw_pollen(const Obj&, double) {}
-void Painter::edraw_skin(const Obj&, double) {}
-void Painter::edraw_bubble(const Obj&, double) {}
-void Painter::edraw_airbub(const Obj&, double) {}
 void Painter::edraw_mass(const Obj&, double) {}
-void Painter::edraw_mucus(const Obj&, double) {}
-void Painter::edraw_fizz(const Obj&, double) {}
-void Painter::edraw_shimmer(const Obj&, double) {}
 
 }  // namespace velm
