@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "PainterFixture.h"
 #include "model/SpeciesOrder.h"
 #include "painter/GuideCritter.h"
+#include "sim/VelmSim.h"
 
 namespace velm::test {
 namespace {
@@ -332,6 +334,31 @@ TEST_F(DrawingProperty, EveryKeyDrawsFiniteBoundedRepeatableAndVisiblePictures) 
   RecordProperty("blank", list);
   std::printf("[ property ] %zu keys draw a posed picture; nothing visible posed:%s\n", drawn.size(),
               list.c_str());
+}
+
+// A stepped, seeded pond: every live organism of a species that draws a posed picture shows something
+// when it is painted in focus, whatever state the simulation has brought it to.
+TEST_F(DrawingProperty, EveryOrganismOfASeededPondShowsInFocus) {
+  rngSeed = 31;
+  VelmSim sim;
+  sim.density = 1;
+  sim.resize(1280, 720);
+  for (int i = 0; i < 20 * 30; ++i) sim.update(1.0 / 30);
+  Bench bench(*sim_);
+  Painter p;
+  std::set<std::string> drawing;
+  for (const Key& k : allKeys())
+    if (bench.paint(p, k, bench.posed(k)).visible > 0) drawing.insert(k.key);
+  int checked = 0;
+  for (const auto& e : sim.ents) {
+    if (e->st != LifeState::live || !drawing.count(e->type) || nz(e->fade, 1) < 0.5 || e->bt < 0.5) continue;
+    const Key k{e->type, Kind::species, e->type};
+    const Output a = bench.paint(p, k, *e);
+    EXPECT_TRUE(a.finite) << e->type;
+    EXPECT_GT(a.visible, 0) << e->type << " at " << e->x << ", " << e->y;
+    ++checked;
+  }
+  EXPECT_GT(checked, 50);
 }
 
 // Unset and broken numbers where the simulation keeps numbers: no crash, no unbalanced canvas. Vertices
