@@ -208,7 +208,8 @@ plist_t toNode(const PrefValue& v, int depth) {
     case PrefValue::Kind::Date: {
       if (!(std::fabs(v.num) < 2e9)) return nullptr;
       const double sec = std::floor(v.num);
-      return plist_new_date(static_cast<int32_t>(sec), static_cast<int32_t>(std::lround((v.num - sec) * 1e6)));
+      return plist_new_date(static_cast<int32_t>(sec),
+                            static_cast<int32_t>(std::lround((v.num - sec) * 1e6)));
     }
     case PrefValue::Kind::Array: {
       if (depth >= kMaxDepth) return nullptr;
