@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/PlistCheck.h"
 #include "platform/RegularFile.h"
 
 namespace velm {
@@ -35,50 +36,6 @@ bool isBinary(const std::string& bytes) {
   return bytes.compare(0, 8, kBinaryMagic) == 0;
 }
 
-std::uint64_t bigEndian(const unsigned char* p, unsigned n) {
-  std::uint64_t v = 0;
-  for (unsigned i = 0; i < n; ++i) v = v << 8 | p[i];
-  return v;
-}
-
-// libplist asserts (and so aborts the program) when a string or key it hands out holds a NUL byte, and
-// writes such strings back cut short. A file with one is therefore unreadable as a whole. XML may not hold
-// a NUL at all; a binary file is checked string object by string object. Anything that does not add up is
-// treated as holding one.
-bool binaryHoldsNul(const std::string& bytes) {
-  const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t size = bytes.size();
-  if (size < 8 + 32) return true;
-  const std::size_t end = size - 32;  // the trailer
-  const unsigned offsetSize = d[end + 6];
-  const std::uint64_t count = bigEndian(d + end + 8, 8);
-  const std::uint64_t table = bigEndian(d + end + 24, 8);
-  if (offsetSize < 1 || offsetSize > 8 || table > end || count > (end - table) / offsetSize) return true;
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint64_t off = bigEndian(d + table + i * offsetSize, offsetSize);
-    if (off >= end) return true;
-    const unsigned type = d[off] >> 4;
-    if (type != 5 && type != 6) continue;  // 5: ASCII string, 6: UTF-16 string
-    std::uint64_t len = d[off] & 0xf;
-    std::uint64_t p = off + 1;
-    if (len == 0xf) {
-      if (p >= end || d[p] >> 4 != 1) return true;
-      const unsigned n = 1u << (d[p] & 0xf);
-      if (n > 8 || p + 1 + n > end) return true;
-      len = bigEndian(d + p + 1, n);
-      p += 1 + n;
-    }
-    if (len > end) return true;
-    const std::uint64_t span = type == 5 ? len : 2 * len;
-    if (span > end - p) return true;
-    if (type == 5 && std::memchr(d + p, 0, span)) return true;
-    if (type == 6)
-      for (std::uint64_t k = 0; k < span; k += 2)
-        if (d[p + k] == 0 && d[p + k + 1] == 0) return true;
-  }
-  return false;
-}
-
 // The parsed top-level dictionary of a file's bytes, or why there is none.
 Plist parseRoot(const std::string& bytes, PrefsFile::State& state) {
   state = PrefsFile::State::Unreadable;
@@ -90,10 +47,10 @@ Plist parseRoot(const std::string& bytes, PrefsFile::State& state) {
   plist_t root = nullptr;
   const auto n = static_cast<uint32_t>(bytes.size());
   if (isBinary(bytes)) {
-    if (binaryHoldsNul(bytes)) return nullptr;
+    if (!plistBinarySafe(bytes)) return nullptr;
     plist_from_bin(bytes.data(), n, &root);
   } else {
-    if (std::memchr(bytes.data(), 0, bytes.size())) return nullptr;
+    if (!plistXmlSafe(bytes)) return nullptr;
     plist_from_xml(bytes.data(), n, &root);
   }
   Plist p(root);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,6 +50,53 @@ std::string paddedXml(std::size_t bytes) {
       "<key>velmora.settings</key><dict><key>size</key><real>2.5</real></dict></dict>";
   const std::string tail = "</plist>\n";
   return head + std::string(bytes - head.size() - tail.size(), ' ') + tail;
+}
+
+// perf on and {"deep": [[[...]]]} nested `levels` arrays deep, in XML.
+std::string deepXml(int levels) {
+  std::string x = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>perf</key><true/><key>deep</key>";
+  for (int i = 0; i < levels; ++i) x += "<array>";
+  for (int i = 0; i < levels; ++i) x += "</array>";
+  return x + "</dict></plist>";
+}
+
+void bigEndian(std::string& s, std::uint64_t v, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) s += static_cast<char>(v >> (8 * i) & 0xff);
+}
+
+// The same as a binary file: object 0 the dictionary {"perf": true, "deep": object 4}, then the keys,
+// true, and the chain of one-element arrays; 4-byte references and offsets.
+std::string deepBinary(int levels) {
+  std::string s = "bplist00";
+  std::vector<std::uint64_t> offsets;
+  const auto object = [&] { offsets.push_back(s.size()); };
+  object();
+  s += '\xd2';
+  for (const std::uint64_t ref : {1, 2, 3, 4}) bigEndian(s, ref, 4);
+  object();
+  s += "\x54"
+       "perf";
+  object();
+  s += "\x54"
+       "deep";
+  object();
+  s += '\x09';
+  for (int i = 0; i < levels; ++i) {
+    object();
+    if (i + 1 < levels) {
+      s += '\xa1';
+      bigEndian(s, 5 + i, 4);
+    } else {
+      s += '\xa0';
+    }
+  }
+  const std::uint64_t table = s.size();
+  for (const std::uint64_t o : offsets) bigEndian(s, o, 4);
+  s += std::string(6, '\0') + "\x04\x04";
+  bigEndian(s, offsets.size(), 8);
+  bigEndian(s, 0, 8);
+  bigEndian(s, table, 8);
+  return s;
 }
 
 class SettingsDamage : public ::testing::Test {
@@ -118,6 +166,13 @@ TEST_F(SettingsDamage, EachFileLoadsSafelyAndASaveKeepsWhatIsNotOurs) {
       {"at the limit",
        [](const fs::path& p) { std::ofstream(p, std::ios::binary) << paddedXml(PrefsFile::kMaxBytes); },
        sized, true},
+      {"XML nested 65,000 deep",
+       [](const fs::path& p) { std::ofstream(p, std::ios::binary) << deepXml(65000); }, defaults, false},
+      {"binary nested 100,000 deep",
+       [](const fs::path& p) { std::ofstream(p, std::ios::binary) << deepBinary(100000); }, defaults, false},
+      {"binary nested 20 deep",
+       [](const fs::path& p) { std::ofstream(p, std::ios::binary) << deepBinary(20); },
+       with([](VelmSettings& s) { s.perf = true; }), true},
       {"not a dictionary",
        [](const fs::path& p) {
          std::ofstream(p) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><true/></array></plist>";
