@@ -77,11 +77,22 @@ PrefValue fromDict(plist_t n, int depth) {
     if (!key || !item) break;
     items.emplace_back(key, fromNode(item, depth + 1));
   }
-  // Sorted by key, one entry per key (the later one wins, as when the file is read again).
-  std::stable_sort(items.begin(), items.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (i + 1 == items.size() || items[i + 1].first != items[i].first) v.dict.push_back(std::move(items[i]));
+  // Sorted by key, one entry per key (the later one wins, as when the file is read again). Files written
+  // by us are sorted already; otherwise an index is sorted, not the entries.
+  const auto before = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (std::adjacent_find(items.begin(), items.end(),
+                         [](const auto& a, const auto& b) { return !(a.first < b.first); }) == items.end()) {
+    v.dict = std::move(items);
+    return v;
+  }
+  std::vector<std::size_t> order(items.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return before(items[a], items[b]); });
+  v.dict.reserve(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (i + 1 == order.size() || items[order[i + 1]].first != items[order[i]].first)
+      v.dict.push_back(std::move(items[order[i]]));
   return v;
 }
 
