@@ -16,7 +16,8 @@ void logLineOnce(const std::string& line);
 void logPerf(const std::string& text);
 
 // While alive, every log line goes to `sink` (without the newline) instead of standard error and the
-// system log; the sink installed before comes back when it ends. Lines may arrive from any thread.
+// system log; the sink installed before comes back when it ends. Lines may arrive from any thread, one
+// at a time; the sink must not log itself.
 class LogSink {
  public:
   using Fn = std::function<void(const std::string& line)>;
