@@ -25,16 +25,19 @@ struct RunResult {
 };
 
 // Starts the executable with a private config folder; stops it with SIGTERM once `until` shows up in its
-// standard error (or after `limitS` seconds).
-RunResult runVelmora(const std::string& exe, const fs::path& config, const std::string& until,
-                     double limitS) {
+// standard error (or after `limitS` seconds). Without `offscreen` SDL picks its video driver itself.
+RunResult runVelmora(const std::string& exe, const fs::path& config, const std::string& until, double limitS,
+                     bool offscreen = true) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(fds[1], 2);
     close(fds[0]);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (offscreen)
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    else
+      unsetenv("SDL_VIDEODRIVER");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     // Under the sanitizers the child skips only the leak check: SDL's teardown terminates the EGL display
@@ -101,6 +104,16 @@ TEST_F(AppRun, RunsFramesHeadlessAndQuitsCleanly) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(dir / "velmora")) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+TEST_F(AppRun, WithoutAnyDisplayItSaysSoAndFails) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const RunResult r = runVelmora(VELMORA_EXE, dir, "", 20, false);
+  ASSERT_TRUE(WIFEXITED(r.status)) << r.err;  // it quit by itself, not on the test's signal
+  EXPECT_NE(WEXITSTATUS(r.status), 0);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 15);
+  EXPECT_NE(r.err.find("Velmora: no display to show the pond on"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Velmora perf"), std::string::npos);
 }
 
 TEST_F(AppRun, WithoutShadersItLogsAndFails) {
