@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "platform/Log.h"
+#include "platform/RegularFile.h"
 #include "platform/ResourceDir.h"
 
 namespace velm {
@@ -47,18 +47,9 @@ constexpr std::array<GroupRow, 5> kGroups{
 // The bytes of a regular file (links followed) of at most `limit` bytes; nothing for anything else, so a
 // FIFO, a device or a folder never blocks or floods the reader.
 std::optional<std::string> readRegular(const fs::path& p, std::uintmax_t limit) {
-  std::error_code ec;
-  const fs::file_status st = fs::status(p, ec);
-  if (ec || !fs::is_regular_file(st)) return std::nullopt;
-  const std::uintmax_t size = fs::file_size(p, ec);
-  if (ec || size > limit) return std::nullopt;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string data(static_cast<std::size_t>(size), '\0');
-  in.read(data.data(), static_cast<std::streamsize>(size));
-  if (in.gcount() != static_cast<std::streamsize>(size) || in.peek() != std::char_traits<char>::eof())
-    return std::nullopt;  // the file changed under us
-  return data;
+  RegularFile::Result r = RegularFile::read(p.string(), static_cast<std::size_t>(limit));
+  if (r.status != RegularFile::Status::Ok) return std::nullopt;
+  return std::move(r.bytes);
 }
 
 // The deepest nesting of arrays and objects in a JSON text, strings skipped; the parser recurses, so a
