@@ -17,6 +17,7 @@
 #include "model/SpeciesOrder.h"
 #include "painter/GuideCritter.h"
 #include "sim/VelmSim.h"
+#include "tests/support/SeedGuard.h"
 
 namespace velm::test {
 namespace {
@@ -93,8 +94,8 @@ class Bench {
   // The item of a key in its posed default state: the field-guide pose of the species, or a scenery item
   // in the middle of its life at the focal depth.
   Obj posed(const Key& k) {
+    const SeedGuard seeded(5);
     if (k.kind == Kind::scenery) {
-      rngSeed = 5;
       Obj o = *sim_.mkEnv(*parseSceneryKind(k.key), 0.0, 0.0);
       if (k.key == "shell") {
         o.r = sim_.find("diatom")->r;
@@ -107,7 +108,6 @@ class Bench {
       o.a = 0;
       return o;
     }
-    rngSeed = 5;
     GuideCritter g(sim_, k.base, {});
     g.pose(1, 0);
     return g.e;
@@ -292,7 +292,7 @@ void randomise(Obj& o, const Key& k, std::mt19937_64& g, bool focal, const std::
 TEST_F(DrawingProperty, EveryKeyDrawsFiniteBoundedRepeatableAndVisiblePictures) {
   Bench bench(*sim_);
   Painter p;
-  rngSeed = 9;
+  const SeedGuard seeded(9);
   const std::shared_ptr<Obj> host = sim_->mk("didinium", 100, 100);
   host->r *= 3;
   std::vector<std::string> drawn, blank;
@@ -339,7 +339,7 @@ TEST_F(DrawingProperty, EveryKeyDrawsFiniteBoundedRepeatableAndVisiblePictures) 
 // A stepped, seeded pond: every live organism of a species that draws a posed picture shows something
 // when it is painted in focus, whatever state the simulation has brought it to.
 TEST_F(DrawingProperty, EveryOrganismOfASeededPondShowsInFocus) {
-  rngSeed = 31;
+  const SeedGuard seeded(31);
   VelmSim sim;
   sim.density = 1;
   sim.resize(1280, 720);
