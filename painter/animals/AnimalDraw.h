@@ -41,6 +41,15 @@ inline Prey preyPoint(const Obj& o, double q0, double dflt) {
   return {(dx * ca + dy * sa) / q0, (dy * ca - dx * sa) / q0, orz(o.gr, dflt) / q0};
 }
 
+// The depth scale 1 + 0.12 z of the preamble (a NaN depth counts as the focal depth, as there).
+inline double depthScale(const Painter& p, const Obj& o) {
+  return 1 + 0.12 * (o.z != o.z ? p.foc : o.z);
+}
+
+inline bool finite(const Prey& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.r);
+}
+
 // A catch is under way while the catch clock is set and not negative.
 inline bool catching(const Obj& o) {
   return o.gt >= 0;

@@ -11,9 +11,7 @@ void Painter::draw_nematode(const Obj&, double) {}
 void Painter::draw_gastrotrich(const Obj&, double) {}
 void Painter::draw_bdelloid(const Obj&, double) {}
 void Painter::draw_tardigrade(const Obj&, double) {}
-void Painter::draw_copepod(const Obj&, double) {}
 void Painter::draw_daphnia(const Obj&, double) {}
-void Painter::draw_ostracod(const Obj&, double) {}
 void Painter::draw_mitelegs(const Obj&, double) {}
 void Painter::draw_mitepalps(const Obj&, double) {}
 void Painter::draw_mite(const Obj&, double) {}
