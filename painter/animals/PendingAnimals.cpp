@@ -11,15 +11,9 @@ void Painter::draw_nematode(const Obj&, double) {}
 void Painter::draw_gastrotrich(const Obj&, double) {}
 void Painter::draw_bdelloid(const Obj&, double) {}
 void Painter::draw_tardigrade(const Obj&, double) {}
-void Painter::draw_daphnia(const Obj&, double) {}
-void Painter::draw_mitelegs(const Obj&, double) {}
-void Painter::draw_mitepalps(const Obj&, double) {}
-void Painter::draw_mite(const Obj&, double) {}
 void Painter::draw_planarian(const Obj&, double) {}
 void Painter::draw_aeolosoma(const Obj&, double) {}
-void Painter::draw_nauplius(const Obj&, double) {}
 void Painter::draw_stenostomum(const Obj&, double) {}
-void Painter::draw_arrenurus(const Obj&, double) {}
 void Painter::draw_rotifer(const Obj&, double) {}
 void Painter::adraw_hydra(const Obj&, double) {}
 
