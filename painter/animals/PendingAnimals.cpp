@@ -4,9 +4,7 @@
 
 namespace velm {
 
-void Painter::draw_chaoborus(const Obj&, double) {}
 void Painter::draw_asplanchna(const Obj&, double) {}
-void Painter::draw_mosquito(const Obj&, double) {}
 void Painter::draw_nematode(const Obj&, double) {}
 void Painter::draw_gastrotrich(const Obj&, double) {}
 void Painter::draw_bdelloid(const Obj&, double) {}
