@@ -13,6 +13,5 @@ void Painter::draw_planarian(const Obj&, double) {}
 void Painter::draw_aeolosoma(const Obj&, double) {}
 void Painter::draw_stenostomum(const Obj&, double) {}
 void Painter::draw_rotifer(const Obj&, double) {}
-void Painter::adraw_hydra(const Obj&, double) {}
 
 }  // namespace velm
