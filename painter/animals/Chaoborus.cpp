@@ -19,7 +19,7 @@ void Painter::draw_chaoborus(const Obj& o, double f) {
   const double r = o.r, ph = o.ph;
   const double L = 1.6 * r, W = 0.22 * r, sag = 0.08 * r * std::sin(1.5 * ph);
   Canvas& c = ctx;
-  auto yc = [&](double x) { return (1 - (x / L) * (x / L)) * sag; };
+  auto yc = [&](double x) { return L > 0 ? (1 - (x / L) * (x / L)) * sag : 0.0; };
   auto hw = [&](double x) {
     const double u = (L + x) / (2 * L);
     const double k = u < 0.85 ? 1 - 0.06 * std::cos(11 * PI * u) : 1.0;

@@ -48,14 +48,14 @@ void Painter::adraw_hydra(const Obj& o, double f) {
   const double sp = 1 - (0.7 * r * gi + 0.3 * r) / std::max(L, 1.0);
   for (int i = 0; i < kCol; ++i) {
     const double s = std::pow(i / 26.0, 1.5);
-    const double th = std::pow(s, 1.6) * delta + hydraWave(bendy, 0.6 * ph + o.seed, s);
+    const double th = std::pow(s, 1.6) * delta + hydraWave(bendy, 0.6 * ph + nz(o.seed, 0), s);
     if (i > 0) P = P + dir(th) * ((s - sPrev) * L);
     sPrev = s;
     const double u = 0.05 * r * s * std::sin(0.8 * ph + 3 * s);
     const double lump = (1 - 0.6 * gi) * clamp(gi / 0.12, 0.0, 1.0) * 0.85 * rho *
                         std::exp(-std::pow((s - sp) * L / (1.4 * rho + 1), 2));
     const double w = r * (0.12 + 0.2 * std::pow(s, 0.7) + 0.17 * (1 - t) * std::exp(-std::pow(s / 0.07, 2)) +
-                          t * (0.25 * std::exp(-std::pow(L * s / (0.7 * r), 2)) +
+                          t * (0.25 * (r > 0 ? std::exp(-std::pow(L * s / (0.7 * r), 2)) : 0.0) +
                                0.16 * std::exp(-std::pow(s / 0.22, 2)))) +
                      (gi > 0 ? lump : 0.0);
     const Vec2 n{-std::sin(th), std::cos(th)};

@@ -26,7 +26,7 @@ constexpr std::array<Appendage, 3> kAppendages = {
 }  // namespace
 
 void Painter::draw_nauplius(const Obj& o, double f) {
-  const double r = o.r, ph = o.ph, boost = o.boost;
+  const double r = o.r, ph = o.ph, boost = nz(o.boost, 0);  // an unset stroke counts as none
   Canvas& c = ctx;
   auto body = [&] {
     c.beginPath();

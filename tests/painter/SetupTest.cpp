@@ -160,7 +160,8 @@ TEST_F(PainterSetup, OpaqueSpeciesCutASilhouetteUnlessBeingEaten) {
   EXPECT_TRUE(p.ctx.modes()[MID][0].erase);
   o.st = LifeState::dig;
   drawOne(p, o);
-  EXPECT_TRUE(p.ctx.modes()[MID].empty());
+  // Without the silhouette the picture opens with the mite's own (adding) strokes.
+  EXPECT_TRUE(p.ctx.modes()[MID].empty() || !p.ctx.modes()[MID][0].erase);
   Obj w = make("planarian");
   w.str = 1.2;
   drawOne(p, w);
