@@ -103,6 +103,26 @@ inline void fillCircle(Canvas& c, Rgba colour, double x, double y, double radius
   c.fill();
 }
 
+// Small round organs (eggs, pores, lenses, cysts, granules) are flattened at half the canvas's curve
+// density: a dot a few pixels across needs only a few sides. The guard halves the density while it lives.
+class CoarseCurves {
+ public:
+  explicit CoarseCurves(Canvas& c) : c_(c), ts_(c.tessScale) { c_.tessScale = 0.5 * ts_; }
+  ~CoarseCurves() { c_.tessScale = ts_; }
+  CoarseCurves(const CoarseCurves&) = delete;
+  CoarseCurves& operator=(const CoarseCurves&) = delete;
+
+ private:
+  Canvas& c_;
+  double ts_;
+};
+
+// A small filled dot as its own path, flattened coarsely.
+inline void fillDot(Canvas& c, Rgba colour, double x, double y, double radius) {
+  const CoarseCurves coarse(c);
+  fillCircle(c, colour, x, y, radius);
+}
+
 // A straight line added to the current path.
 inline void line(Canvas& c, Vec2 a, Vec2 b) {
   c.moveTo(a.x, a.y);

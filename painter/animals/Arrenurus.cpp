@@ -121,14 +121,14 @@ void Painter::draw_arrenurus(const Obj& o, double f) {
   for (int k = 0; k < 60; ++k) {
     const double an = fract(std::sin(12.9898 * k + o.seed) * 43758.5) * TAU;
     const double d = std::sqrt(fract(std::sin(78.233 * k + o.seed) * 12345.6)) * 0.88 * r;
-    animal::fillCircle(c, rgba(255, 250, 230, 0.16 * f), d * std::cos(an), d * std::sin(an), 0.018 * r);
+    animal::fillDot(c, rgba(255, 250, 230, 0.16 * f), d * std::cos(an), d * std::sin(an), 0.018 * r);
   }
 
   c.lineWidth = 0.012 * r;
   for (const Vec2 gl : kGlands) {
     for (const double s : kSides) {
       const double y = gl.y * s;
-      animal::fillCircle(c, rgba(255, 250, 225, 0.4 * f), gl.x * r, y * r, 0.035 * r);
+      animal::fillDot(c, rgba(255, 250, 225, 0.4 * f), gl.x * r, y * r, 0.035 * r);
       c.strokeStyle = rgba(255, 250, 225, 0.25 * f);
       c.beginPath();
       line(c, {(gl.x + 0.04) * r, y * r}, {(gl.x - 0.08) * r, (y + 0.06 * s) * r});
@@ -138,9 +138,9 @@ void Painter::draw_arrenurus(const Obj& o, double f) {
 
   animal::fillEllipse(c, rgba(255, 250, 225, 0.5 * f), -0.3 * r, -0.42 * r, 0.16 * r, 0.08 * r, -0.4);
   for (const double s : kSides) {
-    animal::fillCircle(c, rgba(230, 40, 30, 0.9 * f), 0.675 * r, 0.58 * s * r, 0.04 * r);
-    animal::fillCircle(c, rgba(230, 40, 30, 0.9 * f), 0.765 * r, 0.52 * s * r, 0.04 * r);
-    animal::fillCircle(c, rgba(255, 235, 220, 0.8 * f), 0.73 * r, 0.53 * s * r, 0.014 * r);
+    animal::fillDot(c, rgba(230, 40, 30, 0.9 * f), 0.675 * r, 0.58 * s * r, 0.04 * r);
+    animal::fillDot(c, rgba(230, 40, 30, 0.9 * f), 0.765 * r, 0.52 * s * r, 0.04 * r);
+    animal::fillDot(c, rgba(255, 235, 220, 0.8 * f), 0.73 * r, 0.53 * s * r, 0.014 * r);
   }
   c.restore();
 

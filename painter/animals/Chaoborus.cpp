@@ -184,7 +184,7 @@ void Painter::draw_chaoborus(const Obj& o, double f) {
     animal::dimFill(*this, 0.6 * f);
   }
   for (const double s : animal::kSides)
-    animal::fillCircle(c, rgba(255, 255, 255, 0.5 * f), L + 0.12 * r, 0.09 * r * s, 0.015 * r);
+    animal::fillDot(c, rgba(255, 255, 255, 0.5 * f), L + 0.12 * r, 0.09 * r * s, 0.015 * r);
 
   if (g > 0) {
     c.strokeStyle = rgba(240, 248, 255, 0.75 * g * f);

@@ -84,7 +84,10 @@ void Painter::draw_copepod(const Obj& o, double f) {
           if (!(u * u + v * v < 0.92)) continue;
           const double ex = 0.4 * u * r, ey = 0.16 * v * r;
           c.beginPath();
-          c.arc(C.x + ex * ca - ey * sa, C.y + ex * sa + ey * ca, 0.045 * r, 0, TAU);
+          {
+            const animal::CoarseCurves coarse(c);
+            c.arc(C.x + ex * ca - ey * sa, C.y + ex * sa + ey * ca, 0.045 * r, 0, TAU);
+          }
           c.fillStyle = eggFill;
           c.fill();
           c.strokeStyle = eggRim;
@@ -288,8 +291,8 @@ void Painter::draw_copepod(const Obj& o, double f) {
   line(c, gutEnd, P(-0.9, 0));
   c.stroke();
   for (int q = 0; q < 5; ++q)
-    animal::fillCircle(c, rgba(150, 175, 90, 0.35 * f), (0.5 - 0.2 * q + 0.02 * std::sin(0.6 * ph + q)) * r,
-                       0.035 * std::sin(2.2 * q) * r, 0.035 * r);
+    animal::fillDot(c, rgba(150, 175, 90, 0.35 * f), (0.5 - 0.2 * q + 0.02 * std::sin(0.6 * ph + q)) * r,
+                    0.035 * std::sin(2.2 * q) * r, 0.035 * r);
   for (int q = 0; q < 4; ++q) {
     const double sg = q % 2 ? 1.0 : -1.0, x = (0.38 - 0.2 * q) * r, y = sg * (0.16 + 0.03 * q) * r;
     const double rho = (0.075 + 0.015 * ((3 * q) % 4)) * r;
@@ -300,7 +303,7 @@ void Painter::draw_copepod(const Obj& o, double f) {
   // Eye.
   animal::fillEllipse(c, rgba(230, 40, 35, 0.85 * f), 0.84 * r, 0, 0.045 * r, 0.06 * r);
   for (const double s : kSides)
-    animal::fillCircle(c, rgba(255, 120, 100, 0.5 * f), 0.87 * r, 0.035 * s * r, 0.022 * r);
+    animal::fillDot(c, rgba(255, 120, 100, 0.5 * f), 0.87 * r, 0.035 * s * r, 0.022 * r);
 
   // Mouthparts reaching for a prey, cut at the body outline.
   if (animal::catching(o)) {

@@ -254,8 +254,8 @@ void Painter::draw_daphnia(const Obj& o, double f) {
   c.stroke();
   for (int k = 0; k < 8; ++k) {
     const double u = fract(0.05 * ph + 0.125 * k);
-    animal::fillCircle(c, rgba(110, 130, 60, 0.6 * f), 0.3 * r - 0.85 * r * u, -0.14 * r + 0.3 * r * u * u,
-                       0.025 * r);
+    animal::fillDot(c, rgba(110, 130, 60, 0.6 * f), 0.3 * r - 0.85 * r * u, -0.14 * r + 0.3 * r * u * u,
+                    0.025 * r);
   }
 
   // Heart.
@@ -276,12 +276,15 @@ void Painter::draw_daphnia(const Obj& o, double f) {
     c.stroke();
     if (o.vr) {
       c.beginPath();
-      c.arc(e.x + 0.05 * r, e.y - 0.01 * r, 0.018 * r, 0, TAU);
+      {
+        const animal::CoarseCurves coarse(c);
+        c.arc(e.x + 0.05 * r, e.y - 0.01 * r, 0.018 * r, 0, TAU);
+      }
       animal::dimFill(*this, 0.6 * f);
     }
   }
 
-  for (const Vec2 d : kFat) animal::fillCircle(c, rgba(255, 200, 110, 0.45 * f), d.x * r, d.y * r, 0.028 * r);
+  for (const Vec2 d : kFat) animal::fillDot(c, rgba(255, 200, 110, 0.45 * f), d.x * r, d.y * r, 0.028 * r);
 
   // Postabdomen with teeth, claws and bristles.
   const Rgba pa = rgba(225, 240, 255, 0.55 * f);
@@ -331,8 +334,8 @@ void Painter::draw_daphnia(const Obj& o, double f) {
   animal::dimFill(*this, 0.85 * f);
   for (int k = 0; k < 22; ++k) {
     const double an = k / 22.0 * TAU + tremor, d = 0.12 * r * (k % 2 ? 0.95 : 0.75);
-    animal::fillCircle(c, rgba(220, 235, 255, 0.75 * f), 0.76 * r + d * std::cos(an),
-                       -0.1 * r + d * std::sin(an), 0.016 * r);
+    animal::fillDot(c, rgba(220, 235, 255, 0.75 * f), 0.76 * r + d * std::cos(an),
+                    -0.1 * r + d * std::sin(an), 0.016 * r);
   }
   c.strokeStyle = rgba(225, 240, 255, 0.2 * f);
   c.lineWidth = 0.02 * r;

@@ -123,7 +123,7 @@ void Painter::adraw_hydra(const Obj& o, double f) {
     c.strokeStyle = rgba(220, 240, 255, 0.55 * f);
     c.lineWidth = 0.8;
     c.stroke();
-    animal::fillCircle(c, rgba(240, 250, 255, 0.5 * f), -0.38 * r, -0.07 * r, 0.05 * r);
+    animal::fillDot(c, rgba(240, 250, 255, 0.5 * f), -0.38 * r, -0.07 * r, 0.05 * r);
   }
 
   // 5.-7. Gastric cavity, its lining and food particles.
@@ -150,12 +150,12 @@ void Painter::adraw_hydra(const Obj& o, double f) {
   for (int k = 4; k <= 24; k += 2)
     for (const auto* E : {&A, &B}) {
       const Vec2 p = M[k] + ((*E)[k] - M[k]) * 0.7;
-      animal::fillCircle(c, rgba(150, 220, 160, 0.4 * f), p.x, p.y, 0.025 * r);
+      animal::fillDot(c, rgba(150, 220, 160, 0.4 * f), p.x, p.y, 0.025 * r);
     }
   for (int j = 0; j < 4; ++j) {
     const int k = static_cast<int>(std::floor((0.45 + 0.12 * j) * 26));
-    animal::fillCircle(c, rgba(220, 180, 110, 0.35 * f), M[k].x,
-                       M[k].y + 0.04 * r * std::sin(0.3 * ph + 2 * j), 0.05 * r);
+    animal::fillDot(c, rgba(220, 180, 110, 0.35 * f), M[k].x, M[k].y + 0.04 * r * std::sin(0.3 * ph + 2 * j),
+                    0.05 * r);
   }
 
   // 8. Mouth rim and throat while the mouth is open.
@@ -181,8 +181,8 @@ void Painter::adraw_hydra(const Obj& o, double f) {
   if (ringA > 0.01) {
     const Vec2 Q = M[26] + hd * (0.7 * h);
     for (int n = 0; n < 7; ++n)
-      animal::fillCircle(c, rgba(220, 255, 230, ringA), Q.x + 0.6 * 0.035 * r * std::cos(TAU * n / 7),
-                         Q.y + 0.035 * r * std::sin(TAU * n / 7), 0.012 * r);
+      animal::fillDot(c, rgba(220, 255, 230, ringA), Q.x + 0.6 * 0.035 * r * std::cos(TAU * n / 7),
+                      Q.y + 0.035 * r * std::sin(TAU * n / 7), 0.012 * r);
   }
 
   // 10. Tentacles.
@@ -279,8 +279,8 @@ void Painter::adraw_hydra(const Obj& o, double f) {
       const bool onLeft = g % 2 == 0 && g <= 16, onRight = g % 2 == 1 && g >= 9;
       if (!onLeft && !onRight) continue;
       const Vec2 E = onLeft ? left[g] : right[g], q = E + (E - pt[g]) * 0.35;
-      animal::fillCircle(c, rgba(235, 255, 240, std::min((kappa + 0.3) * f * e * (0.3 + 0.7 * tau[g]), 1.0)),
-                         q.x, q.y, (0.55 - 0.2 * g / 18) * tw);
+      animal::fillDot(c, rgba(235, 255, 240, std::min((kappa + 0.3) * f * e * (0.3 + 0.7 * tau[g]), 1.0)),
+                      q.x, q.y, (0.55 - 0.2 * g / 18) * tw);
     }
 
     // 10g. Discharge threads and barbs near the prey.
@@ -305,19 +305,19 @@ void Painter::adraw_hydra(const Obj& o, double f) {
         for (int g = 8; g <= 18; ++g) {
           const Vec2 E = edgeAt(g);
           if (len(T - E) < 0.45 * r)
-            animal::fillCircle(c, rgba(245, 255, 250, std::min(0.7 * fl * f * e, 1.0)), E.x, E.y, 0.9 * tw);
+            animal::fillDot(c, rgba(245, 255, 250, std::min(0.7 * fl * f * e, 1.0)), E.x, E.y, 0.9 * tw);
         }
       }
     }
 
     // 10h. Tip knob.
-    animal::fillCircle(c, rgba(200, 255, 215, kappa * f * e), pt[18].x, pt[18].y, 0.8 * tlw);
+    animal::fillDot(c, rgba(200, 255, 215, kappa * f * e), pt[18].x, pt[18].y, 0.8 * tlw);
   }
 
   // 11. Foot disc cells.
   for (int n = 0; n < 9; ++n) {
     const double y = (n / 8.0 - 0.5) * 0.46 * r;
-    animal::fillCircle(c, rgba(170, 235, 190, 0.45 * f), 0.03 * r + 0.08 * std::fabs(y), y, 0.022 * r);
+    animal::fillDot(c, rgba(170, 235, 190, 0.45 * f), 0.03 * r + 0.08 * std::fabs(y), y, 0.022 * r);
   }
 }
 

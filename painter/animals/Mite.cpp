@@ -188,7 +188,7 @@ void Painter::draw_mitepalps(const Obj& o, double f) {
     line(c, {m0, 0.04 * r}, {e, q.y + 0.04 * q.r});
     c.stroke();
     const double v = fract(1.6 * o.gt);
-    animal::fillCircle(c, rgba(255, 235, 200, 0.7 * f * g), (m0 - q.x) * v + q.x, (1 - v) * q.y, 1.3);
+    animal::fillDot(c, rgba(255, 235, 200, 0.7 * f * g), (m0 - q.x) * v + q.x, (1 - v) * q.y, 1.3);
   }
   limbs.flush(c);
 }
@@ -244,7 +244,7 @@ void Painter::draw_mite(const Obj& o, double f) {
   for (const Vec2 gl : kGlands) {
     for (const double s : kSides) {
       const double y = gl.y * s;
-      animal::fillCircle(c, rgba(255, 225, 200, 0.45 * f), gl.x * r, y * r, 0.035 * r);
+      animal::fillDot(c, rgba(255, 225, 200, 0.45 * f), gl.x * r, y * r, 0.035 * r);
       c.strokeStyle = rgba(255, 225, 205, 0.3 * f);
       c.beginPath();
       line(c, {(gl.x + 0.04) * r, y * r}, {(gl.x - 0.08) * r, (y + 0.06 * s) * r});
@@ -259,9 +259,9 @@ void Painter::draw_mite(const Obj& o, double f) {
     c.beginPath();
     c.ellipse(0.66 * r, 0.5 * s * r, 0.11 * r, 0.07 * r, 0.6 * s, 0, TAU);
     animal::dimFill(*this, 0.6 * f);
-    animal::fillCircle(c, rgba(255, 90, 70, 0.85 * f), 0.61 * r, 0.535 * s * r, 0.035 * r);
-    animal::fillCircle(c, rgba(255, 90, 70, 0.85 * f), 0.71 * r, 0.465 * s * r, 0.035 * r);
-    animal::fillCircle(c, rgba(255, 240, 225, 0.8 * f), 0.67 * r, 0.48 * s * r, 0.015 * r);
+    animal::fillDot(c, rgba(255, 90, 70, 0.85 * f), 0.61 * r, 0.535 * s * r, 0.035 * r);
+    animal::fillDot(c, rgba(255, 90, 70, 0.85 * f), 0.71 * r, 0.465 * s * r, 0.035 * r);
+    animal::fillDot(c, rgba(255, 240, 225, 0.8 * f), 0.67 * r, 0.48 * s * r, 0.015 * r);
   }
   c.restore();
 

@@ -93,7 +93,7 @@ void Painter::draw_mosquito(const Obj& o, double f) {
   for (std::size_t j = 0; j < 8; ++j) c.lineTo(S[j].x, S[j].y);
   c.stroke();
   for (const std::size_t j : {0u, 2u, 4u, 6u})
-    animal::fillCircle(c, rgba(110, 190, 100, 0.45 * f), S[j].x, S[j].y, 0.045 * r);
+    animal::fillDot(c, rgba(110, 190, 100, 0.45 * f), S[j].x, S[j].y, 0.045 * r);
 
   // Tracheal lines.
   c.strokeStyle = rgba(225, 240, 255, 0.55 * f);

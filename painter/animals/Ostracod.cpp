@@ -179,7 +179,10 @@ void Painter::draw_ostracod(const Obj& o, double f) {
     c.lineWidth = 0.5;
     for (int k = 0; k < 5; ++k) {
       c.beginPath();
-      c.arc(-A * (0.62 - 0.1 * (k % 3)), -B * (0.15 - 0.22 * (k / 3)), 0.09 * B, 0, TAU);
+      {
+        const animal::CoarseCurves coarse(c);
+        c.arc(-A * (0.62 - 0.1 * (k % 3)), -B * (0.15 - 0.22 * (k / 3)), 0.09 * B, 0, TAU);
+      }
       c.fillStyle = rgba(230, 160, 80, 0.3 * f);
       c.fill();
       c.strokeStyle = rgba(250, 210, 150, 0.35 * f);
@@ -200,7 +203,7 @@ void Painter::draw_ostracod(const Obj& o, double f) {
   dimOn();
   animal::fillEllipse(c, rgba(0, 0, 0, 0.7 * f), 0.56 * A, -0.42 * B, 0.1 * B, 0.08 * B, 0.3);
   dimOff();
-  animal::fillCircle(c, rgba(255, 240, 220, 0.45 * f), 0.6 * A, -0.45 * B, 0.03 * B);
+  animal::fillDot(c, rgba(255, 240, 220, 0.45 * f), 0.6 * A, -0.45 * B, 0.03 * B);
 
   // Marginal lines and pore canals.
   c.strokeStyle = rgba(250, 235, 205, 0.3 * f);
