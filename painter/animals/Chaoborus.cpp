@@ -162,7 +162,7 @@ void Painter::draw_chaoborus(const Obj& o, double f) {
   double g = 0, hold = 0, pr = 0;
   animal::Prey prey;
   if (catching) {
-    prey = animal::preyPoint(o, q0, 4);
+    prey = animal::withinReach(animal::preyPoint(o, q0, 4), 4 * r);
     if (animal::finite(prey)) {
       g = nz(orz(o.gape, 0), 0);
       hold = nz(orz(o.ghold, 0), 0);

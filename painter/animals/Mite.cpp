@@ -135,7 +135,8 @@ void Painter::draw_mitepalps(const Obj& o, double f) {
   double g = 0;
   animal::Prey q;
   if (catching) {
-    q = animal::preyPoint(o, animal::depthScale(*this, o) * (0.3 * orz(o.bulge, 0) + 1), 4);
+    q = animal::withinReach(
+        animal::preyPoint(o, animal::depthScale(*this, o) * (0.3 * orz(o.bulge, 0) + 1), 4), 4 * r);
     g = animal::finite(q) ? clamp(o.gt / 0.4, 0.0, 1.0) : 0.0;
     if (!animal::finite(q)) q = {};
   }

@@ -245,7 +245,7 @@ void Painter::draw_ostracod(const Obj& o, double f) {
 
   // Mouthparts reaching for a prey, inside the clip.
   if (animal::catching(o)) {
-    const animal::Prey q = animal::preyPoint(o, animal::depthScale(*this, o), 3);
+    const animal::Prey q = animal::withinReach(animal::preyPoint(o, animal::depthScale(*this, o), 3), 4 * r);
     const double w = 0.8 * std::sin(12 * o.gt);
     if (animal::finite(q) && std::isfinite(w)) {
       c.strokeStyle = rgba(250, 235, 205, 0.75 * f);

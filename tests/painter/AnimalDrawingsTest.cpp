@@ -5,6 +5,7 @@
 // is fanned around its own centre) of one colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -179,6 +180,16 @@ TEST_F(AnimalDrawings, ACatchReachesForThePreyAndStaysFiniteOnBrokenPreyFields) 
     p.blur = false;
     draw(o, p);
     EXPECT_TRUE(allFinite(p.ctx)) << key;
+    // Limbs reach a few body lengths at most, however far the prey: a shrunken mite's palps stay home.
+    o.z = 0;
+    o.gx = o.x + 100;
+    o.gy = o.y;
+    o.gr = 5;
+    o.r = 0;
+    draw(o, p);
+    const Box b = visibleBox(p.ctx);
+    const double cx = o.spec().anch ? o.ax : o.x, cy = o.spec().anch ? o.ay : o.y;
+    if (b.n > 0) EXPECT_LT(std::max({b.x1 - cx, cx - b.x0, b.y1 - cy, cy - b.y0}), 20) << key;
   }
 }
 
