@@ -46,12 +46,12 @@ inline double depthScale(const Painter& p, const Obj& o) {
   return 1 + 0.12 * (o.z != o.z ? p.foc : o.z);
 }
 
-// The prey point pulled in to at most R from the body centre: a limb reaches no further than that, however
-// far a broken or shrunken state puts its prey.
+// The prey point pulled in to at most R plus the prey's radius from the body centre: a limb reaches no
+// further than that, however far a broken or shrunken state puts its prey.
 inline Prey withinReach(Prey q, double R) {
-  const double d = std::hypot(q.x, q.y);
-  if (d > R) {
-    const double k = R > 0 ? R / d : 0.0;
+  const double d = std::hypot(q.x, q.y), lim = R + std::max(q.r, 0.0);
+  if (d > lim) {
+    const double k = lim > 0 ? lim / d : 0.0;
     q.x *= k;
     q.y *= k;
   }
