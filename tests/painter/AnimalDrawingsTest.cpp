@@ -189,7 +189,9 @@ TEST_F(AnimalDrawings, ACatchReachesForThePreyAndStaysFiniteOnBrokenPreyFields) 
     draw(o, p);
     const Box b = visibleBox(p.ctx);
     const double cx = o.spec().anch ? o.ax : o.x, cy = o.spec().anch ? o.ay : o.y;
-    if (b.n > 0) EXPECT_LT(std::max({b.x1 - cx, cx - b.x0, b.y1 - cy, cy - b.y0}), 20) << key;
+    if (b.n > 0) {
+      EXPECT_LT(std::max({b.x1 - cx, cx - b.x0, b.y1 - cy, cy - b.y0}), 20) << key;
+    }
   }
 }
 
