@@ -73,15 +73,16 @@ inline double catmullRom(double p0, double p1, double p2, double p3, double t) {
                 (3 * p1 - p0 - 3 * p2 + p3) * t * t * t);
 }
 
-// The dim pass on the outline just traced: save, clip to it and fill it once more in erase black at
-// alpha a. The caller's restore ends the clip.
+// The dim pass on the outline just traced: the outline filled once more in erase black at alpha a, then
+// save and clip to it (the caller's restore ends the clip). The outline lies inside its own clip, so it
+// is dimmed before the clip is set: the same cover, without cutting every triangle along the rim.
 inline void clipAndDim(Painter& p, double a) {
-  p.ctx.save();
-  p.ctx.clip();
   p.dimOn();
   p.ctx.fillStyle = p.rgba(0, 0, 0, a);
   p.ctx.fill();
   p.dimOff();
+  p.ctx.save();
+  p.ctx.clip();
 }
 
 // Fills the current path in erase black at alpha a.

@@ -201,21 +201,15 @@ void Painter::draw_mite(const Obj& o, double f) {
   c.rotate(0.05 * std::sin(3.2 * TAU * o.ph));
   draw_mitelegs(o, f);
 
-  auto bodyPath = [&] {
-    c.beginPath();
-    c.ellipse(0, 0, r, 0.9 * r, 0, 0, TAU);
-  };
-  bodyPath();
+  c.beginPath();
+  c.ellipse(0, 0, r, 0.9 * r, 0, 0, TAU);
   animal::dimFill(*this, 0.95 * lf(o));  // hides the inner ends of the legs
   c.fillStyle = rgba(255, 55, 35, 0.55 * f);
   c.fill();
   c.strokeStyle = rgba(255, 150, 120, 0.9 * f);
   c.lineWidth = 1.3;
   c.stroke();
-  c.save();
-  c.clip();
-  bodyPath();
-  animal::dimFill(*this, 0.3 * f);
+  animal::clipAndDim(*this, 0.3 * f);
 
   for (int k = 0; k < 12; ++k) {
     const double l = 0.88 - 0.0464 * k;
