@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/VelmSettings.h"
+#include "render/RenderSettings.h"
 #include "model/Random.h"
 #include "platform/EglHeadless.h"
 #include "platform/GpuTexture.h"
@@ -75,7 +75,7 @@ void BM_PondFrame(benchmark::State& st) {
     if (variant == 3) sim.ents.clear();
   };
   h.overdraw = variant == 4 || variant == 16 ? variant : 1;
-  velm::VelmSettings settings;
+  velm::RenderSettings settings;
   settings.size = static_cast<double>(st.range(2)) / 100;
   if (variant == 1) settings.murk = 0;
   auto r = velm::VelmRenderer::make(*lib, settings, std::move(h), err);

@@ -63,7 +63,7 @@ TEST_F(LookTest, CheapPassesKeepTheLookOfTheReference) {
   h.clock = [&now] { return now; };
   h.step = [](VelmSim& sim, double dt) { sim.update(dt); };
   std::string err;
-  auto r = VelmRenderer::make(*lib(), VelmSettings{}, std::move(h), err);
+  auto r = VelmRenderer::make(*lib(), RenderSettings{}, std::move(h), err);
   ASSERT_TRUE(r) << err;
   constexpr int W = 1280, H = 720;
   auto screen = GpuTexture::make(GpuFormat::RGBA8, W, H);
