@@ -81,6 +81,7 @@ void GpuEncoder::draw(const GpuPipeline& p, const GpuBuffer& buf, std::size_t by
   if (end > buf.length()) return;  // never read beyond the buffer
   setCommon(*p.program, uniforms);
   if (p.program->uGain >= 0) glUniform1f(p.program->uGain, gain);
+  ++draws_;
   applyBlend(p.blend, 1.f);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buf.id());
@@ -270,6 +271,7 @@ int GpuEncoder::passTimes(std::array<PassTime, kMaxMarks>& out) {
 }
 
 void GpuEncoder::beginFrame() {
+  draws_ = 0;
   if (passTiming_) {
     if (finishEach_) {
       glFinish();

@@ -88,6 +88,9 @@ class GpuEncoder {
   void mark(const char* label);
   int passTimes(std::array<PassTime, kMaxMarks>& out);
 
+  // Triangle-list draws issued since beginFrame (benchmarks).
+  int drawsThisFrame() const { return draws_; }
+
   static constexpr int kMaxRadius = 63;
 
  private:
@@ -101,6 +104,7 @@ class GpuEncoder {
   int queryIndex_ = 0;
   bool queryOpen_ = false;
   bool passTiming_ = false, finishEach_ = false;
+  int draws_ = 0;
   std::array<double, kMaxMarks + 1> markCpu_{};
   std::array<unsigned, kMaxMarks + 1> markQueries_{};
   std::array<const char*, kMaxMarks> markLabels_{};

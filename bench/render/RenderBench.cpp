@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "render/RenderSettings.h"
 #include "model/Random.h"
 #include "platform/EglHeadless.h"
 #include "platform/GpuTexture.h"
 #include "platform/ShaderLibrary.h"
 #include "render/PondPipelines.h"
+#include "render/RenderSettings.h"
 #include "render/VelmRenderer.h"
 
 namespace {
@@ -164,6 +164,7 @@ void BM_PondFrame(benchmark::State& st) {
     st.counters[key] = at(times, 0.5) * 1000;
   }
   st.counters["kverts"] = at(verts, 0.5);
+  st.counters["draws"] = enc.drawsThisFrame();
   st.counters["alive"] = static_cast<double>(r->sim().ents.size());
   st.counters["worldW"] = r->sim().W;
   double load[1] = {0};
