@@ -11,7 +11,7 @@
 namespace velm {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNever = std::numeric_limits<double>::infinity();
 // Easing per tick: time constants of 0.4 s rising and 1.2 s falling.
 const double kRise = 1 - std::exp(-LakeSound::kTick / 0.4);
 const double kFall = 1 - std::exp(-LakeSound::kTick / 1.2);
@@ -45,7 +45,7 @@ AudioBuffer LakeSound::trimmed(AudioBuffer buf) {
 LakeSound::LakeSound(const std::string& loopPath, double volume, Options options)
     : graph_(std::make_unique<AudioGraph>(kEffects)),
       engine_(std::make_unique<AudioEngine>(*graph_, options.output)),
-      nextTick_(kInf),
+      nextTick_(kNever),
       volume_(volume),
       rng_(options.seed ? options.seed : systemSeed()) {
   std::string error;
@@ -62,8 +62,8 @@ LakeSound::LakeSound(const std::string& loopPath, double volume, Options options
   for (int p = 1; p <= kEffects; ++p) graph_->setVolume(p, static_cast<float>(volume_));
 }
 
+// The world's hook may outlive this object: it holds the mailbox weakly and then does nothing.
 LakeSound::~LakeSound() {
-  follow(nullptr);
   engine_->stop();
 }
 
@@ -117,7 +117,7 @@ void LakeSound::setSwell(double x) {
 void LakeSound::follow(VelmSim* sim) {
   if (followed_) followed_->onSound = {};
   followed_ = sim;
-  nextTick_ = kInf;
+  nextTick_ = kNever;
   if (!sim) return;
   sim->onSound = [box = std::weak_ptr<Mailbox>(mail_)](std::string_view name, double value) {
     const auto m = box.lock();

@@ -54,7 +54,8 @@ class LakeSound {
   bool waterFx() const { return waterFx_; }
 
   // Ties the sound to a world: installs its sound hook and starts the swell ticks. The world must outlive
-  // the tie; follow(nullptr) unties (the destructor does too).
+  // the tie (follow(nullptr) unties); the hook left in a world holds this object weakly and does nothing
+  // once it is gone.
   void follow(VelmSim* sim);
   // The main thread's share, called by the run loop: plays the posted sound events, runs the swell tick
   // when one is due by `now` (seconds on any steady clock) and stops a device that went away.

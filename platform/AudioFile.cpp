@@ -60,6 +60,8 @@ bool convert(SwrContext* swr, const std::uint8_t** in, int inFrames, int channel
 }  // namespace
 
 std::optional<AudioBuffer> AudioFile::read(const std::string& path, int rate, std::string& error) {
+  // The library's own chatter stays off standard error; failures come back in `error`.
+  av_log_set_level(AV_LOG_FATAL);
   AVFormatContext* raw = nullptr;
   int rc = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
   if (rc < 0) {

@@ -133,6 +133,8 @@ void AudioGraph::apply(const Command& c) noexcept {
       v.id = c.id;
       break;
     case Op::Play:
+      // A player starting from silence starts at its volume; only changes while it plays glide.
+      if (!v.playing) v.gain = volume_[c.player].load(std::memory_order_relaxed);
       v.playing = true;
       break;
     case Op::Stop:

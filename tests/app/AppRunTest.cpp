@@ -106,10 +106,32 @@ TEST_F(AppRun, RunsFramesHeadlessAndQuitsCleanly) {
   EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
   EXPECT_NE(r.err.find("Velmora perf: frame"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(" alive | "), std::string::npos);
+  // The lake's loop loaded and the dummy audio device started.
+  EXPECT_EQ(r.err.find("lake-loop.m4a"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("audio engine"), std::string::npos) << r.err;
   // Nothing was saved: settings are written only when one changes.
   int files = 0;
   for (const auto& e : fs::directory_iterator(dir / "velmora")) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+TEST_F(AppRun, WithoutTheLakeLoopItRunsSilentAfterOneLine) {
+  const fs::path exe = dir / "velmora-bin";
+  fs::copy_file(VELMORA_EXE, exe);
+  fs::permissions(exe, fs::perms::owner_all);
+  fs::create_directories(dir / "resources");
+  fs::copy(fs::path(VELMORA_EXE).parent_path() / "resources" / "shaders", dir / "resources" / "shaders",
+           fs::copy_options::recursive);
+  std::ofstream(dir / "velmora" / "defaults.plist")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>perf</key><true/>"
+         "</dict></plist>\n";
+  const RunResult r = runVelmora({exe.string()}, dir, "Velmora perf: frame", 30);
+  ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
+  EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
+  EXPECT_NE(r.err.find("Velmora: could not load lake-loop.m4a; the lake will be silent.\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("Velmora perf: frame"), std::string::npos) << r.err;
 }
 
 TEST_F(AppRun, WithoutShadersItLogsAndFails) {
