@@ -9,6 +9,7 @@
 #include "platform/Accessibility.h"
 #include "platform/GpuTexture.h"
 #include "platform/Log.h"
+#include "platform/ResourceDir.h"
 #include "platform/ShaderLibrary.h"
 #include "render/PondPipelines.h"
 
@@ -22,6 +23,10 @@ double seconds() {
 }  // namespace
 
 int AppDelegate::run() {
+  if (SdlWindow::displayMissing()) {
+    logLine("Velmora: no display to show the pond on (DISPLAY and WAYLAND_DISPLAY are unset).");
+    return 1;
+  }
   bool glMissing = false;
   std::string error;
   window_ = SdlWindow::make("Velmora", 1280, 720, glMissing, error);
@@ -47,10 +52,7 @@ int AppDelegate::run() {
   renderer_ = VelmRenderer::make(*lib, settings.render(), std::move(hooks), error);
   if (!renderer_) logLine("Velmora: could not build the renderer.");
   if (renderer_) {
-    // The resource folder is the shaders' parent.
-    std::string res = ShaderLibrary::besideExecutable();
-    res = res.substr(0, res.rfind('/'));
-    lake_ = std::make_unique<LakeSound>(res + "/lake-loop.m4a", settings.volume);
+    lake_ = std::make_unique<LakeSound>((resourceDir() / "lake-loop.m4a").string(), settings.volume);
     lake_->setAllowed(true);
     lake_->setWaterFx(settings.waterFx);
     lake_->follow(&renderer_->sim());
