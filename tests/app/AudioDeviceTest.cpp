@@ -12,33 +12,12 @@
 #include "platform/AudioFile.h"
 #include "platform/AudioGraph.h"
 #include "tests/app/SoundFixtures.h"
+#include "tests/support/EnvGuard.h"
 
 namespace velm {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets an environment variable for one test and puts the old value back.
-class EnvValue {
- public:
-  EnvValue(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~EnvValue() {
-    if (had_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string old_;
-};
 
 fs::path scratch(const std::string& name) {
   const fs::path d = fs::temp_directory_path() / ("velm_audio_" + std::to_string(getpid()));
@@ -47,7 +26,7 @@ fs::path scratch(const std::string& name) {
 }
 
 TEST(AudioEngine, TheDummyDeviceRendersTheGraphAndStoppingResetsIt) {
-  EnvValue driver("SDL_AUDIODRIVER", "dummy");
+  test::EnvGuard driver("SDL_AUDIODRIVER", "dummy");
   AudioGraph g(1);
   AudioEngine e(g);
   std::string error;
@@ -72,7 +51,7 @@ TEST(AudioEngine, TheDummyDeviceRendersTheGraphAndStoppingResetsIt) {
 }
 
 TEST(AudioEngine, ADriverThatCannotOpenIsAnErrorWithItsReason) {
-  EnvValue driver("SDL_AUDIODRIVER", "no-such-driver");
+  test::EnvGuard driver("SDL_AUDIODRIVER", "no-such-driver");
   AudioGraph g(1);
   AudioEngine e(g);
   std::string error;

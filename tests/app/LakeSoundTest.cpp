@@ -14,6 +14,7 @@
 #include "platform/AudioFile.h"
 #include "platform/Log.h"
 #include "tests/app/SoundFixtures.h"
+#include "tests/support/EnvGuard.h"
 
 namespace velm {
 namespace {
@@ -94,7 +95,10 @@ TEST_F(Lake, AMissingDamagedOrEmptyLoopLeavesTheLakeSilentForGood) {
     std::ofstream f(dir / "bad.m4a", std::ios::binary);
     f << "ftypM4A not really an mp4 file at all";
   }
-  for (const fs::path& p : {dir / "absent.m4a", dir / "bad.m4a", dir / "empty.wav"}) {
+  // The real loop cut off halfway: its index at the end is missing.
+  fs::copy_file(VELM_LAKE_LOOP, dir / "half.m4a");
+  fs::resize_file(dir / "half.m4a", fs::file_size(VELM_LAKE_LOOP) / 2);
+  for (const fs::path& p : {dir / "absent.m4a", dir / "bad.m4a", dir / "empty.wav", dir / "half.m4a"}) {
     lines.clear();
     auto lake = make(p, 0.5);
     ASSERT_EQ(lines.size(), 1u) << p;
@@ -310,9 +314,7 @@ TEST_F(Lake, SixEffectPlayersInTurnTheSeventhSoundCutsOffTheFirst) {
 
 TEST_F(Lake, AnEngineThatWillNotStartIsLoggedAndRetriedOnTheNextVolumeChange) {
   const fs::path p = tones({440});
-  const char* old = std::getenv("SDL_AUDIODRIVER");
-  const std::string was = old ? old : "";
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  auto driver = std::make_unique<test::EnvGuard>("SDL_AUDIODRIVER", "no-such-driver");
   auto lake = std::make_unique<LakeSound>(p.string(), 0.3);
   lake->setAllowed(true);
   EXPECT_FALSE(lake->running());
@@ -320,16 +322,13 @@ TEST_F(Lake, AnEngineThatWillNotStartIsLoggedAndRetriedOnTheNextVolumeChange) {
   EXPECT_EQ(lines[0].rfind("Velmora: the audio engine could not start: ", 0), 0u) << lines[0];
   EXPECT_GT(lines[0].size(), std::string("Velmora: the audio engine could not start: ").size());
   EXPECT_EQ(lake->plink(1), 0u);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  driver.reset();  // the first guard puts the old value back before the second is made
+  driver = std::make_unique<test::EnvGuard>("SDL_AUDIODRIVER", "dummy");
   lake->setVolume(0.4);
   EXPECT_TRUE(lake->running());
   EXPECT_NE(lake->plink(1), 0u);
   lake->pump(0);
   lake.reset();
-  if (old)
-    setenv("SDL_AUDIODRIVER", was.c_str(), 1);
-  else
-    unsetenv("SDL_AUDIODRIVER");
   EXPECT_EQ(lines.size(), 1u);
 }
 
