@@ -7,8 +7,6 @@ namespace velm {
 void Painter::draw_chaoborus(const Obj&, double) {}
 void Painter::draw_asplanchna(const Obj&, double) {}
 void Painter::draw_mosquito(const Obj&, double) {}
-void Painter::draw_nematode(const Obj&, double) {}
-void Painter::draw_gastrotrich(const Obj&, double) {}
 void Painter::draw_bdelloid(const Obj&, double) {}
 void Painter::draw_tardigrade(const Obj&, double) {}
 void Painter::draw_copepod(const Obj&, double) {}
