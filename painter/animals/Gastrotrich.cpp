@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "painter/Painter.h"
+#include "painter/animals/AnimalDraw.h"
 
 namespace velm {
 
@@ -21,7 +22,8 @@ double bodyHalfWidth(double x, double L, double W) {
   } else if (t > 0.38) {
     p = 0.72 - 0.18 * std::sin((t - 0.38) * PI / 0.17);
   } else {
-    p = 0.72 + 0.38 * std::sin(clamp((0.38 - t) / 1.1, 0.0, 1.0) * PI) - 0.45 * std::max(0.0, (-0.55 - t) / 0.27);
+    p = 0.72 + 0.38 * std::sin(clamp((0.38 - t) / 1.1, 0.0, 1.0) * PI) -
+        0.45 * std::max(0.0, (-0.55 - t) / 0.27);
   }
   return W * p;
 }
@@ -51,10 +53,6 @@ void Painter::draw_gastrotrich(const Obj& o, double f) {
     }
     ctx.closePath();
   };
-  auto line = [&](double x0, double y0, double x1, double y1) {
-    ctx.moveTo(x0, y0);
-    ctx.lineTo(x1, y1);
-  };
 
   // Body, rim, clip and the dim pass.
   outline();
@@ -63,12 +61,7 @@ void Painter::draw_gastrotrich(const Obj& o, double f) {
   ctx.strokeStyle = rgba(240, 245, 230, 0.65 * f);
   ctx.lineWidth = 1.0;
   ctx.stroke();
-  ctx.save();
-  ctx.clip();
-  dimOn();
-  ctx.fillStyle = rgba(0, 0, 0, 0.12 * f);
-  ctx.fill();
-  dimOff();
+  animal::clipAndDim(*this, 0.12 * f);
 
   // Glow, brightest behind and to one side of the centre.
   ctx.fillStyle = rgba(240, 245, 230, 0.05 * f);
@@ -84,9 +77,9 @@ void Painter::draw_gastrotrich(const Obj& o, double f) {
   ctx.fillStyle = rgba(250, 235, 210, 0.22 * f);
   ctx.fill();
   ctx.beginPath();
-  line(0.92 * L, 0, 0.32 * L, 0);
-  line(0.9 * L, -0.04 * W, 0.34 * L, -0.12 * W);
-  line(0.9 * L, 0.04 * W, 0.34 * L, 0.12 * W);
+  animal::line(ctx, {0.92 * L, 0}, {0.32 * L, 0});
+  animal::line(ctx, {0.9 * L, -0.04 * W}, {0.34 * L, -0.12 * W});
+  animal::line(ctx, {0.9 * L, 0.04 * W}, {0.34 * L, 0.12 * W});
   ctx.strokeStyle = rgba(255, 240, 220, 0.4 * f);
   ctx.lineWidth = 0.5;
   ctx.stroke();
@@ -99,10 +92,8 @@ void Painter::draw_gastrotrich(const Obj& o, double f) {
   ctx.fillStyle = rgba(230, 180, 110, 0.26 * f);
   ctx.fill();
   for (int k = 0; k <= 5; ++k) {
-    ctx.beginPath();
-    ctx.arc((0.15 - 0.15 * k) * L, 0.15 * W * std::sin(2.3 * k + ph), 0.08 * r, 0, TAU);
-    ctx.fillStyle = k % 2 == 0 ? rgba(200, 150, 80, 0.4 * f) : rgba(110, 200, 110, 0.4 * f);
-    ctx.fill();
+    const Rgba c = k % 2 == 0 ? rgba(200, 150, 80, 0.4 * f) : rgba(110, 200, 110, 0.4 * f);
+    animal::fillCircle(ctx, c, (0.15 - 0.15 * k) * L, 0.15 * W * std::sin(2.3 * k + ph), 0.08 * r);
   }
 
   // The egg of some individuals.
@@ -151,8 +142,8 @@ void Painter::draw_gastrotrich(const Obj& o, double f) {
   ctx.beginPath();
   for (int i = 0; i <= 9; ++i) {
     const double x = 0.35 * L - 0.12 * L * i, w = hw(x), lam = (0.2 + 0.025 * i) * r;
-    line(x - 0.02 * r, -(w + 0.03 * r), x - lam, -(w + 0.6 * lam));
-    line(x - 0.02 * r, w + 0.03 * r, x - lam, w + 0.6 * lam);
+    animal::line(ctx, {x - 0.02 * r, -(w + 0.03 * r)}, {x - lam, -(w + 0.6 * lam)});
+    animal::line(ctx, {x - 0.02 * r, w + 0.03 * r}, {x - lam, w + 0.6 * lam});
   }
   ctx.strokeStyle = rgba(240, 245, 230, 0.32 * f);
   ctx.lineWidth = 0.55;
@@ -162,8 +153,8 @@ void Painter::draw_gastrotrich(const Obj& o, double f) {
   ctx.beginPath();
   for (int i = 0; i <= 21; ++i) {
     const double x = 0.9 * L - 0.08 * L * i, w = hw(x), d = 0.04 * r * std::sin(12 * ph + 0.9 * i);
-    line(x, -(w + 0.02 * r), x + d, -(w + 0.1 * r));
-    line(x, w + 0.02 * r, x + d, w + 0.1 * r);
+    animal::line(ctx, {x, -(w + 0.02 * r)}, {x + d, -(w + 0.1 * r)});
+    animal::line(ctx, {x, w + 0.02 * r}, {x + d, w + 0.1 * r});
   }
   ctx.strokeStyle = rgba(240, 245, 230, 0.14 * f);
   ctx.lineWidth = 0.35;
@@ -171,8 +162,8 @@ void Painter::draw_gastrotrich(const Obj& o, double f) {
 
   // Adhesive tubes at the toes.
   ctx.beginPath();
-  line(-1.16 * L, -0.56 * W, -1.27 * L, -0.62 * W);
-  line(-1.16 * L, 0.56 * W, -1.27 * L, 0.62 * W);
+  animal::line(ctx, {-1.16 * L, -0.56 * W}, {-1.27 * L, -0.62 * W});
+  animal::line(ctx, {-1.16 * L, 0.56 * W}, {-1.27 * L, 0.62 * W});
   ctx.strokeStyle = rgba(240, 245, 230, 0.45 * f);
   ctx.lineWidth = 0.6;
   ctx.stroke();
@@ -180,11 +171,11 @@ void Painter::draw_gastrotrich(const Obj& o, double f) {
   // Sensory bristles fanning out from the head lobe.
   ctx.beginPath();
   const double x0 = 0.84 * L, w0 = hw(x0);
-  for (const double s : {-1.0, 1.0}) {
+  for (const double s : animal::kSides) {
     const double y0 = s * (w0 + 0.03 * r);
     for (int k = 0; k <= 3; ++k) {
       const double phi = s * (0.6 + 0.25 * k) + 0.15 * std::sin(9 * ph + k);
-      line(x0, y0, x0 + 0.6 * r * std::cos(phi), y0 + 0.6 * r * std::sin(phi));
+      animal::line(ctx, {x0, y0}, {x0 + 0.6 * r * std::cos(phi), y0 + 0.6 * r * std::sin(phi)});
     }
   }
   ctx.strokeStyle = rgba(245, 248, 240, 0.45 * f);

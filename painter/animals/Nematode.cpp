@@ -5,16 +5,13 @@
 #include <cmath>
 
 #include "painter/Painter.h"
+#include "painter/animals/AnimalDraw.h"
 
 namespace velm {
 
 namespace {
 
 constexpr int kSamples = 48;  // centreline intervals: 49 samples from the head tip (t = 0) to the tail
-
-double frac(double v) {
-  return v - std::floor(v);
-}
 
 // Half-width of the worm at body fraction t, in units of r: a blunt head, a long even trunk and a
 // pointed tail that keeps a thin floor.
@@ -103,11 +100,6 @@ void Painter::draw_nematode(const Obj& o, double f) {
     moveAt(t0, s0);
     lineAt(t1, s1);
   };
-  auto disc = [&](Vec2 c, double rad) {
-    ctx.beginPath();
-    ctx.arc(c.x, c.y, rad, 0, TAU);
-    ctx.fill();
-  };
 
   // Body, rim, clip and the dim pass.
   outline();
@@ -116,12 +108,7 @@ void Painter::draw_nematode(const Obj& o, double f) {
   ctx.strokeStyle = rgba(240, 235, 255, 0.55 * f);
   ctx.lineWidth = 0.8;
   ctx.stroke();
-  ctx.save();
-  ctx.clip();
-  dimOn();
-  ctx.fillStyle = rgba(0, 0, 0, 0.12 * f);
-  ctx.fill();
-  dimOff();
+  animal::clipAndDim(*this, 0.12 * f);
 
   // Sheen along one side.
   ctx.beginPath();
@@ -136,7 +123,7 @@ void Painter::draw_nematode(const Obj& o, double f) {
   ctx.beginPath();
   for (int j = 2; j <= 109; ++j) {
     const double t = j / 112.0;
-    for (const double s : {-1.0, 1.0}) segment(t, 0.9 * s, t, 0.72 * s);
+    for (const double s : animal::kSides) segment(t, 0.9 * s, t, 0.72 * s);
   }
   ctx.strokeStyle = rgba(240, 235, 255, 0.14 * f);
   ctx.lineWidth = 0.35;
@@ -149,9 +136,9 @@ void Painter::draw_nematode(const Obj& o, double f) {
   ctx.lineWidth = 0.6 * r;
   ctx.stroke();
   for (int j = 0; j < 34; ++j) {
-    ctx.fillStyle = rgba(235, 205, 160, (0.12 + 0.1 * frac(0.37 * j)) * f);
-    disc(w.at(0.2 + 0.64 * frac(0.618 * j), 0.45 * std::sin(4 * seed + 2.7 * j)),
-         (0.05 + 0.04 * frac(0.71 * j)) * r);
+    const Vec2 c = w.at(0.2 + 0.64 * fract(0.618 * j), 0.45 * std::sin(4 * seed + 2.7 * j));
+    animal::fillCircle(ctx, rgba(235, 205, 160, (0.12 + 0.1 * fract(0.37 * j)) * f), c.x, c.y,
+                       (0.05 + 0.04 * fract(0.71 * j)) * r);
   }
   ctx.beginPath();
   for (int j = 0; j <= 40; ++j) pathAt(j == 0, 0.19 + 0.68 * j / 40, 0.08 * std::sin(seed + 1.1 * j));
@@ -170,7 +157,7 @@ void Painter::draw_nematode(const Obj& o, double f) {
     ctx.lineWidth = 0.6;
     ctx.stroke();
     const double rot = std::atan2(w.N[24].y, w.N[24].x);
-    for (const double d : {-1.0, 1.0}) {
+    for (const double d : animal::kSides) {
       ctx.beginPath();
       for (int j = 0; j <= 16; ++j) {
         const double q = j / 16.0;
@@ -197,9 +184,8 @@ void Painter::draw_nematode(const Obj& o, double f) {
       ctx.strokeStyle = rgba(250, 245, 235, 0.4 * f);
       ctx.lineWidth = 0.6;
       ctx.stroke();
-      ctx.fillStyle = rgba(240, 225, 205, 0.2 * f);
       for (const Vec2 c : {Vec2{-0.08, -0.06}, Vec2{0.08, -0.06}, Vec2{-0.08, 0.06}, Vec2{0.08, 0.06}})
-        disc(E + c * r, 0.07 * r);
+        animal::fillCircle(ctx, rgba(240, 225, 205, 0.2 * f), E.x + c.x * r, E.y + c.y * r, 0.07 * r);
     }
   } else {
     // The other form: a testis line and two tail hooks.
@@ -209,7 +195,7 @@ void Painter::draw_nematode(const Obj& o, double f) {
     ctx.lineWidth = 0.16 * r;
     ctx.stroke();
     ctx.beginPath();
-    for (const double s : {-1.0, 1.0}) {
+    for (const double s : animal::kSides) {
       moveAt(0.81, 0.2 * s);
       const Vec2 c = w.at(0.85, -0.6 + 0.15 * s), e = w.at(0.87, -0.9);
       ctx.quadraticCurveTo(c.x, c.y, e.x, e.y);
@@ -245,7 +231,7 @@ void Painter::draw_nematode(const Obj& o, double f) {
   ctx.beginPath();
   for (int i = 0; i < 3; ++i) {
     const double al = th + 0.3 + i * TAU / 3;
-    const Vec2 u{std::cos(al), std::sin(al)};
+    const Vec2 u = animal::dir(al);
     const Vec2 a = T + u * (0.03 * r), b = T + u * (0.18 * r * k);
     ctx.moveTo(a.x, a.y);
     ctx.lineTo(b.x, b.y);
@@ -268,9 +254,11 @@ void Painter::draw_nematode(const Obj& o, double f) {
   ctx.restore();
 
   // Lip papillae, standing out over the head tip.
-  ctx.fillStyle = rgba(245, 240, 255, 0.3 * f);
-  const Vec2 fwd{0.05 * r * std::cos(th), 0.05 * r * std::sin(th)};
-  for (const double s : {-0.6, 0.0, 0.6}) disc(w.at(0.004, s) + fwd, 0.12 * r);
+  const Vec2 fwd = animal::dir(th) * (0.05 * r);
+  for (const double s : {-0.6, 0.0, 0.6}) {
+    const Vec2 c = w.at(0.004, s) + fwd;
+    animal::fillCircle(ctx, rgba(245, 240, 255, 0.3 * f), c.x, c.y, 0.12 * r);
+  }
 }
 
 }  // namespace velm

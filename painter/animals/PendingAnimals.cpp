@@ -7,7 +7,6 @@ namespace velm {
 void Painter::draw_chaoborus(const Obj&, double) {}
 void Painter::draw_asplanchna(const Obj&, double) {}
 void Painter::draw_mosquito(const Obj&, double) {}
-void Painter::draw_bdelloid(const Obj&, double) {}
 void Painter::draw_tardigrade(const Obj&, double) {}
 void Painter::draw_copepod(const Obj&, double) {}
 void Painter::draw_daphnia(const Obj&, double) {}
@@ -18,9 +17,7 @@ void Painter::draw_mite(const Obj&, double) {}
 void Painter::draw_planarian(const Obj&, double) {}
 void Painter::draw_aeolosoma(const Obj&, double) {}
 void Painter::draw_nauplius(const Obj&, double) {}
-void Painter::draw_stenostomum(const Obj&, double) {}
 void Painter::draw_arrenurus(const Obj&, double) {}
-void Painter::draw_rotifer(const Obj&, double) {}
 void Painter::adraw_hydra(const Obj&, double) {}
 
 }  // namespace velm
