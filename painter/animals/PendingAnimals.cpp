@@ -5,17 +5,13 @@
 namespace velm {
 
 void Painter::draw_chaoborus(const Obj&, double) {}
-void Painter::draw_asplanchna(const Obj&, double) {}
 void Painter::draw_mosquito(const Obj&, double) {}
-void Painter::draw_tardigrade(const Obj&, double) {}
 void Painter::draw_copepod(const Obj&, double) {}
 void Painter::draw_daphnia(const Obj&, double) {}
 void Painter::draw_ostracod(const Obj&, double) {}
 void Painter::draw_mitelegs(const Obj&, double) {}
 void Painter::draw_mitepalps(const Obj&, double) {}
 void Painter::draw_mite(const Obj&, double) {}
-void Painter::draw_planarian(const Obj&, double) {}
-void Painter::draw_aeolosoma(const Obj&, double) {}
 void Painter::draw_nauplius(const Obj&, double) {}
 void Painter::draw_arrenurus(const Obj&, double) {}
 void Painter::adraw_hydra(const Obj&, double) {}
