@@ -63,7 +63,7 @@ void Painter::draw_planarian(const Obj& o, double f) {
   const double r = o.r;
   if (!std::isfinite(r)) return;
   const double ph = nz(o.ph, 0), seed = nz(o.seed, 0);
-  const double st = orz(o.str, 1), pf = orz(o.pf, 0);
+  const double st = o.str > 0 ? o.str : 1.0, pf = orz(o.pf, 0);  // an unset or broken stretch is 1
   WormShape w;
   w.r = r;
   w.L = 2.2 * r * st;
