@@ -57,7 +57,7 @@ struct Worm {
 
 void Painter::draw_aeolosoma(const Obj& o, double f) {
   const double r = o.r;
-  if (!std::isfinite(r)) return;
+  if (!(r > 0 && std::isfinite(r))) return;  // a body of no size (or none) draws nothing
   const double seed = nz(o.seed, 0);
   Worm w;
   w.nz = 2 + fmodFloor(7 * seed, 2);

@@ -44,7 +44,7 @@ constexpr std::array<CiliaRow, 2> kCorona{{{0.45, 0.55, 0.13, 0}, {0.25, 0.4, 0.
 
 void Painter::draw_asplanchna(const Obj& o, double f) {
   const double r = o.r;
-  if (!std::isfinite(r)) return;
+  if (!(r > 0 && std::isfinite(r))) return;  // a body of no size (or none) draws nothing
   const double ph = nz(o.ph, 0), seed = nz(o.seed, 0);
   const double g = animal::catching(o) ? orz(o.gape, 0) : 0.0, gu = orz(o.gulp, 0);
   const double W = 1 + 0.025 * std::sin(1.1 * ph);

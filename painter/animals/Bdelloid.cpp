@@ -12,7 +12,7 @@ namespace velm {
 
 void Painter::draw_bdelloid(const Obj& o, double f) {
   const double r = o.r;
-  if (!std::isfinite(r)) return;
+  if (!(r > 0 && std::isfinite(r))) return;  // a body of no size (or none) draws nothing
   const double ph = nz(o.ph, 0), fe = orz(o.fe, 0);
   const double cc = std::max(std::cos(2 * ph), 0.0);
   const double l = fe + (1 - fe) * (0.65 + 0.35 * cc);

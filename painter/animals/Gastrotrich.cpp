@@ -32,7 +32,7 @@ double bodyHalfWidth(double x, double L, double W) {
 
 void Painter::draw_gastrotrich(const Obj& o, double f) {
   const double r = o.r;
-  if (!std::isfinite(r)) return;
+  if (!(r > 0 && std::isfinite(r))) return;  // a body of no size (or none) draws nothing
   const double ph = nz(o.ph, 0);
   const double L = 2.2 * r, W = 0.55 * r;
   auto hw = [&](double x) { return bodyHalfWidth(x, L, W); };

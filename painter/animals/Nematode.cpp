@@ -49,7 +49,7 @@ struct WormFrame {
 
 void Painter::draw_nematode(const Obj& o, double f) {
   const double r = o.r;
-  if (!std::isfinite(r)) return;
+  if (!(r > 0 && std::isfinite(r))) return;  // a body of no size (or none) draws nothing
   const double ph = nz(o.ph, 0), seed = nz(o.seed, 0);
   const double L = 9 * r;
   WormFrame w;

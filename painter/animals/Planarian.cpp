@@ -61,7 +61,7 @@ struct WormShape {
 
 void Painter::draw_planarian(const Obj& o, double f) {
   const double r = o.r;
-  if (!std::isfinite(r)) return;
+  if (!(r > 0 && std::isfinite(r))) return;  // a body of no size (or none) draws nothing
   const double ph = nz(o.ph, 0), seed = nz(o.seed, 0);
   const double st = o.str > 0 ? o.str : 1.0, pf = orz(o.pf, 0);  // an unset or broken stretch is 1
   WormShape w;

@@ -37,7 +37,7 @@ constexpr std::array<Glint, 3> kGlints{{{0.35, 0.37, 0}, {0.03, 0.39, 2}, {-0.29
 
 void Painter::draw_rotifer(const Obj& o, double f) {
   const double r = o.r;
-  if (!std::isfinite(r)) return;
+  if (!(r > 0 && std::isfinite(r))) return;  // a body of no size (or none) draws nothing
   const double ph = nz(o.ph, 0);
   const double cr = kCatchRate[animal::catching(o) ? 1 : 0];
   const double ch = std::sin((8 * cr + 10) * ph), ma = cr * ch;

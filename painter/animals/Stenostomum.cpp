@@ -23,7 +23,7 @@ struct HeadPart {
 
 void Painter::draw_stenostomum(const Obj& o, double f) {
   const double r = o.r;
-  if (!std::isfinite(r)) return;
+  if (!(r > 0 && std::isfinite(r))) return;  // a body of no size (or none) draws nothing
   const double ph = nz(o.ph, 0), seed = orz(o.seed, 0);
   const double zo = orz(o.zo, 0), zo2 = orz(o.zo2, 0);
   const double L = 2.5 * r * orz(o.str, 1), e = 1 + 0.4 * zo;

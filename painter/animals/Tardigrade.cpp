@@ -36,7 +36,7 @@ constexpr std::array<Curve, 4> kMuscles{{{-0.25, -0.45, -0.4, -0.2},
 
 void Painter::draw_tardigrade(const Obj& o, double f) {
   const double r = o.r;
-  if (!std::isfinite(r)) return;
+  if (!(r > 0 && std::isfinite(r))) return;  // a body of no size (or none) draws nothing
   const double ph = nz(o.ph, 0), seed = nz(o.seed, 0);
   const double L = 1.25 * r, W = 0.6 * r;
   auto hw = [&](double x) { return bodyHalfWidth(x, L, W); };
