@@ -332,6 +332,26 @@ TEST_F(WormRotiferDrawings, TardigradeReadsThePreyOnlyWhileCatching) {
   drawRaw(p, o);
   EXPECT_EQ(stylets(), 12);
   EXPECT_TRUE(allFinite(p.ctx));
+  // The front feet reach further as the catch goes on, half-way at 0.3 s, and never past 0.885 L however
+  // far ahead the prey is.
+  auto feet = [&](double gt) {
+    o.gt = gt;
+    o.gx = 50 * o.r;
+    drawRaw(p, o);
+    double x = -1e300;
+    for (const VelmVertex& v : all(p.ctx))
+      if (std::fabs(v.a - 0.3) < 2e-3 && std::fabs(v.r / v.a - 235.0 / 255) < 2e-3 &&
+          std::fabs(v.g / v.a - 205.0 / 255) < 2e-3)
+        x = std::max(x, double(v.x));
+    return x;
+  };
+  const double L = 1.25 * o.r, lobe = 0.13 * o.r + 1;  // the lobe's half-axis and its rim
+  const double walk = feet(kNaN), half = feet(0.3), full = feet(0.6);
+  EXPECT_LT(walk, half);
+  EXPECT_LT(half, full);
+  EXPECT_NEAR(full, feet(5.0), 1e-9);
+  EXPECT_LT(full, 0.885 * L + lobe);
+  EXPECT_GT(full, 0.885 * L);
   // A catch whose prey has no place draws no strike and stays finite.
   o.gx = kNaN;
   drawRaw(p, o);
