@@ -108,7 +108,11 @@ void Painter::draw_nematode(const Obj& o, double f) {
   ctx.strokeStyle = rgba(240, 235, 255, 0.55 * f);
   ctx.lineWidth = 0.8;
   ctx.stroke();
-  animal::clipAndDim(*this, 0.12 * f);
+  // The dim pass over the outline, then the clip to it: dimming first spares cutting the fill along its
+  // own edge, for the same picture.
+  animal::dimFill(*this, 0.12 * f);
+  ctx.save();
+  ctx.clip();
 
   // Sheen along one side.
   ctx.beginPath();
