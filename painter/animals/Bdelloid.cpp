@@ -110,11 +110,7 @@ void Painter::draw_bdelloid(const Obj& o, double f) {
   ctx.strokeStyle = rgba(255, 225, 235, 0.65 * f);
   ctx.lineWidth = 1;
   ctx.stroke();
-  // The dim pass over the outline, then the clip to it: dimming first spares cutting the fill along its
-  // own edge, for the same picture.
-  animal::dimFill(*this, 0.12 * f);
-  ctx.save();
-  ctx.clip();
+  animal::clipAndDim(*this, 0.12 * f);
   ctx.beginPath();
   animal::line(ctx, {-0.4 * Lb, -0.16 * W}, {0.42 * Lb, -0.16 * W});
   animal::strokeWidths(ctx, rgba(255, 235, 245, 0.06 * f), {0.18 * r, 0.11 * r});

@@ -61,11 +61,7 @@ void Painter::draw_gastrotrich(const Obj& o, double f) {
   ctx.strokeStyle = rgba(240, 245, 230, 0.65 * f);
   ctx.lineWidth = 1.0;
   ctx.stroke();
-  // The dim pass over the outline, then the clip to it: dimming first spares cutting the fill along its
-  // own edge, for the same picture.
-  animal::dimFill(*this, 0.12 * f);
-  ctx.save();
-  ctx.clip();
+  animal::clipAndDim(*this, 0.12 * f);
 
   // Glow, brightest behind and to one side of the centre.
   ctx.fillStyle = rgba(240, 245, 230, 0.05 * f);

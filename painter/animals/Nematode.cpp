@@ -108,11 +108,7 @@ void Painter::draw_nematode(const Obj& o, double f) {
   ctx.strokeStyle = rgba(240, 235, 255, 0.55 * f);
   ctx.lineWidth = 0.8;
   ctx.stroke();
-  // The dim pass over the outline, then the clip to it: dimming first spares cutting the fill along its
-  // own edge, for the same picture.
-  animal::dimFill(*this, 0.12 * f);
-  ctx.save();
-  ctx.clip();
+  animal::clipAndDim(*this, 0.12 * f);
 
   // Sheen along one side.
   ctx.beginPath();

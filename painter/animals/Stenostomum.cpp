@@ -56,11 +56,7 @@ void Painter::draw_stenostomum(const Obj& o, double f) {
   ctx.strokeStyle = rgba(255, 212, 180, 0.65 * f);
   ctx.lineWidth = 0.9;
   ctx.stroke();
-  // The dim pass over the outline, then the clip to it: dimming first spares cutting the fill along its
-  // own edge, for the same picture.
-  animal::dimFill(*this, 0.12 * f);
-  ctx.save();
-  ctx.clip();
+  animal::clipAndDim(*this, 0.12 * f);
 
   // Sheen and the inner glow of the rim.
   ctx.beginPath();

@@ -128,11 +128,7 @@ void Painter::draw_tardigrade(const Obj& o, double f) {
   ctx.strokeStyle = rgba(255, 235, 200, 0.75 * f);
   ctx.lineWidth = 1.2;
   ctx.stroke();
-  // The dim pass over the outline, then the clip to it: dimming first spares cutting the fill along its
-  // own edge, for the same picture.
-  animal::dimFill(*this, 0.14 * f);
-  ctx.save();
-  ctx.clip();
+  animal::clipAndDim(*this, 0.14 * f);
   for (const double c : {0.9, 0.72, 0.54, 0.36})
     animal::fillEllipse(ctx, rgba(250, 225, 185, 0.06 * f), (1 - c) * -0.2 * L, (1 - c) * -0.3 * W, c * L,
                         c * W);
