@@ -29,10 +29,6 @@ void Painter::draw_amoeba(const Obj&, double) {}
 void Painter::draw_phacus(const Obj&, double) {}
 void Painter::draw_lepocinclis(const Obj&, double) {}
 void Painter::draw_peranema(const Obj&, double) {}
-void Painter::draw_frontonia(const Obj&, double) {}
-void Painter::draw_nassula(const Obj&, double) {}
-void Painter::draw_dileptus(const Obj&, double) {}
-void Painter::draw_paradileptus(const Obj&, double) {}
 void Painter::draw_bursaria(const Obj&, double) {}
 void Painter::draw_vampyrella(const Obj&, double) {}
 void Painter::draw_difflugia(const Obj&, double) {}

@@ -1,0 +1,58 @@
+// Small drawing helpers shared by the protist and scenery drawings of this folder: the fractional part
+// of the sine hashes, safe table indices from computed values, discs and closed smooth outlines.
+#pragma once
+
+#include <cmath>
+
+#include "canvas/Canvas.h"
+#include "canvas/Vec2.h"
+#include "model/Numeric.h"
+
+namespace velm::pdraw {
+
+// The fractional part x - floor(x), in [0, 1) for every finite x (also below zero); NaN stays NaN.
+inline double fract(double x) {
+  return x - std::floor(x);
+}
+
+// The whole-number part of v as an index into a table of n entries, held inside it: below 0 (and NaN)
+// gives 0, at or past the end gives n - 1.
+inline int tableIndex(double v, int n) {
+  if (!(v >= 1)) return 0;
+  if (v >= n - 1) return n - 1;
+  return static_cast<int>(v);
+}
+
+inline double len(Vec2 v) {
+  return std::hypot(v.x, v.y);
+}
+
+inline Vec2 mid(Vec2 p, Vec2 q) {
+  return {0.5 * (p.x + q.x), 0.5 * (p.y + q.y)};
+}
+
+// A new path holding one circle.
+inline void circle(Canvas& c, double x, double y, double r) {
+  c.beginPath();
+  c.arc(x, y, r, 0, TAU);
+}
+
+// A new path holding one ellipse.
+inline void oval(Canvas& c, double x, double y, double rx, double ry, double rot = 0) {
+  c.beginPath();
+  c.ellipse(x, y, rx, ry, rot, 0, TAU);
+}
+
+// Adds a closed smooth loop through q[0..n): from the midpoint of the last and first point, one
+// quadratic curve per point with the point as control, ending at the midpoint to the next one.
+inline void smoothLoop(Canvas& c, const Vec2* q, int n, double s = 1, double dx = 0) {
+  const Vec2 m0 = mid(q[n - 1], q[0]);
+  c.moveTo(s * m0.x + dx, s * m0.y);
+  for (int i = 0; i < n; ++i) {
+    const Vec2 m = mid(q[i], q[(i + 1) % n]);
+    c.quadraticCurveTo(s * q[i].x + dx, s * q[i].y, s * m.x + dx, s * m.y);
+  }
+  c.closePath();
+}
+
+}  // namespace velm::pdraw
