@@ -29,7 +29,6 @@ void Painter::draw_amoeba(const Obj&, double) {}
 void Painter::draw_phacus(const Obj&, double) {}
 void Painter::draw_lepocinclis(const Obj&, double) {}
 void Painter::draw_peranema(const Obj&, double) {}
-void Painter::draw_bursaria(const Obj&, double) {}
 void Painter::draw_vampyrella(const Obj&, double) {}
 void Painter::draw_difflugia(const Obj&, double) {}
 void Painter::draw_pelomyxa(const Obj&, double) {}
