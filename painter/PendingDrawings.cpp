@@ -25,13 +25,11 @@ void Painter::draw_euglena(const Obj&, double) {}
 void Painter::draw_slipper(const Obj&, double) {}
 void Painter::draw_heliozoa(const Obj&, double) {}
 void Painter::draw_didinium(const Obj&, double) {}
-void Painter::draw_amoeba(const Obj&, double) {}
 void Painter::draw_phacus(const Obj&, double) {}
 void Painter::draw_lepocinclis(const Obj&, double) {}
 void Painter::draw_peranema(const Obj&, double) {}
 void Painter::draw_vampyrella(const Obj&, double) {}
 void Painter::draw_difflugia(const Obj&, double) {}
-void Painter::draw_pelomyxa(const Obj&, double) {}
 void Painter::adraw_suctorian(const Obj&, double) {}
 void Painter::adraw_vorticella(const Obj&, double) {}
 void Painter::adraw_zoothamnium(const Obj&, double) {}
