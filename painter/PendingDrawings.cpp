@@ -13,7 +13,6 @@ void Painter::draw_pediastrum(const Obj&, double) {}
 void Painter::draw_coleps(const Obj&, double) {}
 void Painter::draw_euplotes(const Obj&, double) {}
 void Painter::draw_spirostomum(const Obj&, double) {}
-void Painter::draw_arcella(const Obj&, double) {}
 void Painter::draw_lacrymaria(const Obj&, double) {}
 void Painter::draw_micrasterias(const Obj&, double) {}
 void Painter::draw_halteria(const Obj&, double) {}
@@ -23,13 +22,10 @@ void Painter::draw_scenedesmus(const Obj&, double) {}
 void Painter::draw_anabaena(const Obj&, double) {}
 void Painter::draw_euglena(const Obj&, double) {}
 void Painter::draw_slipper(const Obj&, double) {}
-void Painter::draw_heliozoa(const Obj&, double) {}
 void Painter::draw_didinium(const Obj&, double) {}
 void Painter::draw_phacus(const Obj&, double) {}
 void Painter::draw_lepocinclis(const Obj&, double) {}
 void Painter::draw_peranema(const Obj&, double) {}
-void Painter::draw_vampyrella(const Obj&, double) {}
-void Painter::draw_difflugia(const Obj&, double) {}
 void Painter::adraw_suctorian(const Obj&, double) {}
 void Painter::adraw_vorticella(const Obj&, double) {}
 void Painter::adraw_zoothamnium(const Obj&, double) {}
