@@ -26,8 +26,6 @@ void Painter::draw_didinium(const Obj&, double) {}
 void Painter::draw_phacus(const Obj&, double) {}
 void Painter::draw_lepocinclis(const Obj&, double) {}
 void Painter::draw_peranema(const Obj&, double) {}
-void Painter::adraw_suctorian(const Obj&, double) {}
-void Painter::adraw_stentor(const Obj&, double) {}
 void Painter::edraw_grain(const Obj&, double) {}
 void Painter::edraw_leaf(const Obj&, double) {}
 void Painter::edraw_clump(const Obj&, double) {}
