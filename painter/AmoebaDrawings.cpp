@@ -13,7 +13,6 @@
 namespace velm {
 
 using pdraw::circle;
-using pdraw::fract;
 using pdraw::oval;
 
 namespace {

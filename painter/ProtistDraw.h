@@ -1,5 +1,5 @@
-// Small drawing helpers shared by the protist and scenery drawings of this folder: the fractional part
-// of the sine hashes, safe table indices from computed values, discs and closed smooth outlines.
+// Small drawing helpers shared by the protist and scenery drawings of this folder: safe table indices
+// from computed values, discs, ellipses and closed smooth outlines.
 #pragma once
 
 #include <cmath>
@@ -9,11 +9,6 @@
 #include "model/Numeric.h"
 
 namespace velm::pdraw {
-
-// The fractional part x - floor(x), in [0, 1) for every finite x (also below zero); NaN stays NaN.
-inline double fract(double x) {
-  return x - std::floor(x);
-}
 
 // The whole-number part of v as an index into a table of n entries, held inside it: below 0 (and NaN)
 // gives 0, at or past the end gives n - 1.

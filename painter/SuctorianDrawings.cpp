@@ -11,7 +11,6 @@
 namespace velm {
 
 using pdraw::circle;
-using pdraw::fract;
 using pdraw::oval;
 
 namespace {
