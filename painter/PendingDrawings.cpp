@@ -27,14 +27,12 @@ void Painter::draw_phacus(const Obj&, double) {}
 void Painter::draw_lepocinclis(const Obj&, double) {}
 void Painter::draw_peranema(const Obj&, double) {}
 void Painter::edraw_grain(const Obj&, double) {}
-void Painter::edraw_leaf(const Obj&, double) {}
 void Painter::edraw_clump(const Obj&, double) {}
 void Painter::edraw_fiber(const Obj&, double) {}
 void Painter::edraw_pollen(const Obj&, double) {}
 void Painter::edraw_skin(const Obj&, double) {}
 void Painter::edraw_bubble(const Obj&, double) {}
 void Painter::edraw_airbub(const Obj&, double) {}
-void Painter::edraw_mass(const Obj&, double) {}
 void Painter::edraw_mucus(const Obj&, double) {}
 void Painter::edraw_fizz(const Obj&, double) {}
 void Painter::edraw_shimmer(const Obj&, double) {}
