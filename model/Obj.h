@@ -44,7 +44,7 @@ class Obj {
 
   // Pose.
   std::string type{};  // species key of an organism (its Spec record's key, such as "paramecium")
-  std::string kind{};  // scenery kind of a scenery item (such as "grain" or "leaf")
+  SceneryKind kind = SceneryKind::none;  // kind of a scenery item; none for an organism
   double x{0.0};       // centre, world units
   double y{0.0};       // centre, world units
   double a{0.0};       // heading, radians
