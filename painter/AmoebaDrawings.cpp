@@ -42,6 +42,7 @@ RayHit rayEllipse(double du, double dv, double u, double v, double p, double q) 
 }  // namespace
 
 void Painter::draw_amoeba(const Obj& o, double f) {
+  if (!(o.r > 0)) return;  // a body without a size has nothing to show
   const double r = o.r, ph = o.ph, seed = o.seed;
   ctx.rotate(ang(nz(o.a0, o.a) - o.a));
   const double al = nz(o.a0, o.a);
@@ -190,6 +191,7 @@ void Painter::draw_amoeba(const Obj& o, double f) {
 }
 
 void Painter::draw_pelomyxa(const Obj& o, double f) {
+  if (!(o.r > 0)) return;  // a body without a size has nothing to show
   const double r = o.r, ph = o.ph, seed = o.seed;
   const double HL = 1.6 * r, W = 0.62 * r * (1 + 0.04 * std::sin(0.8 * ph));
   auto X = [&](double u) { return HL * (1 - 2 * u); };

@@ -102,6 +102,7 @@ void zooid(Painter& p, double bL, double hw, double c, double ph, double seed, d
 }  // namespace
 
 void Painter::adraw_vorticella(const Obj& o, double f) {
+  if (!(o.r > 0)) return;  // a body without a size has nothing to show
   const double r = o.r, ph = o.ph, c = nz(o.c, 1), L = 4 * r * c, A = 3.5 * (1 - c);
   ctx.strokeStyle = rgba(200, 235, 255, 0.16 * f);
   ctx.lineWidth = 2.2;
@@ -136,6 +137,7 @@ void Painter::adraw_vorticella(const Obj& o, double f) {
 }
 
 void Painter::adraw_zoothamnium(const Obj& o, double f) {
+  if (!(o.r > 0)) return;  // a body without a size has nothing to show
   const double r = o.r, ph = o.ph, c = nz(o.c, 1), H = 5.5 * r * c, w = 0.08 * std::sin(0.6 * ph);
   const double T = 0.45 * H, L1 = 0.32 * H, L2 = 0.24 * H, L3 = 0.16 * H;
   struct Seg {

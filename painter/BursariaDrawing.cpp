@@ -19,6 +19,7 @@ constexpr double kVacColour[4][3] = {{90, 205, 95}, {240, 160, 60}, {200, 220, 9
 }  // namespace
 
 void Painter::draw_bursaria(const Obj& o, double f) {
+  if (!(o.r > 0)) return;  // a body without a size has nothing to show
   const double r = o.r, ph = o.ph, seed = o.seed;
   const double g = o.gt >= 0 ? orz(o.gape, 0) : 0.0;
   const double Bu = orz(o.bulge, 0), sx = 1 + 0.1 * Bu, sy = 1 + 0.3 * Bu;

@@ -33,6 +33,7 @@ Vec2 unit(Vec2 d) {
 }  // namespace
 
 void Painter::draw_dileptus(const Obj& o, double f) {
+  if (!(o.r > 0)) return;  // a body without a size has nothing to show
   const double r = o.r, ph = o.ph, g = gapeOf(o), L = 3 * r * orz(o.str, 1);
   auto X = [&](double u) { return L * (1 - 2 * u); };
   auto C = [&](double u) { return u < 0.42 ? 0.25 * r * std::sin(9 * u + 2.2 * ph) * (1 - u / 0.42) : 0.0; };
@@ -104,6 +105,7 @@ void Painter::draw_dileptus(const Obj& o, double f) {
 }
 
 void Painter::draw_paradileptus(const Obj& o, double f) {
+  if (!(o.r > 0)) return;  // a body without a size has nothing to show
   const double r = o.r, ph = o.ph, g = gapeOf(o);
   const double Bu = orz(o.bulge, 0), sx = 1 + 0.12 * Bu, sy = 1 + 0.35 * Bu, hy = 0.6 * r * sy;
   const double phi = 0.4 * ph + 1.6 * orz(o.rollPh, 0);

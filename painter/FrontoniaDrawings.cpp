@@ -26,6 +26,7 @@ double gapeOf(const Obj& o) {
 }  // namespace
 
 void Painter::draw_frontonia(const Obj& o, double f) {
+  if (!(o.r > 0)) return;  // a body without a size has nothing to show
   const double r = o.r, ph = o.ph, g = gapeOf(o);
   oval(ctx, 0, 0, 1.15 * r, 0.62 * r);
   ctx.fillStyle = rgba(140, 190, 100, 0.18 * f);
@@ -90,6 +91,7 @@ void Painter::draw_frontonia(const Obj& o, double f) {
 }
 
 void Painter::draw_nassula(const Obj& o, double f) {
+  if (!(o.r > 0)) return;  // a body without a size has nothing to show
   const double r = o.r, ph = o.ph, seed = o.seed, g = gapeOf(o);
   const double A = 1.12 * r, B = 0.74 * r, b = orz(o.rollPh, 0) + 0.3 * ph;
   Vec2 P[64];

@@ -38,6 +38,7 @@ struct Droplet {
 }  // namespace
 
 void Painter::adraw_suctorian(const Obj& o, double f) {
+  if (!(o.r > 0)) return;  // a body without a size has nothing to show
   const double r = o.r, ph = o.ph, S = 1.8 * r, B = 1.45 * r, q = 1 + 0.06 * orz(o.gulp, 0);
   const double s = orz(o.seed, 0), w = 0.08 * r * std::sin(0.4 * ph + s);
 
@@ -169,9 +170,8 @@ void Painter::adraw_suctorian(const Obj& o, double f) {
   ctx.fillStyle = rgba(230, 236, 255, 0.22 * f);
   for (int j = 0; j < 40; ++j) {
     const double h = fract(43758.5 * std::sin(12.9898 * j + 13 * s));
-    const double x = S + (0.15 + 0.8 * std::fmod(0.618 * j, 1.0)) * B;
-    circle(ctx, x, (2 * h - 1) * 0.55 * r * std::min((x - S) / (0.55 * B), 1.0),
-           (0.012 + 0.01 * (j % 3)) * r);
+    const double u = 0.15 + 0.8 * std::fmod(0.618 * j, 1.0);  // along the cell, so (x - S) / B
+    circle(ctx, S + u * B, (2 * h - 1) * 0.55 * r * std::min(u / 0.55, 1.0), (0.012 + 0.01 * (j % 3)) * r);
     ctx.fill();
   }
 
@@ -247,6 +247,7 @@ void Painter::adraw_suctorian(const Obj& o, double f) {
 }
 
 void Painter::adraw_stentor(const Obj& o, double f) {
+  if (!(o.r > 0)) return;  // a body without a size has nothing to show
   const double r = o.r, ph = o.ph, seed = o.seed, c = nz(o.c, 1);
   const double ct = clamp01((1 - c) / 0.65), op = clamp01((c - 0.6) / 0.3), L = 4 * r * c;
   const double W = 0.85 * r * (0.55 + 0.45 * c), e = 2.2 - 1.5 * ct;

@@ -29,6 +29,7 @@ Vec2 preyPoint(const Obj& o, double s) {
 }  // namespace
 
 void Painter::draw_arcella(const Obj& o, double f) {
+  if (!(o.r > 0)) return;  // a body without a size has nothing to show
   const double r = o.r, ph = o.ph, seed = o.seed, g = orz(o.gas, 0);
   ctx.fillStyle = rgba(210, 215, 235, 0.12 * f);
   ctx.strokeStyle = rgba(225, 230, 255, 0.45 * f);
@@ -84,6 +85,7 @@ void Painter::draw_arcella(const Obj& o, double f) {
 }
 
 void Painter::draw_difflugia(const Obj& o, double f) {
+  if (!(o.r > 0)) return;  // a body without a size has nothing to show
   const double r = o.r, ph = o.ph, seed = o.seed, X0 = 1.05 * r, s = 0.12 * o.z + 1;
   const Vec2 P = preyPoint(o, s);
   const double G = orz(o.gr, 4) / s;
@@ -181,6 +183,7 @@ void Painter::draw_difflugia(const Obj& o, double f) {
 }
 
 void Painter::draw_heliozoa(const Obj& o, double f) {
+  if (!(o.r > 0)) return;  // a body without a size has nothing to show
   const double r = o.r, ph = o.ph, seed = o.seed, R0 = 0.55 * r, gt = o.gt;
   const double s = (0.12 * o.z + 1) * (0.3 * orz(o.bulge, 0) + 1);
   const Vec2 P = preyPoint(o, s);
@@ -239,6 +242,7 @@ void Painter::draw_heliozoa(const Obj& o, double f) {
 }
 
 void Painter::draw_vampyrella(const Obj& o, double f) {
+  if (!(o.r > 0)) return;  // a body without a size has nothing to show
   const double ph = o.ph, R = o.r * (1 + orz(o.swl, 0)), gt = o.gt;
   const double k = gt >= 0 ? clamp01(gt / 0.8) : 0.0;
 
