@@ -44,7 +44,7 @@ int AppDelegate::run() {
   // VELMORA_GLASS=0 turns the frosted glass off, as the desktop's reduce-transparency wish does.
   const char* glassEnv = std::getenv("VELMORA_GLASS");
   hooks.reduceTransparency = access.reduceTransparency || (glassEnv && std::string(glassEnv) == "0");
-  renderer_ = VelmRenderer::make(*lib, settings, std::move(hooks), error);
+  renderer_ = VelmRenderer::make(*lib, settings.render(), std::move(hooks), error);
   if (!renderer_) logLine("Velmora: could not build the renderer.");
   window_->show();
 

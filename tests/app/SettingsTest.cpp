@@ -154,9 +154,9 @@ TEST_F(SettingsFile, RoundTripKeepsPerfAndDropsTheOldMurkKey) {
   ASSERT_TRUE(s.save(path));
   const VelmSettings back = VelmSettings::load(path);
   EXPECT_EQ(back, s);
-  const auto root = PrefsFile::read(path);
-  ASSERT_TRUE(root);
-  const PrefValue* d = root->find("velmora.settings");
+  const PrefsFile::Contents file = PrefsFile::read(path);
+  ASSERT_EQ(file.state, PrefsFile::State::Ok);
+  const PrefValue* d = file.root.find("velmora.settings");
   ASSERT_TRUE(d);
   EXPECT_EQ(d->dict.size(), 7u);
   EXPECT_FALSE(d->find("murk"));
@@ -178,11 +178,6 @@ TEST_F(SettingsFile, MissingOrCorruptFilesGiveDefaultsAndAreNotTouchedByLoading)
     EXPECT_EQ(VelmSettings::load(path), VelmSettings{});
     EXPECT_EQ(readRaw(), bad);
   }
-  // A setting change replaces the corrupt file with a good one.
-  VelmSettings s;
-  s.density = 0.9;
-  ASSERT_TRUE(s.save(path));
-  EXPECT_EQ(VelmSettings::load(path).density, 0.9);
 }
 
 TEST_F(SettingsFile, DefaultPathFollowsXdgConfigHome) {

@@ -87,7 +87,7 @@ int pond(const velm::ShaderLibrary& lib, const Options& op) {
   hooks.clock = [&now] { return now; };
   hooks.step = [](velm::VelmSim& sim, double dt) { sim.update(dt); };
   std::string error;
-  auto renderer = velm::VelmRenderer::make(lib, settings, std::move(hooks), error);
+  auto renderer = velm::VelmRenderer::make(lib, settings.render(), std::move(hooks), error);
   if (!renderer) {
     std::fprintf(stderr, "snapshot: no renderer: %s\n", error.c_str());
     return 1;
