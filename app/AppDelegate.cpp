@@ -22,6 +22,10 @@ double seconds() {
 }  // namespace
 
 int AppDelegate::run() {
+  if (SdlWindow::displayMissing()) {
+    logLine("Velmora: no display to show the pond on (DISPLAY and WAYLAND_DISPLAY are unset).");
+    return 1;
+  }
   bool glMissing = false;
   std::string error;
   window_ = SdlWindow::make("Velmora", 1280, 720, glMissing, error);

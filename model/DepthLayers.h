@@ -23,7 +23,9 @@ inline constexpr double kFadeStart = 0.2;
 inline constexpr double kFadeWidth = 0.6;
 
 // Layer coordinate of a relative depth d, already clamped to [-1, 1]: 0 (far) … MID (focus) … NL - 1.
-constexpr double layerCoord(double d) { return d <= 0 ? (d + 1) * MID : MID + d * (NL - MID - 1); }
+constexpr double layerCoord(double d) {
+  return d <= 0 ? (d + 1) * MID : MID + d * (NL - MID - 1);
+}
 
 // Relative depth of the whole layer k: the inverse of layerCoord at whole layers.
 constexpr double layerDepth(double k) {

@@ -51,8 +51,8 @@ enum class SceneryKind : std::uint8_t {
 inline constexpr std::size_t SCENERY_KIND_COUNT = 15;
 // The kinds' texts by enumeration value, constant so that tables keyed by text can be built at compile time.
 inline constexpr std::array<std::string_view, SCENERY_KIND_COUNT> SCENERY_KIND_NAMES{
-    "", "grain", "leaf", "clump", "fiber", "pollen", "skin", "bubble",
-    "mass", "mucus", "stream", "fizz", "shimmer", "shell", "airbub"};
+    "",     "grain", "leaf",   "clump", "fiber",   "pollen", "skin",  "bubble",
+    "mass", "mucus", "stream", "fizz",  "shimmer", "shell",  "airbub"};
 
 std::string_view name(LifeState v);
 std::string_view name(MealMode v);  // swallow -> "swallow", none -> ""

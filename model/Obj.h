@@ -65,7 +65,7 @@ class Obj {
   double gas{0.0};                // gas level of a shelled amoeba ("arcella"), 0 to 1
 
   // Inert: never read or written.
-  double dz{kNaN};  // kept at its default
+  double dz{kNaN};  // drawing depth: the painter's cull smooths z into it before the depth sort
   double vz{0.0};   // kept at its default
   double nt{-1.0};  // kept at its default
   double nbr{0.0};  // kept at its default

@@ -78,7 +78,8 @@ constexpr std::array<int, SPECIES_COUNT> kAdrawBySpecies = speciesCases<DrawTabl
 // Case of every scenery kind, by enumeration value, in the scenery table.
 constexpr std::array<int, SCENERY_KIND_COUNT> kindCases() {
   std::array<int, SCENERY_KIND_COUNT> out{};
-  for (std::size_t i = 0; i < SCENERY_KIND_COUNT; ++i) out[i] = findCase(DrawTable::edraw, SCENERY_KIND_NAMES[i]);
+  for (std::size_t i = 0; i < SCENERY_KIND_COUNT; ++i)
+    out[i] = findCase(DrawTable::edraw, SCENERY_KIND_NAMES[i]);
   return out;
 }
 

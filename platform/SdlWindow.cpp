@@ -6,6 +6,8 @@
 #include <epoxy/gl.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <string_view>
 
 namespace velm {
 namespace {
@@ -60,6 +62,16 @@ class XErrorTrap {
 };
 
 }  // namespace
+
+bool SdlWindow::displayMissing() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return true;
+  const char* name = SDL_GetCurrentVideoDriver();
+  const std::string_view driver = name ? name : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return driver.empty() || driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::make(const std::string& title, int width, int height, bool& glMissing,
                                            std::string& error) {

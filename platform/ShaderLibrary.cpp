@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/RegularFile.h"
+#include "platform/ResourceDir.h"
 
 namespace velm {
 namespace {
@@ -32,12 +33,7 @@ const std::string& ShaderLibrary::source(const std::string& name) const {
 }
 
 std::string ShaderLibrary::besideExecutable() {
-  char buf[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  std::string exe = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string(".");
-  const auto slash = exe.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
-  return dir + "/resources/shaders";
+  return (resourceDir() / "shaders").string();
 }
 
 }  // namespace velm

@@ -30,7 +30,8 @@ struct RunResult {
 };
 
 // Starts the executable (or `argv`, which runs it) with a private config folder and the extra environment;
-// stops it with SIGTERM once `until` shows up in its standard error (or after `limitS` seconds).
+// stops it with SIGTERM once `until` shows up in its standard error (or after `limitS` seconds). An empty
+// value in `env` removes the variable.
 RunResult runVelmora(const std::vector<std::string>& argv, const fs::path& config, const std::string& until,
                      double limitS, const std::map<std::string, std::string>& env = {}) {
   int fds[2];
@@ -49,7 +50,12 @@ RunResult runVelmora(const std::vector<std::string>& argv, const fs::path& confi
     setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    for (const auto& [k, v] : env) {
+      if (v.empty())
+        unsetenv(k.c_str());
+      else
+        setenv(k.c_str(), v.c_str(), 1);
+    }
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -110,6 +116,16 @@ TEST_F(AppRun, RunsFramesHeadlessAndQuitsCleanly) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(dir / "velmora")) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+TEST_F(AppRun, WithoutAnyDisplayItSaysSoAndFails) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const RunResult r = runVelmora({VELMORA_EXE}, dir, "", 20, {{"SDL_VIDEODRIVER", ""}});
+  ASSERT_TRUE(WIFEXITED(r.status)) << r.err;  // it quit by itself, not on the test's signal
+  EXPECT_NE(WEXITSTATUS(r.status), 0);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 15);
+  EXPECT_NE(r.err.find("Velmora: no display to show the pond on"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Velmora perf"), std::string::npos);
 }
 
 TEST_F(AppRun, WithoutShadersItLogsAndFails) {

@@ -11,6 +11,7 @@
 
 #include "app/VelmSettings.h"
 #include "platform/PrefsFile.h"
+#include "tests/support/EnvGuard.h"
 
 namespace velm {
 namespace {
@@ -181,18 +182,12 @@ TEST_F(SettingsFile, MissingOrCorruptFilesGiveDefaultsAndAreNotTouchedByLoading)
 }
 
 TEST_F(SettingsFile, DefaultPathFollowsXdgConfigHome) {
-  const char* old = std::getenv("XDG_CONFIG_HOME");
-  const std::string keep = old ? old : "";
-  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  const test::EnvGuard home("XDG_CONFIG_HOME", dir.c_str());
   EXPECT_EQ(PrefsFile::defaultPath(), (dir / "velmora" / "defaults.plist").string());
   VelmSettings s;
   s.size = 2.75;
   s.save();
   EXPECT_EQ(VelmSettings::load().size, 2.75);
-  if (old)
-    setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
-  else
-    unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

@@ -31,18 +31,12 @@
 #include "painter/GuideCritter.h"
 #include "painter/Painter.h"
 #include "sim/VelmSim.h"
+#include "tests/support/SeedGuard.h"
 
 namespace velm::test {
 namespace {
 
-// Seeds the random source for a scope and puts the application's setting back afterwards.
-class RandomSeed {
- public:
-  explicit RandomSeed(std::uint64_t seed) { rngSeed = seed; }
-  ~RandomSeed() { rngSeed = 0; }
-  RandomSeed(const RandomSeed&) = delete;
-  RandomSeed& operator=(const RandomSeed&) = delete;
-};
+using RandomSeed = test::SeedGuard;
 
 // The scenery kinds are every kind but `none`; the world makes these items, so they are posed from mkEnv.
 std::vector<std::string_view> sceneryKinds() {

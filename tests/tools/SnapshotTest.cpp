@@ -20,6 +20,7 @@
 #include "painter/Painter.h"
 #include "platform/CairoImage.h"
 #include "sim/VelmSim.h"
+#include "tests/support/SeedGuard.h"
 
 namespace velm::test {
 namespace {
@@ -129,7 +130,7 @@ TEST(Snapshot, PondAndSheetHaveContentOverDarkWater) {
 
 // A species whose posed picture draws nothing, if any is left.
 std::optional<std::string> undrawnSpecies() {
-  rngSeed = 1;
+  const test::SeedGuard seed(1);
   VelmSim sim;
   Painter p;
   std::optional<std::string> found;
@@ -144,7 +145,6 @@ std::optional<std::string> undrawnSpecies() {
       break;
     }
   }
-  rngSeed = 0;
   return found;
 }
 
