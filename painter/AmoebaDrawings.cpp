@@ -9,11 +9,12 @@
 #include "model/BodyShape.h"
 #include "painter/Painter.h"
 #include "painter/ProtistDraw.h"
+#include "painter/ProtistOutline.h"
 
 namespace velm {
 
-using pdraw::circle;
-using pdraw::oval;
+using draw::circlePath;
+using draw::ellipsePath;
 
 namespace {
 
@@ -42,8 +43,8 @@ RayHit rayEllipse(double du, double dv, double u, double v, double p, double q) 
 }  // namespace
 
 void Painter::draw_amoeba(const Obj& o, double f) {
-  if (!(o.r > 0)) return;  // a body without a size has nothing to show
-  const double r = o.r, ph = o.ph, seed = o.seed;
+  if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
+  const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed);
   ctx.rotate(ang(nz(o.a0, o.a) - o.a));
   const double al = nz(o.a0, o.a);
 
@@ -150,7 +151,7 @@ void Painter::draw_amoeba(const Obj& o, double f) {
     const double t = std::fmod(0.137 * i + 0.22 * ph, 1.0);
     const Vec2 T = Vec2{std::cos(pod.angle), std::sin(pod.angle)} * (0.75 * pod.length + 0.45 * r);
     const Vec2 c = B + (T - B) * (pod.ext * t);
-    circle(ctx, c.x, c.y, 0.45 + 0.25 * ((7 * i) % 3));
+    circlePath(ctx, c.x, c.y, 0.45 + 0.25 * ((7 * i) % 3));
     ctx.fillStyle = rgba(240, 240, 255, (0.16 + 0.18 * std::sin(PI * t)) * f);
     ctx.fill();
   }
@@ -158,11 +159,11 @@ void Painter::draw_amoeba(const Obj& o, double f) {
   if (meal && S3 < 0.6) {
     ctx.strokeStyle = rgba(225, 238, 255, 0.35 * (1 - S3 / 0.6) * f);
     ctx.lineWidth = 1;
-    oval(ctx, px, py, A1, A2, be);
+    ellipsePath(ctx, px, py, A1, A2, be);
     ctx.stroke();
   }
 
-  circle(ctx, -0.12 * r, 0.08 * r, 0.17 * r);
+  circlePath(ctx, -0.12 * r, 0.08 * r, 0.17 * r);
   ctx.fillStyle = rgba(230, 225, 255, 0.14 * f);
   ctx.fill();
   ctx.strokeStyle = rgba(240, 240, 255, 0.24 * f);
@@ -170,20 +171,20 @@ void Painter::draw_amoeba(const Obj& o, double f) {
   ctx.stroke();
   ctx.fillStyle = rgba(240, 240, 255, 0.35 * f);
   for (int k = 0; k < 5; ++k) {
-    circle(ctx, -0.12 * r + 0.08 * r * std::cos(1.3 * k), 0.08 * r + 0.08 * r * std::sin(1.3 * k), 0.8);
+    circlePath(ctx, -0.12 * r + 0.08 * r * std::cos(1.3 * k), 0.08 * r + 0.08 * r * std::sin(1.3 * k), 0.8);
     ctx.fill();
   }
 
   const double c = 0.6 + 0.4 * std::max(0.0, std::sin(0.9 * ph + seed));
   ctx.strokeStyle = rgba(220, 235, 255, 0.4 * c * f);
-  circle(ctx, 0.3 * r, -0.28 * r, 0.1 * r * c);
+  circlePath(ctx, 0.3 * r, -0.28 * r, 0.1 * r * c);
   ctx.stroke();
 
   for (const Vec2 q : {Vec2{0.25 * r, 0.3 * r}, Vec2{-0.4 * r, -0.25 * r}}) {
-    circle(ctx, q.x, q.y, 0.09 * r);
+    circlePath(ctx, q.x, q.y, 0.09 * r);
     ctx.strokeStyle = rgba(255, 225, 180, 0.35 * f);
     ctx.stroke();
-    circle(ctx, q.x + 1, q.y, 0.04 * r);
+    circlePath(ctx, q.x + 1, q.y, 0.04 * r);
     ctx.fillStyle = rgba(255, 210, 150, 0.35 * f);
     ctx.fill();
   }
@@ -191,8 +192,8 @@ void Painter::draw_amoeba(const Obj& o, double f) {
 }
 
 void Painter::draw_pelomyxa(const Obj& o, double f) {
-  if (!(o.r > 0)) return;  // a body without a size has nothing to show
-  const double r = o.r, ph = o.ph, seed = o.seed;
+  if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
+  const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed);
   const double HL = 1.6 * r, W = 0.62 * r * (1 + 0.04 * std::sin(0.8 * ph));
   auto X = [&](double u) { return HL * (1 - 2 * u); };
   auto h = [](double u) {
@@ -226,7 +227,7 @@ void Painter::draw_pelomyxa(const Obj& o, double f) {
   ctx.save();
   ctx.clip();
 
-  oval(ctx, 0.82 * HL, 0, 0.2 * HL, 0.85 * W);
+  ellipsePath(ctx, 0.82 * HL, 0, 0.2 * HL, 0.85 * W);
   ctx.fillStyle = rgba(220, 235, 245, 0.12 * f);
   ctx.fill();
 
@@ -289,7 +290,7 @@ void Painter::draw_pelomyxa(const Obj& o, double f) {
     const double G = orz(o.gr, 4);
     ctx.strokeStyle = rgba(225, 238, 250, 0.6 * g * f);
     ctx.lineWidth = 1;
-    oval(ctx, 0.98 * HL, 0, 0.06 * r + 0.3 * G * g, g * std::max(0.2 * r, 1.1 * G));
+    ellipsePath(ctx, 0.98 * HL, 0, 0.06 * r + 0.3 * G * g, g * std::max(0.2 * r, 1.1 * G));
     ctx.stroke();
   }
 }

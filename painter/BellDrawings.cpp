@@ -7,11 +7,12 @@
 
 #include "painter/Painter.h"
 #include "painter/ProtistDraw.h"
+#include "painter/ProtistOutline.h"
 
 namespace velm {
 
-using pdraw::circle;
-using pdraw::oval;
+using draw::circlePath;
+using draw::ellipsePath;
 
 namespace {
 
@@ -57,7 +58,7 @@ void zooid(Painter& p, double bL, double hw, double c, double ph, double seed, d
   const double sd = orz(seed, 0);
   for (int j = 0; j < 3; ++j) {
     const double a = 0.5 * ph + 2.1 * j + sd;
-    circle(ctx, 0.5 * bL + 0.2 * bL * std::cos(a), 0.45 * hw * std::sin(a), (0.12 + 0.04 * j) * hw);
+    circlePath(ctx, 0.5 * bL + 0.2 * bL * std::cos(a), 0.45 * hw * std::sin(a), (0.12 + 0.04 * j) * hw);
     ctx.fillStyle = p.rgba(255, 205, 140, (0.3 + 0.12 * j) * f);
     ctx.fill();
   }
@@ -66,7 +67,7 @@ void zooid(Painter& p, double bL, double hw, double c, double ph, double seed, d
   const double u = std::fmod(0.2 * ph + sd, 1.0);
   const double s = 0.17 * hw * (u < 0.85 ? u / 0.85 : (1 - u) / 0.15);
   if (s > 0.35) {
-    circle(ctx, 0.78 * bL, -0.42 * hw, s);
+    circlePath(ctx, 0.78 * bL, -0.42 * hw, s);
     ctx.fillStyle = p.rgba(10, 18, 30, 0.35 * f);
     ctx.fill();
     ctx.strokeStyle = p.rgba(225, 245, 255, 0.4 * f);
@@ -75,7 +76,7 @@ void zooid(Painter& p, double bL, double hw, double c, double ph, double seed, d
   }
   ctx.restore();
 
-  oval(ctx, 0.92 * bL, 0, 1.4 + 1.2 * op, mw);
+  ellipsePath(ctx, 0.92 * bL, 0, 1.4 + 1.2 * op, mw);
   ctx.strokeStyle = p.rgba(215, 245, 255, 0.55 * f);
   ctx.lineWidth = 1.1;
   ctx.stroke();
@@ -93,7 +94,7 @@ void zooid(Painter& p, double bL, double hw, double c, double ph, double seed, d
     ctx.fillStyle = p.rgba(220, 245, 255, 0.8 * f);
     for (int n = 0; n < N; ++n) {
       const double t = 7 * ph + TAU * n / N;
-      circle(ctx, 0.92 * bL + 2 * std::cos(t), mw * std::sin(t), 0.55);
+      circlePath(ctx, 0.92 * bL + 2 * std::cos(t), mw * std::sin(t), 0.55);
       ctx.fill();
     }
   }
@@ -102,8 +103,8 @@ void zooid(Painter& p, double bL, double hw, double c, double ph, double seed, d
 }  // namespace
 
 void Painter::adraw_vorticella(const Obj& o, double f) {
-  if (!(o.r > 0)) return;  // a body without a size has nothing to show
-  const double r = o.r, ph = o.ph, c = nz(o.c, 1), L = 4 * r * c, A = 3.5 * (1 - c);
+  if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
+  const double r = o.r, ph = draw::phaseOf(o.ph), c = nz(o.c, 1), L = 4 * r * c, A = 3.5 * (1 - c);
   ctx.strokeStyle = rgba(200, 235, 255, 0.16 * f);
   ctx.lineWidth = 2.2;
   ctx.beginPath();
@@ -122,14 +123,14 @@ void Painter::adraw_vorticella(const Obj& o, double f) {
   const double bL = 1.2 * r;
   ctx.save();
   ctx.translate(L, 0);
-  zooid(*this, bL, 0.75 * r, c, ph, o.seed, f, 14);
+  zooid(*this, bL, 0.75 * r, c, ph, draw::seedOf(o.seed), f, 14);
   ctx.restore();
 
   if (c > 0.6 && !MEAS) {  // particles spiralling into the open bell
     for (int i = 0; i < 9; ++i) {
       const double u = std::fmod(0.37 * i + 0.45 * ph, 1.0), sg = i % 2 == 1 ? 1.0 : -1.0;
       const double be = sg * (0.4 + 0.35 * (i % 3)) * (1 - u) * 1.6, d = 2.6 * bL * (1 - u);
-      circle(ctx, L + bL + d * std::cos(be), d * std::sin(be), 0.7);
+      circlePath(ctx, L + bL + d * std::cos(be), d * std::sin(be), 0.7);
       ctx.fillStyle = rgba(220, 240, 255, 0.5 * f * std::min(4 * u * (1 - u), 1.0));
       ctx.fill();
     }
@@ -137,8 +138,9 @@ void Painter::adraw_vorticella(const Obj& o, double f) {
 }
 
 void Painter::adraw_zoothamnium(const Obj& o, double f) {
-  if (!(o.r > 0)) return;  // a body without a size has nothing to show
-  const double r = o.r, ph = o.ph, c = nz(o.c, 1), H = 5.5 * r * c, w = 0.08 * std::sin(0.6 * ph);
+  if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
+  const double r = o.r, ph = draw::phaseOf(o.ph), c = nz(o.c, 1), H = 5.5 * r * c,
+               w = 0.08 * std::sin(0.6 * ph);
   const double T = 0.45 * H, L1 = 0.32 * H, L2 = 0.24 * H, L3 = 0.16 * H;
   struct Seg {
     double x, y, a, len;
@@ -151,7 +153,7 @@ void Painter::adraw_zoothamnium(const Obj& o, double f) {
   int ns = 0, nt = 0;
   segs[ns++] = {0, 0, 0, T};
   for (const double sg : {-1.0, 1.0}) {
-    const double a1 = sg * (0.5 + 0.06 * std::sin(o.seed + sg)) + w;
+    const double a1 = sg * (0.5 + 0.06 * std::sin(draw::seedOf(o.seed) + sg)) + w;
     segs[ns++] = {T, 0, a1, L1};
     const double Bx = T + L1 * std::cos(a1), By = L1 * std::sin(a1);
     for (const double a : {a1 - 0.38 + 1.5 * w, a1 + 0.38 + 1.5 * w}) {
@@ -183,7 +185,7 @@ void Painter::adraw_zoothamnium(const Obj& o, double f) {
     ctx.save();
     ctx.translate(t.x, t.y);
     ctx.rotate(t.a);
-    zooid(*this, 1.1 * r * k, 0.65 * r * k, c, ph, o.seed, f, 10);
+    zooid(*this, 1.1 * r * k, 0.65 * r * k, c, ph, draw::seedOf(o.seed), f, 10);
     ctx.restore();
   }
 }

@@ -7,10 +7,11 @@
 
 #include "painter/Painter.h"
 #include "painter/ProtistDraw.h"
+#include "painter/ProtistOutline.h"
 
 namespace velm {
 
-using pdraw::circle;
+using draw::circlePath;
 
 namespace {
 
@@ -19,8 +20,8 @@ constexpr double kVacColour[4][3] = {{90, 205, 95}, {240, 160, 60}, {200, 220, 9
 }  // namespace
 
 void Painter::draw_bursaria(const Obj& o, double f) {
-  if (!(o.r > 0)) return;  // a body without a size has nothing to show
-  const double r = o.r, ph = o.ph, seed = o.seed;
+  if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
+  const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed);
   const double g = o.gt >= 0 ? orz(o.gape, 0) : 0.0;
   const double Bu = orz(o.bulge, 0), sx = 1 + 0.1 * Bu, sy = 1 + 0.3 * Bu;
   const double phi = orz(o.rollPh, 0) + 0.3 * ph;
@@ -111,7 +112,7 @@ void Painter::draw_bursaria(const Obj& o, double f) {
     const double u = fract(12345.6 * std::sin(78.233 * i + seed)), a = TAU * u + phi;
     const Vec2 p{(1.85 * h - 0.95) * r * sx, 0.75 * std::sqrt(u) * std::cos(a) * r * sy};
     if (std::sin(a) <= -0.4 || inCavity(p, 1)) continue;
-    circle(ctx, p.x, p.y, 0.7);
+    circlePath(ctx, p.x, p.y, 0.7);
     ctx.fill();
   }
 
@@ -123,7 +124,7 @@ void Painter::draw_bursaria(const Obj& o, double f) {
     for (int k = 2; k <= 30; k += 2) {
       const Vec2 p = (O[k] + (O[64 - k] - O[k]) * s) * 0.96;
       if (inCavity(p, 1.1)) continue;
-      circle(ctx, p.x, p.y, 0.5);
+      circlePath(ctx, p.x, p.y, 0.5);
       ctx.fill();
     }
   }
@@ -140,8 +141,8 @@ void Painter::draw_bursaria(const Obj& o, double f) {
   for (int k = 0; k < 8; ++k) {
     const double a = 0.9 * k + phi + seed, p = 0.55 + 0.45 * std::sin(a);
     const double* col = kVacColour[k % 4];
-    circle(ctx, (0.45 - 0.17 * k) * r * sx, 0.15 * r * sy + 0.42 * r * sy * std::cos(a),
-           (0.05 + 0.025 * (k % 3)) * r * (0.85 + 0.15 * p));
+    circlePath(ctx, (0.45 - 0.17 * k) * r * sx, 0.15 * r * sy + 0.42 * r * sy * std::cos(a),
+               (0.05 + 0.025 * (k % 3)) * r * (0.85 + 0.15 * p));
     ctx.fillStyle = rgba(col[0], col[1], col[2], 0.5 * p * f);
     ctx.fill();
   }
@@ -152,7 +153,7 @@ void Painter::draw_bursaria(const Obj& o, double f) {
     const double s = std::sin(1.7 * k + 1.1 * ph);
     if (!(s > 0.1)) continue;
     const Vec2 p = O[static_cast<int>(12.8 + 2.4 * k)] * 0.88;  // outline points 12 to 48
-    circle(ctx, p.x, p.y, 0.035 * r * s);
+    circlePath(ctx, p.x, p.y, 0.035 * r * s);
     ctx.stroke();
   }
 
@@ -208,7 +209,7 @@ void Painter::draw_bursaria(const Obj& o, double f) {
     const double t = clamp(q - i0, 0.0, 1.0);
     const Vec2 p = C[i0] + (C[i0 + 1] - C[i0]) * t +
                    Vec2{std::sin(2.1 * k + ph), std::cos(1.7 * k + ph)} * (0.25 * w[i0]);
-    circle(ctx, p.x, p.y, 0.6);
+    circlePath(ctx, p.x, p.y, 0.6);
     ctx.fill();
   }
 

@@ -6,11 +6,12 @@
 
 #include "painter/Painter.h"
 #include "painter/ProtistDraw.h"
+#include "painter/ProtistOutline.h"
 
 namespace velm {
 
-using pdraw::circle;
-using pdraw::oval;
+using draw::circlePath;
+using draw::ellipsePath;
 
 namespace {
 
@@ -33,8 +34,8 @@ Vec2 unit(Vec2 d) {
 }  // namespace
 
 void Painter::draw_dileptus(const Obj& o, double f) {
-  if (!(o.r > 0)) return;  // a body without a size has nothing to show
-  const double r = o.r, ph = o.ph, g = gapeOf(o), L = 3 * r * orz(o.str, 1);
+  if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
+  const double r = o.r, ph = draw::phaseOf(o.ph), g = gapeOf(o), L = 3 * r * orz(o.str, 1);
   auto X = [&](double u) { return L * (1 - 2 * u); };
   auto C = [&](double u) { return u < 0.42 ? 0.25 * r * std::sin(9 * u + 2.2 * ph) * (1 - u / 0.42) : 0.0; };
 
@@ -70,20 +71,21 @@ void Painter::draw_dileptus(const Obj& o, double f) {
 
   ctx.fillStyle = rgba(200, 240, 255, 0.5 * f);
   for (int k = 0; k < 8; ++k) {
-    circle(ctx, X(0.48 + 0.06 * k), 0.05 * r * std::sin(1.7 * k), 0.09 * r);
+    circlePath(ctx, X(0.48 + 0.06 * k), 0.05 * r * std::sin(1.7 * k), 0.09 * r);
     ctx.fill();
   }
 
   ctx.strokeStyle = rgba(235, 245, 255, 0.35 * f);
   for (int k = 0; k < 5; ++k) {
     const double u = 0.5 + 0.1 * k;
-    circle(ctx, X(u), -0.65 * dilW(u) * r, 0.08 * r * (0.6 + 0.4 * std::max(0.0, std::sin(1.4 * ph + k))));
+    circlePath(ctx, X(u), -0.65 * dilW(u) * r,
+               0.08 * r * (0.6 + 0.4 * std::max(0.0, std::sin(1.4 * ph + k))));
     ctx.stroke();
   }
 
   ctx.fillStyle = rgba(255, 205, 150, 0.3 * f);
   for (const double u : {0.6, 0.72, 0.84}) {
-    circle(ctx, X(u), 0.3 * dilW(0.6) * r, 0.1 * r);
+    circlePath(ctx, X(u), 0.3 * dilW(0.6) * r, 0.1 * r);
     ctx.fill();
   }
   ctx.restore();
@@ -91,7 +93,7 @@ void Painter::draw_dileptus(const Obj& o, double f) {
   ctx.fillStyle = rgba(225, 252, 255, 0.85 * f);
   for (int k = 1; k <= 15; ++k) {
     const double u = 0.02625 * k;
-    circle(ctx, X(u), C(u) + 0.75 * dilW(u) * r, 0.6);
+    circlePath(ctx, X(u), C(u) + 0.75 * dilW(u) * r, 0.6);
     ctx.fill();
   }
 
@@ -99,14 +101,14 @@ void Painter::draw_dileptus(const Obj& o, double f) {
     const double G = orz(o.gr, 4);
     ctx.strokeStyle = rgba(235, 245, 255, 0.75 * g * f);
     ctx.lineWidth = 1;
-    oval(ctx, X(0.42), 0.6 * dilW(0.42) * r, 0.05 * r + 0.3 * G * g, g * std::max(0.12 * r, 1.1 * G));
+    ellipsePath(ctx, X(0.42), 0.6 * dilW(0.42) * r, 0.05 * r + 0.3 * G * g, g * std::max(0.12 * r, 1.1 * G));
     ctx.stroke();
   }
 }
 
 void Painter::draw_paradileptus(const Obj& o, double f) {
-  if (!(o.r > 0)) return;  // a body without a size has nothing to show
-  const double r = o.r, ph = o.ph, g = gapeOf(o);
+  if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
+  const double r = o.r, ph = draw::phaseOf(o.ph), g = gapeOf(o);
   const double Bu = orz(o.bulge, 0), sx = 1 + 0.12 * Bu, sy = 1 + 0.35 * Bu, hy = 0.6 * r * sy;
   const double phi = 0.4 * ph + 1.6 * orz(o.rollPh, 0);
 
@@ -181,13 +183,13 @@ void Painter::draw_paradileptus(const Obj& o, double f) {
 
   for (int k = 0; k <= 10; ++k) {
     const double u = k / 10.0, b = 4.2 * u + phi;
-    oval(ctx, -r * sx * (1 - 1.15 * u), 0.42 * hy * std::sin(b), 0.075 * r, 0.06 * r);
+    ellipsePath(ctx, -r * sx * (1 - 1.15 * u), 0.42 * hy * std::sin(b), 0.075 * r, 0.06 * r);
     ctx.fillStyle = rgba(210, 225, 255, 0.45 * (0.6 + 0.4 * std::cos(b)) * f);
     ctx.fill();
   }
   for (int k = 0; k < 8; ++k) {
     const double b = 0.9 * k + phi;
-    circle(ctx, -r * sx * (1 - 0.18 * k), 0.7 * hy * std::sin(b), (0.05 + 0.03 * std::sin(2.7 * k)) * r);
+    circlePath(ctx, -r * sx * (1 - 0.18 * k), 0.7 * hy * std::sin(b), (0.05 + 0.03 * std::sin(2.7 * k)) * r);
     ctx.fillStyle = rgba(200, 165, 120, 0.3 * (0.55 + 0.45 * std::cos(b)) * f);
     ctx.fill();
   }
@@ -195,8 +197,8 @@ void Painter::draw_paradileptus(const Obj& o, double f) {
   for (int k = 0; k < 9; ++k) {
     const double b = 0.785 * k + phi;
     if (std::cos(b) < -0.3) continue;
-    circle(ctx, -r * sx * (1.05 - 0.17 * k), 0.85 * hy * std::sin(b),
-           0.045 * r * (0.6 + 0.4 * std::max(0.0, std::sin(1.3 * ph + k))));
+    circlePath(ctx, -r * sx * (1.05 - 0.17 * k), 0.85 * hy * std::sin(b),
+               0.045 * r * (0.6 + 0.4 * std::max(0.0, std::sin(1.3 * ph + k))));
     ctx.stroke();
   }
 
@@ -219,7 +221,7 @@ void Painter::draw_paradileptus(const Obj& o, double f) {
 
   for (int k = 3; k <= 27; k += 2) {
     const Vec2 m = pdraw::mid(P[k], Bq[k]);
-    circle(ctx, m.x, m.y, 0.6);
+    circlePath(ctx, m.x, m.y, 0.6);
     ctx.fillStyle = rgba(230, 240, 255, (0.4 + 0.4 * std::max(0.0, tw[k])) * f);
     ctx.fill();
   }
@@ -228,7 +230,7 @@ void Painter::draw_paradileptus(const Obj& o, double f) {
     const double G = orz(o.gr, 4);
     ctx.strokeStyle = rgba(235, 245, 255, 0.75 * g * f);
     ctx.lineWidth = 1;
-    oval(ctx, 0.5 * r, 0.04 * r, 0.06 * r + 0.3 * G * g, g * std::max(0.18 * r, G));
+    ellipsePath(ctx, 0.5 * r, 0.04 * r, 0.06 * r + 0.3 * G * g, g * std::max(0.18 * r, G));
     ctx.stroke();
   }
 }

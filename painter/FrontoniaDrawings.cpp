@@ -6,11 +6,12 @@
 
 #include "painter/Painter.h"
 #include "painter/ProtistDraw.h"
+#include "painter/ProtistOutline.h"
 
 namespace velm {
 
-using pdraw::circle;
-using pdraw::oval;
+using draw::circlePath;
+using draw::ellipsePath;
 
 namespace {
 
@@ -26,9 +27,9 @@ double gapeOf(const Obj& o) {
 }  // namespace
 
 void Painter::draw_frontonia(const Obj& o, double f) {
-  if (!(o.r > 0)) return;  // a body without a size has nothing to show
-  const double r = o.r, ph = o.ph, g = gapeOf(o);
-  oval(ctx, 0, 0, 1.15 * r, 0.62 * r);
+  if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
+  const double r = o.r, ph = draw::phaseOf(o.ph), g = gapeOf(o);
+  ellipsePath(ctx, 0, 0, 1.15 * r, 0.62 * r);
   ctx.fillStyle = rgba(140, 190, 100, 0.18 * f);
   ctx.fill();
   ctx.strokeStyle = rgba(195, 235, 165, 0.7 * f);
@@ -46,7 +47,7 @@ void Painter::draw_frontonia(const Obj& o, double f) {
   }
   ctx.stroke();
 
-  oval(ctx, 0, 0, 1.15 * r, 0.62 * r);
+  ellipsePath(ctx, 0, 0, 1.15 * r, 0.62 * r);
   ctx.save();
   ctx.clip();
   ctx.strokeStyle = rgba(220, 245, 200, 0.28 * f);
@@ -66,18 +67,18 @@ void Painter::draw_frontonia(const Obj& o, double f) {
   ctx.stroke();
 
   for (int i = 0; i < 7; ++i) {
-    const double a = 0.9 * i + o.seed + 0.15 * ph;
+    const double a = 0.9 * i + draw::seedOf(o.seed) + 0.15 * ph;
     const double* c = kFrontoniaVac[i % 4];
-    circle(ctx, -0.2 * r + 0.65 * r * std::cos(a), 0.32 * r * std::sin(a), (0.08 + 0.03 * (i % 3)) * r);
+    circlePath(ctx, -0.2 * r + 0.65 * r * std::cos(a), 0.32 * r * std::sin(a), (0.08 + 0.03 * (i % 3)) * r);
     ctx.fillStyle = rgba(c[0], c[1], c[2], 0.55 * f);
     ctx.fill();
   }
 
   ctx.strokeStyle = rgba(225, 245, 210, 0.45 * f);
-  oval(ctx, -0.15 * r, 0.1 * r, 0.28 * r, 0.18 * r, 0.2);
+  ellipsePath(ctx, -0.15 * r, 0.1 * r, 0.28 * r, 0.18 * r, 0.2);
   ctx.stroke();
   const double k = 0.6 + 0.4 * std::max(0.0, std::sin(1.2 * ph));
-  circle(ctx, -0.7 * r, -0.15 * r, 0.08 * r * k);
+  circlePath(ctx, -0.7 * r, -0.15 * r, 0.08 * r * k);
   ctx.stroke();
   ctx.restore();
 
@@ -85,14 +86,14 @@ void Painter::draw_frontonia(const Obj& o, double f) {
     const double G = orz(o.gr, 4);
     ctx.strokeStyle = rgba(240, 245, 235, 0.75 * g * f);
     ctx.lineWidth = 1;
-    oval(ctx, 0.45 * r, -0.25 * r, 0.3 * G * g + 0.06 * r, g * std::max(0.12 * r, 1.1 * G), -0.5);
+    ellipsePath(ctx, 0.45 * r, -0.25 * r, 0.3 * G * g + 0.06 * r, g * std::max(0.12 * r, 1.1 * G), -0.5);
     ctx.stroke();
   }
 }
 
 void Painter::draw_nassula(const Obj& o, double f) {
-  if (!(o.r > 0)) return;  // a body without a size has nothing to show
-  const double r = o.r, ph = o.ph, seed = o.seed, g = gapeOf(o);
+  if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
+  const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed), g = gapeOf(o);
   const double A = 1.12 * r, B = 0.74 * r, b = orz(o.rollPh, 0) + 0.3 * ph;
   Vec2 P[64];
   for (int i = 0; i < 64; ++i) {
@@ -128,7 +129,7 @@ void Painter::draw_nassula(const Obj& o, double f) {
     const double u = fract(12345.6 * std::sin(78.233 * i + seed)), a = TAU * u + b, sa = std::sin(a);
     if (sa <= -0.4) continue;  // on the far side
     const double x = (1.8 * fract(43758.5 * std::sin(12.9898 * i + seed)) - 0.9) * A;
-    circle(ctx, x, 0.85 * std::sqrt(u) * std::cos(a) * B, 0.03 * r);
+    circlePath(ctx, x, 0.85 * std::sqrt(u) * std::cos(a) * B, 0.03 * r);
     ctx.fillStyle = rgba(255, 200, 215, (0.18 + 0.14 * sa) * f);
     ctx.fill();
   }
@@ -140,12 +141,12 @@ void Painter::draw_nassula(const Obj& o, double f) {
     const double s = 0.5 + 0.5 * std::cos(c);
     for (int k = 2; k <= 30; k += 2) {
       const Vec2 p = P[k], q = P[64 - k];
-      circle(ctx, 0.96 * (p.x + s * (q.x - p.x)), 0.95 * (p.y + s * (q.y - p.y)), 0.025 * r);
+      circlePath(ctx, 0.96 * (p.x + s * (q.x - p.x)), 0.95 * (p.y + s * (q.y - p.y)), 0.025 * r);
       ctx.fill();
     }
   }
 
-  circle(ctx, -0.12 * A, 0.12 * B + 0.08 * B * std::cos(b), 0.24 * r);
+  circlePath(ctx, -0.12 * A, 0.12 * B + 0.08 * B * std::cos(b), 0.24 * r);
   ctx.fillStyle = rgba(255, 205, 220, 0.07 * f);
   ctx.fill();
   ctx.strokeStyle = rgba(255, 215, 230, 0.15 * f);
@@ -157,13 +158,13 @@ void Painter::draw_nassula(const Obj& o, double f) {
     const double* C = kNassulaVac[i % 5];
     const double x = (1.4 * std::fmod(0.618 * i + 0.13, 1.0) - 0.75) * A, y = 0.55 * B * std::cos(a);
     const double rho = (0.08 + 0.03 * (i % 3)) * r;
-    circle(ctx, x, y, rho);
+    circlePath(ctx, x, y, rho);
     ctx.fillStyle = rgba(C[0], C[1], C[2], 0.3 * p * f);
     ctx.fill();
     ctx.strokeStyle = rgba(C[0], C[1], C[2], 0.3 * p * f);
     ctx.lineWidth = 0.4;
     ctx.stroke();
-    circle(ctx, x - 0.3 * rho, y - 0.25 * rho, 0.3 * rho);
+    circlePath(ctx, x - 0.3 * rho, y - 0.25 * rho, 0.3 * rho);
     ctx.fillStyle =
         rgba(std::min(C[0] + 70, 255.0), std::min(C[1] + 70, 255.0), std::min(C[2] + 50, 255.0), 0.4 * p * f);
     ctx.fill();
@@ -181,7 +182,7 @@ void Painter::draw_nassula(const Obj& o, double f) {
                          0.05 * A + 0.07 * r * u, -0.05 * B);
   }
   ctx.stroke();
-  oval(ctx, Mx, My + 0.01 * r, 1.05 * W, 0.05 * r + 0.04 * r * g);
+  ellipsePath(ctx, Mx, My + 0.01 * r, 1.05 * W, 0.05 * r + 0.04 * r * g);
   ctx.stroke();
 
   ctx.strokeStyle = rgba(255, 215, 230, 0.3 * f);
@@ -195,7 +196,7 @@ void Painter::draw_nassula(const Obj& o, double f) {
   ctx.stroke();
 
   const double q = std::fmod(0.3 * ph, 1.0), s = q < 0.85 ? q / 0.85 : (1 - q) / 0.15;
-  circle(ctx, -0.68 * A, 0.3 * B, (0.04 + 0.1 * s) * r);
+  circlePath(ctx, -0.68 * A, 0.3 * B, (0.04 + 0.1 * s) * r);
   ctx.strokeStyle = rgba(230, 240, 255, 0.4 * f);
   ctx.stroke();
   ctx.restore();
@@ -204,7 +205,7 @@ void Painter::draw_nassula(const Obj& o, double f) {
     const double G = orz(o.gr, 4);
     ctx.strokeStyle = rgba(255, 220, 230, 0.75 * g * f);
     ctx.lineWidth = 1;
-    oval(ctx, Mx, My, g * std::max(0.1 * r, 0.9 * G), 0.05 * r + 0.3 * G * g);
+    ellipsePath(ctx, Mx, My, g * std::max(0.1 * r, 0.9 * G), 0.05 * r + 0.3 * G * g);
     ctx.stroke();
   }
 }

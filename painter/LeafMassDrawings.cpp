@@ -9,10 +9,11 @@
 #include "painter/Layers.h"
 #include "painter/Painter.h"
 #include "painter/ProtistDraw.h"
+#include "painter/ProtistOutline.h"
 
 namespace velm {
 
-using pdraw::circle;
+using draw::circlePath;
 
 namespace {
 
@@ -187,7 +188,7 @@ void Painter::edraw_leaf(const Obj& o, double f) {
     ctx.lineWidth = 1;
     ctx.fillStyle = rgba(150 + 60 * a, 200 - 40 * a, 90, 0.35 * fresh * f);
     for (const auto& p : o.cp) {
-      circle(ctx, p[0], p[1], 0.9);
+      circlePath(ctx, p[0], p[1], 0.9);
       ctx.fill();
     }
   }
@@ -197,7 +198,7 @@ void Painter::edraw_leaf(const Obj& o, double f) {
 void Painter::edraw_mass(const Obj& o, double f) {
   constexpr int kOutline = 24, kTendrils = 5, kJoints = 6;
   if (!rowsOk(o.cp, kOutline + kTendrils * kJoints, 2)) return;
-  const double r = o.r, t = o.t, seed = o.seed;
+  const double r = o.r, t = o.t, seed = draw::seedOf(o.seed);
   Vec2 P[kOutline];
   for (int i = 0; i < kOutline; ++i)
     P[i] = Vec2{o.cp[i][0], o.cp[i][1]} * (1 + 0.025 * std::sin(0.9 * i + 0.25 * t + seed));
@@ -218,7 +219,7 @@ void Painter::edraw_mass(const Obj& o, double f) {
   for (const auto& g : o.gf) {
     if (g.size() < 3) continue;
     const Vec2 c = at(g[0]) * g[1];
-    circle(ctx, c.x + SOFTX, c.y, g[2]);
+    circlePath(ctx, c.x + SOFTX, c.y, g[2]);
     softFill(rgba(70, 120, 50, 0.35 * f), 1.2 * g[2]);
   }
   ctx.tessScale = tess;
@@ -241,7 +242,7 @@ void Painter::edraw_mass(const Obj& o, double f) {
     for (const auto& e : o.pts) {
       if (e.size() < 7 || e[6] != u) continue;
       const Vec2 c = at(e[0]) * e[1];
-      circle(ctx, c.x + e[2], c.y + e[3], e[4]);
+      circlePath(ctx, c.x + e[2], c.y + e[3], e[4]);
       ctx.fillStyle = rgba(kDot[u][0], kDot[u][1], kDot[u][2], e[5] * f);
       ctx.fill();
     }
@@ -265,14 +266,14 @@ void Painter::edraw_mass(const Obj& o, double f) {
         ctx.stroke();
         ctx.fillStyle = rgba(80, 190, 70, 0.55 * f);
         for (int q = 0; q < 3; ++q) {
-          circle(ctx, x + 0.25 * s * (q + 1), 0.3 * s * std::sin(2.1 * cc + 1.3 * q + seed), 0.13 * s);
+          circlePath(ctx, x + 0.25 * s * (q + 1), 0.3 * s * std::sin(2.1 * cc + 1.3 * q + seed), 0.13 * s);
           ctx.fill();
         }
       }
     } else if (kind == 11) {  // an empty diatom shell
       ctx.strokeStyle = rgba(225, 205, 160, 0.5 * f);
       ctx.lineWidth = 0.8;
-      pdraw::oval(ctx, 0, 0, s, 0.28 * s);
+      draw::ellipsePath(ctx, 0, 0, s, 0.28 * s);
       ctx.stroke();
       ctx.strokeStyle = rgba(225, 205, 160, 0.25 * f);
       for (int j = -4; j <= 4; ++j) {
@@ -291,25 +292,25 @@ void Painter::edraw_mass(const Obj& o, double f) {
         ctx.fillStyle = rgba(85, 150, 65, 0.3 * f);
         ctx.fill();
         ctx.stroke();
-        circle(ctx, 0.9 * s * (cc - m / 2.0 + 0.5), 0, 0.16 * s);
+        circlePath(ctx, 0.9 * s * (cc - m / 2.0 + 0.5), 0, 0.16 * s);
         ctx.fillStyle = rgba(95, 185, 75, 0.5 * f);
         ctx.fill();
       }
     } else if (kind == 14) {  // a cluster of five cells
       for (int q = 0; q < 5; ++q) {
         const double b = 2.4 * q + an, d = (0.3 + 0.35 * std::fmod(0.618 * q + an, 1.0)) * s;
-        circle(ctx, d * std::cos(b), d * std::sin(b), 0.28 * s);
+        circlePath(ctx, d * std::cos(b), d * std::sin(b), 0.28 * s);
         ctx.fillStyle = rgba(80 + 8 * q, 160 + 5 * q, 70, (0.3 + 0.05 * q) * f);
         ctx.fill();
       }
     } else {  // a cyst
-      circle(ctx, 0, 0, s);
+      circlePath(ctx, 0, 0, s);
       ctx.fillStyle = rgba(150, 105, 55, 0.35 * f);
       ctx.fill();
       ctx.strokeStyle = rgba(190, 140, 80, 0.5 * f);
       ctx.lineWidth = 0.9;
       ctx.stroke();
-      circle(ctx, 0, 0, 0.3 * s);
+      circlePath(ctx, 0, 0, 0.3 * s);
       ctx.fillStyle = rgba(30, 30, 25, 0.4 * f);
       ctx.fill();
     }
@@ -320,7 +321,7 @@ void Painter::edraw_mass(const Obj& o, double f) {
   for (int i = 0; i < 48; ++i) {
     const Vec2 p = P[i % kOutline];
     const double q = 1.06 + 0.11 * (std::sin(7.31 * i + seed) + 1);
-    circle(ctx, q * p.x + 1.5 * std::sin(2.7 * i + 0.6 * t), q * p.y + 4 * std::cos(3.9 * i + seed), 0.7);
+    circlePath(ctx, q * p.x + 1.5 * std::sin(2.7 * i + 0.6 * t), q * p.y + 4 * std::cos(3.9 * i + seed), 0.7);
     ctx.fill();
   }
 }

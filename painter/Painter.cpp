@@ -291,10 +291,18 @@ void Painter::divDraw(const Obj& o, double f) {
   const Div& row = DIV.atOr(S.idx, DIVD);
   const double H = row.h > 0 ? row.h : S.bl;
   const double r = o.r;
+  // The strips and halves are cut in the straight body frame. A bent body would carry the corners of a
+  // rectangle sideways by the bend at its far ends, which on a turning body reaches beyond the rectangle's
+  // own height and cuts the daughters away altogether; so the bend is off while the rectangle is built.
+  // Setting the bend back records the current transform as its frame: the strips are cut in the frame
+  // the preamble set the bend in, so that frame is kept.
   auto clipRect = [&](double x0, double y0, double x1, double y1) {
+    const BendFn bent = ctx.bend();
+    if (bent) ctx.setBend(BendFn{});
     ctx.beginPath();
     ctx.rect(x0, y0, x1 - x0, y1 - y0);
     ctx.clip();
+    if (bent) ctx.setBend(bent);
   };
 
   switch (row.m) {

@@ -1,53 +1,44 @@
-// Small drawing helpers shared by the protist and scenery drawings of this folder: safe table indices
-// from computed values, discs, ellipses and closed smooth outlines.
+// Small helpers shared by the protist, alga and scenery drawings: the size guard, phase fractions and
+// the one-shape paths the drawings are built of.
 #pragma once
 
 #include <cmath>
 
 #include "canvas/Canvas.h"
-#include "canvas/Vec2.h"
 #include "model/Numeric.h"
 
-namespace velm::pdraw {
+namespace velm::draw {
 
-// The whole-number part of v as an index into a table of n entries, held inside it: below 0 (and NaN)
-// gives 0, at or past the end gives n - 1.
-inline int tableIndex(double v, int n) {
-  if (!(v >= 1)) return 0;
-  if (v >= n - 1) return n - 1;
-  return static_cast<int>(v);
+// Largest size a drawing is made for. Bodies are a few tens of units; a size beyond this (or NaN) is a
+// broken record, and its sampled loops would run for ever, so the drawing shows nothing.
+inline constexpr double kMaxSize = 1e4;
+
+inline bool drawable(double r) {
+  return std::isfinite(r) && std::fabs(r) < kMaxSize;
 }
 
-inline double len(Vec2 v) {
-  return std::hypot(v.x, v.y);
+// The phase and the seed a drawing animates and varies by; an unset (NaN) or infinite value counts as 0,
+// so a broken record still draws a finite picture.
+inline double phaseOf(double ph) {
+  return std::isfinite(ph) ? ph : 0.0;
+}
+inline double seedOf(double seed) {
+  return std::isfinite(seed) ? seed : 0.0;
 }
 
-inline Vec2 mid(Vec2 p, Vec2 q) {
-  return {0.5 * (p.x + q.x), 0.5 * (p.y + q.y)};
+// s / L, or 0 for a length that is not positive (the start of a flagellum of a zero-sized cell).
+inline double ratio(double s, double L) {
+  return L > 0 ? s / L : 0.0;
 }
 
-// A new path holding one circle.
-inline void circle(Canvas& c, double x, double y, double r) {
+// A fresh path holding one circle or one ellipse.
+inline void circlePath(Canvas& c, double x, double y, double radius) {
   c.beginPath();
-  c.arc(x, y, r, 0, TAU);
+  c.arc(x, y, radius, 0, TAU);
 }
-
-// A new path holding one ellipse.
-inline void oval(Canvas& c, double x, double y, double rx, double ry, double rot = 0) {
+inline void ellipsePath(Canvas& c, double x, double y, double rx, double ry, double rot = 0) {
   c.beginPath();
   c.ellipse(x, y, rx, ry, rot, 0, TAU);
 }
 
-// Adds a closed smooth loop through q[0..n): from the midpoint of the last and first point, one
-// quadratic curve per point with the point as control, ending at the midpoint to the next one.
-inline void smoothLoop(Canvas& c, const Vec2* q, int n, double s = 1, double dx = 0) {
-  const Vec2 m0 = mid(q[n - 1], q[0]);
-  c.moveTo(s * m0.x + dx, s * m0.y);
-  for (int i = 0; i < n; ++i) {
-    const Vec2 m = mid(q[i], q[(i + 1) % n]);
-    c.quadraticCurveTo(s * q[i].x + dx, s * q[i].y, s * m.x + dx, s * m.y);
-  }
-  c.closePath();
-}
-
-}  // namespace velm::pdraw
+}  // namespace velm::draw

@@ -7,11 +7,12 @@
 
 #include "painter/Painter.h"
 #include "painter/ProtistDraw.h"
+#include "painter/ProtistOutline.h"
 
 namespace velm {
 
-using pdraw::circle;
-using pdraw::oval;
+using draw::circlePath;
+using draw::ellipsePath;
 
 namespace {
 
@@ -38,9 +39,9 @@ struct Droplet {
 }  // namespace
 
 void Painter::adraw_suctorian(const Obj& o, double f) {
-  if (!(o.r > 0)) return;  // a body without a size has nothing to show
-  const double r = o.r, ph = o.ph, S = 1.8 * r, B = 1.45 * r, q = 1 + 0.06 * orz(o.gulp, 0);
-  const double s = orz(o.seed, 0), w = 0.08 * r * std::sin(0.4 * ph + s);
+  if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
+  const double r = o.r, ph = draw::phaseOf(o.ph), S = 1.8 * r, B = 1.45 * r, q = 1 + 0.06 * orz(o.gulp, 0);
+  const double s = draw::seedOf(o.seed), w = 0.08 * r * std::sin(0.4 * ph + s);
 
   ctx.strokeStyle = rgba(200, 220, 245, 0.16 * f);
   ctx.lineWidth = 0.12 * r;
@@ -56,7 +57,7 @@ void Painter::adraw_suctorian(const Obj& o, double f) {
     ctx.quadraticCurveTo(0.5 * S, w + e, S, e);
   }
   ctx.stroke();
-  oval(ctx, 0, 0, 0.06 * r, 0.18 * r);
+  ellipsePath(ctx, 0, 0, 0.06 * r, 0.18 * r);
   ctx.fillStyle = rgba(210, 228, 250, 0.3 * f);
   ctx.fill();
 
@@ -157,7 +158,7 @@ void Painter::adraw_suctorian(const Obj& o, double f) {
   ctx.fillStyle = rgba(215, 228, 255, 0.05 * f);
   for (int n = 0; n < 4; ++n) {
     const double t = 0.1 + 0.18 * n;
-    oval(ctx, S + 0.62 * B - 0.15 * B * t, -0.2 * r * t, (1 - t) * 0.55 * B, (1 - t) * 0.6 * r);
+    ellipsePath(ctx, S + 0.62 * B - 0.15 * B * t, -0.2 * r * t, (1 - t) * 0.55 * B, (1 - t) * 0.6 * r);
     ctx.fill();
   }
   cell();
@@ -171,13 +172,14 @@ void Painter::adraw_suctorian(const Obj& o, double f) {
   for (int j = 0; j < 40; ++j) {
     const double h = fract(43758.5 * std::sin(12.9898 * j + 13 * s));
     const double u = 0.15 + 0.8 * std::fmod(0.618 * j, 1.0);  // along the cell, so (x - S) / B
-    circle(ctx, S + u * B, (2 * h - 1) * 0.55 * r * std::min(u / 0.55, 1.0), (0.012 + 0.01 * (j % 3)) * r);
+    circlePath(ctx, S + u * B, (2 * h - 1) * 0.55 * r * std::min(u / 0.55, 1.0),
+               (0.012 + 0.01 * (j % 3)) * r);
     ctx.fill();
   }
 
   if (o.vr) {  // a ciliated internal bud
     const Vec2 E{S + 0.42 * B, 0.12 * r};
-    oval(ctx, E.x, E.y, 0.22 * r, 0.16 * r, 0.2);
+    ellipsePath(ctx, E.x, E.y, 0.22 * r, 0.16 * r, 0.2);
     ctx.fillStyle = rgba(220, 232, 255, 0.12 * f);
     ctx.fill();
     ctx.strokeStyle = rgba(235, 242, 255, 0.35 * f);
@@ -196,7 +198,7 @@ void Painter::adraw_suctorian(const Obj& o, double f) {
   }
 
   const Vec2 N{S + 0.6 * B, -0.05 * r};
-  oval(ctx, N.x, N.y, 0.3 * r, 0.26 * r, 0.2);
+  ellipsePath(ctx, N.x, N.y, 0.3 * r, 0.26 * r, 0.2);
   ctx.fillStyle = rgba(200, 212, 255, 0.18 * f);
   ctx.fill();
   ctx.strokeStyle = rgba(215, 225, 255, 0.35 * f);
@@ -205,14 +207,14 @@ void Painter::adraw_suctorian(const Obj& o, double f) {
   ctx.fillStyle = rgba(225, 232, 255, 0.3 * f);
   for (int j = 0; j < 11; ++j) {
     const double al = 2.39996 * j + 2 * s, d = 0.22 * r * std::sqrt((j + 0.5) / 11);
-    circle(ctx, N.x + d * std::cos(al), N.y + 0.85 * d * std::sin(al), 0.022 * r);
+    circlePath(ctx, N.x + d * std::cos(al), N.y + 0.85 * d * std::sin(al), 0.022 * r);
     ctx.fill();
   }
 
   for (int v = 0; v < 2; ++v) {
     const double rad = 0.12 * r * pulse(std::fmod(0.16 * ph + s + 0.5 * v, 1.0));
     if (!(rad > 0.02 * r)) continue;
-    circle(ctx, S + 0.8 * B, (v == 0 ? -0.32 : 0.32) * r, rad);
+    circlePath(ctx, S + 0.8 * B, (v == 0 ? -0.32 : 0.32) * r, rad);
     ctx.fillStyle = rgba(10, 18, 30, 0.3 * f);
     ctx.fill();
     ctx.strokeStyle = rgba(225, 240, 255, 0.38 * f);
@@ -221,7 +223,7 @@ void Painter::adraw_suctorian(const Obj& o, double f) {
   }
 
   if (k > 0) {
-    circle(ctx, S + 0.72 * B, 0.4 * bundles[grip].y, 0.25 * r * clamp(0.25 * gt, 0.2, 1.0));
+    circlePath(ctx, S + 0.72 * B, 0.4 * bundles[grip].y, 0.25 * r * clamp(0.25 * gt, 0.2, 1.0));
     ctx.fillStyle = rgba(255, 220, 170, 0.22 * f * k);
     ctx.fill();
   }
@@ -231,13 +233,13 @@ void Painter::adraw_suctorian(const Obj& o, double f) {
   for (int i = 0; i < nd; ++i) {
     const Droplet& d = drops[static_cast<std::size_t>(i)];
     if (!(d.k > 0)) continue;  // a droplet whose cycle has not begun yet
-    circle(ctx, d.p.x, d.p.y, 0.04 * r);
+    circlePath(ctx, d.p.x, d.p.y, 0.04 * r);
     ctx.fillStyle = rgba(255, 225, 175, 0.7 * f * d.k);
     ctx.fill();
   }
 
   for (const Tentacle& T : ten) {
-    oval(ctx, T.tip.x, T.tip.y, 0.045 * r, 0.035 * r, T.tipA);
+    ellipsePath(ctx, T.tip.x, T.tip.y, 0.045 * r, 0.035 * r, T.tipA);
     ctx.fillStyle = rgba(225, 238, 255, 0.4 * f);
     ctx.fill();
     ctx.strokeStyle = rgba(245, 250, 255, 0.7 * f);
@@ -247,8 +249,8 @@ void Painter::adraw_suctorian(const Obj& o, double f) {
 }
 
 void Painter::adraw_stentor(const Obj& o, double f) {
-  if (!(o.r > 0)) return;  // a body without a size has nothing to show
-  const double r = o.r, ph = o.ph, seed = o.seed, c = nz(o.c, 1);
+  if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
+  const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed), c = nz(o.c, 1);
   const double ct = clamp01((1 - c) / 0.65), op = clamp01((c - 0.6) / 0.3), L = 4 * r * c;
   const double W = 0.85 * r * (0.55 + 0.45 * c), e = 2.2 - 1.5 * ct;
   auto hw = [&](double t) {
@@ -286,7 +288,7 @@ void Painter::adraw_stentor(const Obj& o, double f) {
 
   ctx.fillStyle = rgba(150, 195, 255, 0.05 * f);
   for (const double t : {0.1, 0.3, 0.5}) {
-    oval(ctx, 0.62 * L, -0.22 * W * t - 0.1 * W, (1 - t) * 0.45 * L, (1 - t) * 0.75 * W);
+    ellipsePath(ctx, 0.62 * L, -0.22 * W * t - 0.1 * W, (1 - t) * 0.45 * L, (1 - t) * 0.75 * W);
     ctx.fill();
   }
 
@@ -327,7 +329,7 @@ void Painter::adraw_stentor(const Obj& o, double f) {
   ctx.stroke();
   for (int k = 0; k <= 10; ++k) {
     const double t = 0.25 + 0.06 * k, rho = std::max(0.05 * r, 0.12 * hw(t));
-    oval(ctx, t * L, 0.25 * hw(t) * std::sin(9 * t + seed), rho * (1.2 - 0.3 * ct), rho);
+    ellipsePath(ctx, t * L, 0.25 * hw(t) * std::sin(9 * t + seed), rho * (1.2 - 0.3 * ct), rho);
     ctx.fillStyle = rgba(200, 222, 255, 0.24 * f);
     ctx.fill();
     ctx.strokeStyle = rgba(220, 235, 255, 0.4 * f);
@@ -337,7 +339,8 @@ void Painter::adraw_stentor(const Obj& o, double f) {
 
   for (int m = 0; m < 6; ++m) {  // food vacuoles travelling from the mouth toward the foot
     const double u = std::fmod(m / 6.0 + 0.02 * ph + 0.1 * seed, 1.0), t = 0.8 - 0.55 * u;
-    circle(ctx, t * L, 0.45 * hw(t) * std::sin(2.4 * m + seed), (0.05 + 0.03 * (m % 3)) * r * (1 - 0.4 * u));
+    circlePath(ctx, t * L, 0.45 * hw(t) * std::sin(2.4 * m + seed),
+               (0.05 + 0.03 * (m % 3)) * r * (1 - 0.4 * u));
     ctx.fillStyle = rgba(150, 220, 140, (0.28 - 0.12 * u) * f);
     ctx.fill();
   }
@@ -346,7 +349,7 @@ void Painter::adraw_stentor(const Obj& o, double f) {
   ctx.strokeStyle = rgba(215, 235, 255, 0.42 * f);
   ctx.fillStyle = rgba(200, 225, 255, 0.06 * f);
   ctx.lineWidth = 0.6;
-  circle(ctx, 0.86 * L, -0.55 * hw(0.86), std::max(0.03 * r, 0.13 * W * pv));
+  circlePath(ctx, 0.86 * L, -0.55 * hw(0.86), std::max(0.03 * r, 0.13 * W * pv));
   ctx.fill();
   ctx.stroke();
   ctx.beginPath();
@@ -363,12 +366,12 @@ void Painter::adraw_stentor(const Obj& o, double f) {
   ctx.moveTo(L - 0.02 * W, 0.8 * hw(1));
   ctx.quadraticCurveTo(0.94 * L, 0.3 * hw(0.94), 0.86 * L, 0.15 * hw(0.86));
   ctx.stroke();
-  oval(ctx, 0.86 * L, 0.15 * hw(0.86), 0.1 * r, 0.07 * r, 0.6);
+  ellipsePath(ctx, 0.86 * L, 0.15 * hw(0.86), 0.1 * r, 0.07 * r, 0.6);
   ctx.fillStyle = rgba(10, 20, 40, 0.25 * f);
   ctx.fill();
   ctx.restore();
 
-  oval(ctx, L, 0, 0.14 * W, hw(1));
+  ellipsePath(ctx, L, 0, 0.14 * W, hw(1));
   ctx.strokeStyle = rgba(170, 205, 255, 0.5 * f);
   ctx.lineWidth = 0.8;
   ctx.stroke();
@@ -389,7 +392,7 @@ void Painter::adraw_stentor(const Obj& o, double f) {
       for (int i = 0; i < 10; ++i) {
         const double u = std::fmod(0.37 * i + 0.45 * ph, 1.0), sg = i % 2 == 1 ? 1.0 : -1.0;
         const double be = sg * (0.4 + 0.35 * (i % 3)) * (1 - u) * 1.6, d = 3 * W * (1 - u);
-        circle(ctx, L + d * std::cos(be), d * std::sin(be), 0.03 * r);
+        circlePath(ctx, L + d * std::cos(be), d * std::sin(be), 0.03 * r);
         ctx.fillStyle = rgba(200, 220, 255, 0.5 * f * op * std::min(4 * u * (1 - u), 1.0));
         ctx.fill();
       }

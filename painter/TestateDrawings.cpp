@@ -7,11 +7,12 @@
 
 #include "painter/Painter.h"
 #include "painter/ProtistDraw.h"
+#include "painter/ProtistOutline.h"
 
 namespace velm {
 
-using pdraw::circle;
-using pdraw::oval;
+using draw::circlePath;
+using draw::ellipsePath;
 
 namespace {
 
@@ -29,8 +30,8 @@ Vec2 preyPoint(const Obj& o, double s) {
 }  // namespace
 
 void Painter::draw_arcella(const Obj& o, double f) {
-  if (!(o.r > 0)) return;  // a body without a size has nothing to show
-  const double r = o.r, ph = o.ph, seed = o.seed, g = orz(o.gas, 0);
+  if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
+  const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed), g = orz(o.gas, 0);
   ctx.fillStyle = rgba(210, 215, 235, 0.12 * f);
   ctx.strokeStyle = rgba(225, 230, 255, 0.45 * f);
   ctx.lineWidth = 1;
@@ -38,12 +39,12 @@ void Painter::draw_arcella(const Obj& o, double f) {
     const double th = 0.6 * (k - 1) + 0.2 * std::sin(0.7 * ph + k);
     double L = (1.15 + 0.25 * std::sin(2 * k + 0.9 * ph)) * r * (1 - 0.75 * g);
     if (o.split > 0) L *= 0.55;
-    oval(ctx, 0.6 * L * std::cos(th), 0.6 * L * std::sin(th), 0.55 * L, 0.18 * r, th);
+    ellipsePath(ctx, 0.6 * L * std::cos(th), 0.6 * L * std::sin(th), 0.55 * L, 0.18 * r, th);
     ctx.fill();
     ctx.stroke();
   }
 
-  circle(ctx, 0, 0, r);
+  circlePath(ctx, 0, 0, r);
   ctx.fillStyle = rgba(180, 105, 35, 0.4 * f);
   ctx.fill();
   ctx.strokeStyle = rgba(240, 190, 110, 0.8 * f);
@@ -60,11 +61,11 @@ void Painter::draw_arcella(const Obj& o, double f) {
   for (const auto& ring : rings)
     for (int k = 0; k < ring.n; ++k) {
       const double an = TAU * k / ring.n + ring.off;
-      circle(ctx, ring.rad * r * std::cos(an), ring.rad * r * std::sin(an), 0.8);
+      circlePath(ctx, ring.rad * r * std::cos(an), ring.rad * r * std::sin(an), 0.8);
       ctx.fill();
     }
 
-  circle(ctx, 0, 0, 0.32 * r);
+  circlePath(ctx, 0, 0, 0.32 * r);
   ctx.strokeStyle = rgba(250, 210, 140, 0.6 * f);
   ctx.lineWidth = 1;
   ctx.stroke();
@@ -73,8 +74,8 @@ void Painter::draw_arcella(const Obj& o, double f) {
     ctx.lineWidth = 0.7;
     for (int m = 0; m < 6; ++m) {
       const double an = 1.047 * m + seed;
-      circle(ctx, 0.62 * r * std::cos(an), 0.62 * r * std::sin(an),
-             (0.07 + 0.06 * std::sin(2.3 * m + seed)) * r * g);
+      circlePath(ctx, 0.62 * r * std::cos(an), 0.62 * r * std::sin(an),
+                 (0.07 + 0.06 * std::sin(2.3 * m + seed)) * r * g);
       ctx.fillStyle = rgba(20, 30, 40, 0.35 * f * g);
       ctx.fill();
       ctx.strokeStyle = rgba(240, 250, 255, 0.75 * f * g);
@@ -85,8 +86,9 @@ void Painter::draw_arcella(const Obj& o, double f) {
 }
 
 void Painter::draw_difflugia(const Obj& o, double f) {
-  if (!(o.r > 0)) return;  // a body without a size has nothing to show
-  const double r = o.r, ph = o.ph, seed = o.seed, X0 = 1.05 * r, s = 0.12 * o.z + 1;
+  if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
+  const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed), X0 = 1.05 * r,
+               s = 0.12 * o.z + 1;
   const Vec2 P = preyPoint(o, s);
   const double G = orz(o.gr, 4) / s;
   ctx.fillStyle = rgba(200, 220, 240, 0.13 * f);
@@ -171,20 +173,20 @@ void Painter::draw_difflugia(const Obj& o, double f) {
   ctx.moveTo(-0.6 * r, -0.2 * r);
   ctx.lineTo(-0.1 * r, -0.35 * r);
   ctx.stroke();
-  oval(ctx, 0.75 * r, 0, 0.28 * r, 0.3 * r);
+  ellipsePath(ctx, 0.75 * r, 0, 0.28 * r, 0.3 * r);
   ctx.fillStyle = rgba(200, 225, 240, 0.2 * f);
   ctx.fill();
   ctx.restore();
 
-  oval(ctx, 1.03 * r, 0, 0.08 * r, 0.38 * r);
+  ellipsePath(ctx, 1.03 * r, 0, 0.08 * r, 0.38 * r);
   ctx.strokeStyle = rgba(240, 215, 170, 0.7 * f);
   ctx.lineWidth = 1;
   ctx.stroke();
 }
 
 void Painter::draw_heliozoa(const Obj& o, double f) {
-  if (!(o.r > 0)) return;  // a body without a size has nothing to show
-  const double r = o.r, ph = o.ph, seed = o.seed, R0 = 0.55 * r, gt = o.gt;
+  if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
+  const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed), R0 = 0.55 * r, gt = o.gt;
   const double s = (0.12 * o.z + 1) * (0.3 * orz(o.bulge, 0) + 1);
   const Vec2 P = preyPoint(o, s);
   const double G = orz(o.gr, 4) / s, psi = std::atan2(P.y, P.x), D = pdraw::len(P);
@@ -209,7 +211,7 @@ void Painter::draw_heliozoa(const Obj& o, double f) {
   ctx.fillStyle = rgba(240, 245, 255, 0.6 * f);
   for (int m = 0; m < 32; ++m) {
     const double t = TAU * m / 32, u = std::fmod(0.37 * m + 0.15 * ph, 1.0), d = R0 + (len[m] - R0) * u;
-    circle(ctx, d * std::cos(t), d * std::sin(t), 0.8);
+    circlePath(ctx, d * std::cos(t), d * std::sin(t), 0.8);
     ctx.fill();
   }
 
@@ -242,8 +244,8 @@ void Painter::draw_heliozoa(const Obj& o, double f) {
 }
 
 void Painter::draw_vampyrella(const Obj& o, double f) {
-  if (!(o.r > 0)) return;  // a body without a size has nothing to show
-  const double ph = o.ph, R = o.r * (1 + orz(o.swl, 0)), gt = o.gt;
+  if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
+  const double ph = draw::phaseOf(o.ph), R = o.r * (1 + orz(o.swl, 0)), gt = o.gt;
   const double k = gt >= 0 ? clamp01(gt / 0.8) : 0.0;
 
   ctx.strokeStyle = rgba(255, 210, 180, 0.35 * f);
@@ -268,29 +270,29 @@ void Painter::draw_vampyrella(const Obj& o, double f) {
     ctx.closePath();
     ctx.fill();
     const double u = std::fmod(1.2 * gt, 1.0);
-    circle(ctx, (1 - u) * k * P.x, (1 - u) * k * P.y, 1.4);
+    circlePath(ctx, (1 - u) * k * P.x, (1 - u) * k * P.y, 1.4);
     ctx.fillStyle = rgba(120, 220, 120, 0.7 * f * k);
     ctx.fill();
   }
 
-  circle(ctx, 0, 0, R);
+  circlePath(ctx, 0, 0, R);
   ctx.fillStyle = rgba(255, 190, 150, 0.12 * f);
   ctx.fill();
   ctx.strokeStyle = rgba(255, 210, 185, 0.55 * f);
   ctx.lineWidth = 0.8;
   ctx.stroke();
-  circle(ctx, 0, 0, 0.72 * R);
+  circlePath(ctx, 0, 0, 0.72 * R);
   ctx.fillStyle = rgba(240, 95, 45, 0.55 * f);
   ctx.fill();
 
   ctx.fillStyle = rgba(255, 170, 110, 0.5 * f);
   for (int t = 0; t < 10; ++t) {
     const double an = 0.2 * ph + 2.4 * t, d = (0.3 + 0.7 * std::fmod(0.37 * t, 1.0)) * 0.45 * R;
-    circle(ctx, d * std::cos(an), d * std::sin(an), 0.9);
+    circlePath(ctx, d * std::cos(an), d * std::sin(an), 0.9);
     ctx.fill();
   }
 
-  circle(ctx, -0.15 * R, 0.1 * R, 0.25 * R);
+  circlePath(ctx, -0.15 * R, 0.1 * R, 0.25 * R);
   ctx.fillStyle = rgba(110, 200, 100, 0.45 * f * std::min(orz(o.vac, 0) + k, 1.0));
   ctx.fill();
 }
