@@ -11,7 +11,9 @@
 //
 // Variants (last argument), side by side: 0 the default pond, 1 without murk, 2 with one glass pane,
 // 3 without organisms, 4 and 16 every layer's triangles drawn that many times over (the cost per
-// thousand vertices), 100 + any of these: the same through the reference passes.
+// thousand vertices), 5 only the organisms of the first four species met (a light pond), 100 + any of
+// these: the same through the reference passes. VELM_BENCH_SHADERS names another shader folder (to time
+// an older build beside this one).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -55,6 +57,24 @@ void quantiles(benchmark::State& st, const std::string& name, std::vector<double
   st.counters[name + "_p95"] = at(v, 0.95) * 1000;
 }
 
+const char* shaderDir() {
+  const char* d = std::getenv("VELM_BENCH_SHADERS");
+  return d && *d ? d : VELM_SHADER_DIR;
+}
+
+// Variant 3 keeps no organisms, variant 5 those of the first four species in the list.
+void thin(velm::VelmSim& sim, int variant) {
+  if (variant == 3) sim.ents.clear();
+  if (variant != 5) return;
+  std::vector<std::string> kept;
+  for (const auto& o : sim.ents)
+    if (o && kept.size() < 4 && std::find(kept.begin(), kept.end(), o->type) == kept.end())
+      kept.push_back(o->type);
+  std::erase_if(sim.ents, [&kept](const auto& o) {
+    return !o || std::find(kept.begin(), kept.end(), o->type) == kept.end();
+  });
+}
+
 // Args: window width and height in points (one pixel per point), size setting × 100, variant.
 void BM_PondFrame(benchmark::State& st) {
   std::string err;
@@ -63,7 +83,7 @@ void BM_PondFrame(benchmark::State& st) {
     st.SkipWithError(("no EGL context: " + err).c_str());
     return;
   }
-  auto lib = velm::ShaderLibrary::load(VELM_SHADER_DIR, velm::PondPipelines::functionNames());
+  auto lib = velm::ShaderLibrary::load(shaderDir(), velm::PondPipelines::functionNames());
   velm::rngSeed = 1234;
   double clock = 0;
   const int variant = static_cast<int>(st.range(3)) % 100;
@@ -72,7 +92,7 @@ void BM_PondFrame(benchmark::State& st) {
   h.clock = [&clock] { return clock; };
   h.step = [variant](velm::VelmSim& sim, double dt) {
     sim.update(dt);
-    if (variant == 3) sim.ents.clear();
+    thin(sim, variant);
   };
   h.overdraw = variant == 4 || variant == 16 ? variant : 1;
   velm::RenderSettings settings;
@@ -98,7 +118,7 @@ void BM_PondFrame(benchmark::State& st) {
   r->drawFrame(v, *screen);
   for (int i = 0; i < 600; ++i) {
     r->sim().update(1.0 / 30);
-    if (variant == 3) r->sim().ents.clear();
+    thin(r->sim(), variant);
   }
   clock += 20;
   for (int i = 0; i < 8; ++i) {
@@ -184,6 +204,7 @@ BENCHMARK(BM_PondFrame)
     ->Args({1280, 720, 200, 3})
     ->Args({1280, 720, 200, 4})
     ->Args({1280, 720, 200, 16})
+    ->Args({1280, 720, 200, 5})
     ->Args({1920, 1080, 200, 0})
     ->Args({1920, 1080, 200, 100})
     ->Iterations(120)
@@ -206,7 +227,7 @@ namespace {
 void BM_Blur(benchmark::State& st) {
   std::string err;
   static auto ctx = velm::EglHeadless::make(err);
-  auto lib = velm::ShaderLibrary::load(VELM_SHADER_DIR, velm::PondPipelines::functionNames());
+  auto lib = velm::ShaderLibrary::load(shaderDir(), velm::PondPipelines::functionNames());
   auto passes = velm::PondPasses::make(*lib, err);
   if (!ctx || !passes) {
     st.SkipWithError(err.c_str());
