@@ -95,8 +95,19 @@ class GpuEncoder {
 
  private:
   const GpuTexture* scratchFor(const GpuTexture& like);
+  // The blur programme with these taps built in (made on first use, a dozen kept), else the general one.
+  const GpuProgram& blurProgram(int pairs, const float* offsets, const float* weights);
+  struct BlurKernel {
+    int pairs = -1;
+    std::array<float, kMaxRadius + 1> offsets{}, weights{};
+    std::unique_ptr<GpuProgram> prog;
+    unsigned used = 0;
+  };
   unsigned vao_ = 0;
   std::unique_ptr<GpuProgram> blurProg_;
+  std::string blurVertex_, blurFragment_;
+  std::array<BlurKernel, 12> kernels_{};
+  unsigned kernelClock_ = 0;
   std::unique_ptr<GpuTexture> scratch_[4];
   int scratchNext_ = 0;
   std::array<unsigned, 6> queries_{};  // a start and an end time stamp per frame
