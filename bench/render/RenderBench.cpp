@@ -11,7 +11,8 @@
 //
 // Variants (last argument), side by side: 0 the default pond, 1 without murk, 2 with one glass pane,
 // 3 without organisms, 4 and 16 every layer's triangles drawn that many times over (the cost per
-// thousand vertices), 5 only the organisms of the first four species met (a light pond), 100 + any of
+// thousand vertices), 5 no scenery and only the organisms of the first
+// four species met (a light pond), 100 + any of
 // these: the same through the reference passes. VELM_BENCH_SHADERS names another shader folder (to time
 // an older build beside this one).
 #include <benchmark/benchmark.h>
@@ -62,10 +63,12 @@ const char* shaderDir() {
   return d && *d ? d : VELM_SHADER_DIR;
 }
 
-// Variant 3 keeps no organisms, variant 5 those of the first four species in the list.
+// Variant 3 keeps no organisms, variant 5 no scenery and only the organisms of the first four species
+// in the list.
 void thin(velm::VelmSim& sim, int variant) {
   if (variant == 3) sim.ents.clear();
   if (variant != 5) return;
+  sim.env.clear();
   std::vector<std::string> kept;
   for (const auto& o : sim.ents)
     if (o && kept.size() < 4 && std::find(kept.begin(), kept.end(), o->type) == kept.end())
