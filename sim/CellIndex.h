@@ -98,25 +98,50 @@ class CellIndex {
   // radius, or a negative radius, covers nothing.
   template <class Body>
   void forEach(double x, double y, double radius, Body&& body) const {
+    forEachCell(x, y, radius, [&](std::size_t, std::uint32_t begin, std::uint32_t end) {
+      for (std::uint32_t j = begin; j < end; ++j) {
+        if constexpr (std::is_same_v<std::invoke_result_t<Body&, std::size_t>, bool>) {
+          if (body(static_cast<std::size_t>(order_[j]))) return true;
+        } else {
+          body(static_cast<std::size_t>(order_[j]));
+        }
+      }
+      return false;
+    });
+  }
+
+  // The same walk one cell at a time: body(cell, begin, end) gets the cell's number (0 to cells() - 1,
+  // in key order) and its range [begin, end) of walk positions; position j holds the point at(j). A
+  // body returning true stops the walk.
+  template <class Body>
+  void forEachCell(double x, double y, double radius, Body&& body) const {
     if (!std::isfinite(x) || !std::isfinite(y) || !(radius >= 0) || cells_.empty()) return;
     const std::int64_t ix0 = cellOf(x - radius), ix1 = cellOf(x + radius);
     const std::int64_t iy0 = cellOf(y - radius), iy1 = cellOf(y + radius);
     if (ix1 < ix0 || iy1 < iy0) return;
     if (static_cast<std::uint64_t>(ix1 - ix0) >= cells_.size()) {
       // Wider than there are occupied cells: one pass over them, in key order.
-      for (const Cell& c : cells_) {
+      for (std::size_t n = 0; n < cells_.size(); ++n) {
+        const Cell& c = cells_[n];
         if (c.ix < ix0 || c.ix > ix1 || c.iy < iy0 || c.iy > iy1) continue;
-        if (visit(c, body)) return;
+        if (body(n, c.begin, c.end)) return;
       }
       return;
     }
+    auto it = cells_.begin();
     for (std::int64_t ix = ix0; ix <= ix1; ++ix) {
       const std::int64_t lo = keyOf(ix, iy0), hi = keyOf(ix, iy1);
-      auto it = std::lower_bound(cells_.begin(), cells_.end(), lo,
-                                 [](const Cell& c, std::int64_t k) { return c.key < k; });
+      // Keys grow with the column, so each column's search starts where the previous one ended.
+      it = std::lower_bound(it, cells_.end(), lo, [](const Cell& c, std::int64_t k) { return c.key < k; });
       for (; it != cells_.end() && it->key <= hi; ++it)
-        if (visit(*it, body)) return;
+        if (body(static_cast<std::size_t>(it - cells_.begin()), it->begin, it->end)) return;
     }
+  }
+
+  // The point at walk position j (see forEachCell), and the walk range of cell n.
+  std::size_t at(std::uint32_t j) const { return order_[j]; }
+  std::pair<std::uint32_t, std::uint32_t> range(std::size_t n) const {
+    return {cells_[n].begin, cells_[n].end};
   }
 
   std::size_t size() const { return order_.size(); }   // points listed
@@ -127,18 +152,6 @@ class CellIndex {
     std::int64_t key, ix, iy;
     std::uint32_t begin, end;  // range of order_
   };
-
-  template <class Body>
-  bool visit(const Cell& c, Body& body) const {
-    for (std::uint32_t j = c.begin; j < c.end; ++j) {
-      if constexpr (std::is_same_v<std::invoke_result_t<Body&, std::size_t>, bool>) {
-        if (body(static_cast<std::size_t>(order_[j]))) return true;
-      } else {
-        body(static_cast<std::size_t>(order_[j]));
-      }
-    }
-    return false;
-  }
 
   std::vector<std::pair<std::int64_t, std::uint32_t>> pairs_;
   std::vector<std::uint32_t> start_;  // counting sort: first slot of each dense cell

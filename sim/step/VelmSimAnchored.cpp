@@ -48,9 +48,10 @@ void VelmSim::anchoredStep(const Ptr& op, double dt) {
   // 10. Extension: snaps short while a passing organism touches the head, relaxes back otherwise.
   bool touched = false;
   if (S.thrR > 0) {
-    liveGrid_.near(o.mx, o.my, S.thrR, [&](const Ptr& q) {
-      if (q.get() == &o || q->spec().anch || q->r < S.thr) return false;
-      touched = std::hypot(q->x - o.mx, q->y - o.my) < S.thrR;
+    liveGrid_.nearOf(o.mx, o.my, S.thrR, kAllSpecies, [&](const Grid::Slot& s) {
+      const Obj& q = *s.o;
+      if (&q == &o || s.s->anch || q.r < S.thr) return false;
+      touched = std::hypot(q.x - o.mx, q.y - o.my) < S.thrR;
       return touched;
     });
   }
@@ -124,14 +125,15 @@ void VelmSim::anchoredFeed(const Ptr& op, bool attached, double dt) {
   if (!(o.c > 0.85) || o.split > 0 || eating(o) || !(o.cool <= 0)) return;
   // The feeding current draws prey toward the mouth and swallows what comes close.
   const double mx = o.mx, my = o.my;
-  liveGrid_.near(mx, my, S.pull, [&](const Ptr& p) {
-    if (p->st != LifeState::live || (p->spec().bit & S.preyM) == 0 || std::fabs(p->z - o.z) > 0.6) return;
-    const double d = std::hypot(p->x - mx, p->y - my);
+  liveGrid_.nearOf(mx, my, S.pull, S.preyM, [&](const Grid::Slot& s) {
+    Obj& p = *s.o;
+    if (p.st != LifeState::live || std::fabs(p.z - o.z) > 0.6) return;
+    const double d = std::hypot(p.x - mx, p.y - my);
     if (!(d > 0 && d < S.pull)) return;
     const double step = S.pullS * dt * (1 - d / S.pull);
-    p->x += (mx - p->x) / d * step;
-    p->y += (my - p->y) / d * step;
-    if (d < S.eatR && o.cool <= 0) eat(op, p);
+    p.x += (mx - p.x) / d * step;
+    p.y += (my - p.y) / d * step;
+    if (d < S.eatR && o.cool <= 0) eat(op, liveGrid_.ptr(s));
   });
 }
 

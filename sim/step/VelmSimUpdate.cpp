@@ -17,6 +17,12 @@ constexpr double kMaxFrame = 1.0;
 // The population tick's period, seconds.
 constexpr double kTick = 1.5;
 
+// Asks the memory system for every cache line of an organism's record.
+void prefetchRecord(const Obj& o) {
+  const char* p = reinterpret_cast<const char*>(&o);
+  for (std::size_t k = 0; k < sizeof(Obj); k += 64) __builtin_prefetch(p + k);
+}
+
 }  // namespace
 
 void VelmSim::update(double dt) {
@@ -120,6 +126,9 @@ void VelmSim::organismLoop(double dt) {
   // species is below its cap, so the walk ends; the bound below only guards against a runaway.
   const std::size_t bound = 4 * ents.size() + 4096;
   for (std::size_t i = 0; i < ents.size() && i < bound; ++i) {
+    // The records lie scattered over the heap and each step reads most of one: fetch the next one
+    // while this one is stepped.
+    if (i + 1 < ents.size()) prefetchRecord(*ents[i + 1]);
     const Ptr o = ents[i];  // a copy: appending may move the list
     stepOrganism(o, dt);
   }
