@@ -25,6 +25,8 @@ inline constexpr std::uint64_t kAllSpecies = ~std::uint64_t{0};
 
 class Grid {
  public:
+  using List = std::vector<std::shared_ptr<Obj>>;
+
   // One listed organism: its record, its species, the species bit and its position in the input list.
   struct Slot {
     Obj* o;
@@ -33,25 +35,20 @@ class Grid {
     std::uint32_t item;
   };
 
-  // Lists every organism of `list` with a finite position, in list order.
-  void build(const std::vector<std::shared_ptr<Obj>>& list) {
+  // Lists every organism of `list` with a finite position, in list order. The grid keeps references of
+  // its own.
+  void build(const List& list) {
     items_.clear();
     items_.insert(items_.end(), list.begin(), list.end());
-    index_.build(items_.size(), [this](std::size_t i) -> const Obj& { return *items_[i]; });
-    slots_.clear();
-    for (std::size_t j = 0; j < index_.size(); ++j) {
-      const std::size_t i = index_.at(static_cast<std::uint32_t>(j));
-      Obj& o = *items_[i];
-      const Spec& s = o.spec();
-      slots_.push_back({&o, &s, s.bit, static_cast<std::uint32_t>(i)});
-    }
-    masks_.clear();
-    for (std::size_t n = 0; n < index_.cells(); ++n) {
-      const auto [b, e] = index_.range(n);
-      std::uint64_t m = 0;
-      for (std::uint32_t j = b; j < e; ++j) m |= slots_[j].bit;
-      masks_.push_back(m);
-    }
+    ext_ = nullptr;
+    index();
+  }
+  // The same over a list that stays alive and unchanged for as long as the grid is used (the step's own
+  // lists): the grid refers to the list's references instead of copying them.
+  void borrow(const List& list) {
+    items_.clear();
+    ext_ = &list;
+    index();
   }
 
   // Calls body(o) with the shared reference of every organism listed in the cells covering
@@ -59,11 +56,12 @@ class Grid {
   // A body that returns bool ends the walk by returning true.
   template <class Body>
   void near(double x, double y, double radius, Body&& body) const {
+    const List& items = list();
     index_.forEach(x, y, radius, [&](std::size_t i) {
       if constexpr (std::is_same_v<std::invoke_result_t<Body&, const std::shared_ptr<Obj>&>, bool>) {
-        return body(items_[i]);
+        return body(items[i]);
       } else {
-        body(items_[i]);
+        body(items[i]);
       }
     });
   }
@@ -95,25 +93,45 @@ class Grid {
   }
 
   // The shared reference of a slot's organism.
-  const std::shared_ptr<Obj>& ptr(const Slot& s) const { return items_[s.item]; }
+  const std::shared_ptr<Obj>& ptr(const Slot& s) const { return list()[s.item]; }
 
   void clear() {
     items_.clear();
-    slots_.clear();
-    masks_.clear();
-    index_.build(0, [this](std::size_t i) -> const Obj& { return *items_[i]; });
+    ext_ = nullptr;
+    index();
   }
   std::size_t size() const { return index_.size(); }
 
  private:
-  // The fields every search reads first: the position, depth and radius, and the state.
+  const List& list() const { return ext_ ? *ext_ : items_; }
+
+  void index() {
+    const List& items = list();
+    index_.build(items.size(), [&items](std::size_t i) -> const Obj& { return *items[i]; });
+    slots_.clear();
+    for (std::size_t j = 0; j < index_.size(); ++j) {
+      const std::size_t i = index_.at(static_cast<std::uint32_t>(j));
+      Obj& o = *items[i];
+      const Spec& s = o.spec();
+      slots_.push_back({&o, &s, s.bit, static_cast<std::uint32_t>(i)});
+    }
+    masks_.clear();
+    for (std::size_t n = 0; n < index_.cells(); ++n) {
+      const auto [b, e] = index_.range(n);
+      std::uint64_t m = 0;
+      for (std::uint32_t j = b; j < e; ++j) m |= slots_[j].bit;
+      masks_.push_back(m);
+    }
+  }
+
+  // The fields every search reads first: the position, depth and radius.
   static void prefetch(const Obj& o) {
     __builtin_prefetch(&o.x);
     __builtin_prefetch(&o.r);
-    __builtin_prefetch(&o.st);
   }
 
-  std::vector<std::shared_ptr<Obj>> items_;
+  List items_;                        // own references (build)
+  const List* ext_ = nullptr;         // borrowed references (borrow)
   std::vector<Slot> slots_;           // walk order
   std::vector<std::uint64_t> masks_;  // per occupied cell: the union of its species bits
   CellIndex index_;

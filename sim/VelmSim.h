@@ -305,6 +305,7 @@ class VelmSim {
   // Factors that depend only on the step's dt, taken once per step.
   struct StepRates {
     double sqrtDt = 0, gulp = 1, bulge = 1, swl = 1, focus = 0, smooth = 0, bendRelax = 1, lunge = 1;
+    std::array<double, SPECIES_COUNT> turnMemory{};  // per species: 0.05^(dt / trs), 0 without trs
   };
   void stepOnce(double dt);
   void slideStep(double dt);
@@ -340,14 +341,9 @@ class VelmSim {
   void anchoredFeed(const Ptr& op, bool attached, double dt);
   void anchoredBreed(const Ptr& op, bool attached, bool kidAttached);
   // Scratch of the step, rebuilt every step and kept between steps with its capacity.
-  List live_{};      // live organisms that are not held, in ents order
-  List carrion_{};   // dying organisms and hurt prey
-  Grid liveGrid_{};  // live_ on the 120-unit cells
-  // live_ split into bacteria and the rest, each on its own cells. Bacteria are nobody's predator and
-  // the prey of many, so a search that can only match one part walks only that part's cells, and finds
-  // exactly what it would find in the whole grid.
-  List liveBact_{}, liveRest_{};
-  Grid bactGrid_{}, restGrid_{};
+  List live_{};                 // live organisms that are not held, in ents order
+  List carrion_{};              // dying organisms and hurt prey
+  Grid liveGrid_{};             // live_ on the 120-unit cells
   Grid carrionGrid_{};          // carrion_ on the same cells
   CellIndex debGrid_{};         // indices into deb
   std::vector<Obj*> clumps_{};  // the clumps of env, taken on first use in the organism walk

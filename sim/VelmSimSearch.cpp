@@ -73,17 +73,20 @@ VelmSim::SearchHit VelmSim::huntSearch(const Obj& o, const Grid& live) const {
   const bool steered = S.ease && !S.neck && !S.passive;
   const double bite = S.bite > 0 ? S.bite : 0.75;
   const double L = S.bl > 0 ? S.bl : 1;
-  const double hx = o.x + 0.6 * o.r * L * std::cos(o.a), hy = o.y + 0.6 * o.r * L * std::sin(o.a);
+  // The head point, from which a steered hunter looks for its prey.
+  double hx = o.x, hy = o.y;
+  if (steered) hx += 0.6 * o.r * L * std::cos(o.a), hy += 0.6 * o.r * L * std::sin(o.a);
   const Obj* target = o.hp.lock().get();
   live.nearOf(o.x, o.y, R, S.preyM, [&](const Grid::Slot& s) {
     const Obj& c = *s.o;
     const Spec& C = *s.s;
-    if (&c == &o || c.st != LifeState::live || C.anch) return;
-    if (c.r / C.sz > limit || std::fabs(c.z - o.z) > 0.35) return;
+    // The distance first: it rules out most candidates, from the line that holds the position.
     const double dx = c.x - o.x, dy = c.y - o.y;
     // Only the current target of a steered hunter may score below its distance.
     const bool favoured = steered && &c == target;
     if (beyond(dx, dy, favoured ? bestD / 0.7 : bestD)) return;
+    if (&c == &o || c.st != LifeState::live || C.anch) return;
+    if (c.r / C.sz > limit || std::fabs(c.z - o.z) > 0.35) return;
     double d = std::hypot(dx, dy);
     if (steered) {
       if (d > 0.4 * c.r + bite * o.r && std::fabs(mm::wrap(std::atan2(c.y - hy, c.x - hx) - o.a)) > 1.75)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/Random.h"
+#include "sim/Prefetch.h"
 #include "sim/VelmSim.h"
 
 namespace velm {
@@ -16,12 +17,8 @@ constexpr double kMaxStep = 0.04;
 constexpr double kMaxFrame = 1.0;
 // The population tick's period, seconds.
 constexpr double kTick = 1.5;
-
-// Asks the memory system for every cache line of an organism's record.
-void prefetchRecord(const Obj& o) {
-  const char* p = reinterpret_cast<const char*>(&o);
-  for (std::size_t k = 0; k < sizeof(Obj); k += 64) __builtin_prefetch(p + k);
-}
+// How many records ahead a light pass over the organisms asks for.
+constexpr std::size_t kAhead = 6;
 
 }  // namespace
 
@@ -44,6 +41,10 @@ void VelmSim::stepOnce(double dt) {
   rates_.smooth = std::min(2 * dt, 1.0);
   rates_.bendRelax = std::exp(-0.4 * dt);
   rates_.lunge = std::exp(-3 * dt);
+  for (std::size_t i = 0; i < SPECIES_COUNT; ++i) {
+    const Spec& S = *byIdx_[i];
+    rates_.turnMemory[i] = S.trs > 0 ? std::pow(0.05, dt / S.trs) : 0;
+  }
 
   // The order is part of the behaviour: each phase reads what the earlier ones wrote.
   tt += dt;
@@ -72,34 +73,28 @@ void VelmSim::stepOnce(double dt) {
 
   // Let go of this step's references, so that a removed organism is released now and every link to it
   // reads as empty; the containers keep their capacity for the next step.
-  live_.clear();
-  liveBact_.clear();
-  liveRest_.clear();
-  carrion_.clear();
   liveGrid_.clear();
-  bactGrid_.clear();
-  restGrid_.clear();
   carrionGrid_.clear();
+  live_.clear();
+  carrion_.clear();
   clumps_.clear();
   clumpsTaken_ = false;
 }
 
 void VelmSim::takeSnapshot() {
   live_.clear();
-  liveBact_.clear();
-  liveRest_.clear();
   carrion_.clear();
-  for (const Ptr& o : ents) {
-    if (o->st == LifeState::live && !o->held) {
-      live_.push_back(o);
-      (o->spec().idx == bacteriaIdx_ ? liveBact_ : liveRest_).push_back(o);
+  for (std::size_t i = 0; i < ents.size(); ++i) {
+    if (i + kAhead < ents.size()) {
+      const Obj& n = *ents[i + kAhead];
+      prefetchFields(n.st, n.held, n.mode, n.ins, n.latch, n.split, n.zo, n.pf);
     }
+    const Ptr& o = ents[i];
+    if (o->st == LifeState::live && !o->held) live_.push_back(o);
     if (o->st == LifeState::dying || hurt(*o)) carrion_.push_back(o);
   }
-  grid(live_, liveGrid_);
-  grid(liveBact_, bactGrid_);
-  grid(liveRest_, restGrid_);
-  grid(carrion_, carrionGrid_);
+  liveGrid_.borrow(live_);
+  carrionGrid_.borrow(carrion_);
   debGrid_.build(deb.size(), [this](std::size_t i) -> const Debris& { return deb[i]; });
   counts_.clear();
   for (const Ptr& o : live_) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/Random.h"
+#include "sim/Prefetch.h"
 #include "sim/VelmSim.h"
 #include "sim/step/SceneryKind.h"
 #include "sim/step/WaveTrig.h"
@@ -124,8 +125,12 @@ void VelmSim::waterUpdate(double dt) {
 
   WaterField f = waterField();
 
-  for (const Ptr& p : ents) {
-    Obj& o = *p;
+  for (std::size_t i = 0; i < ents.size(); ++i) {
+    if (i + 6 < ents.size()) {
+      const Obj& n = *ents[i + 6];
+      prefetchFields(n.st, n.x, n.z, n.held, n.d);
+    }
+    Obj& o = *ents[i];
     if (o.st == LifeState::dig || o.st == LifeState::gone) continue;
     const Spec& S = o.spec();
     // Nothing moves an organism the user holds: it stays under the pointer.
