@@ -66,6 +66,9 @@ class VelmSim {
 
   // The largest pond side the world accepts; larger sizes are clamped to it.
   static constexpr double kMaxSide = 8192;
+  // The longest step the world integrates at once: the renderer feeds a frame in steps no longer than
+  // this, and update() cuts a longer one into equal steps no longer than this.
+  static constexpr double kMaxSubStep = 0.04;
 
   // Stores every initial value, draws the slide's starting angle (the only draw of construction) and
   // builds the species catalogue.
@@ -413,6 +416,11 @@ class VelmSim {
   std::optional<std::int64_t> indexOf(std::string_view key) const;
 
   // Meal parts.
+  // The food item the predator draws this step: its centre, radius and meal clock, stamped with the
+  // world clock (the walk clears it 0.15 s after the last stamp).
+  void stampFood(Obj& H, double x, double y, double r, double t) const;
+  // Ends a meal whose time t is up: the prey dies and bursts at its predator. True when it ended.
+  bool mealEnd(Obj& prey, const Ptr& host, double t);
   void struggle(Obj& prey, double s, double dt) const;
   void wiggle(Obj& prey, double amp) const;
   void digestGrab(Obj& prey, const Ptr& host, double dt);

@@ -119,15 +119,7 @@ void VelmSim::hydraTouch(const Ptr& hp, const Grid& live) {
 }
 
 void VelmSim::detachBud(Obj& o, double dist) {
-  const double tx = clamp(o.ax + dist * std::cos(o.a0), 70, W - 70);
-  const double ty = clamp(o.ay + dist * std::sin(o.a0), 70, H - 70);
-  const double fx = o.ax, fy = o.ay;
-  placeAnchor(o, tx, ty, 30);
-  o.dtx = o.ax;
-  o.dty = o.ay;
-  setAnchor(o, fx, fy);
-  o.drift = 1;
-  o.doff = 0;
+  driftNear(o, o.ax + dist * std::cos(o.a0), o.ay + dist * std::sin(o.a0), 30);
 }
 
 void VelmSim::budFollow(Obj& o, double dt) {

@@ -98,15 +98,7 @@ void VelmSim::anchoredStep(const Ptr& op, double dt) {
       o.rcool = 60;
       const double th = TAU * R();
       const double d = 120 + 130 * R();
-      const double tx = clamp(o.ax + d * std::cos(th), 70, W - 70);
-      const double ty = clamp(o.ay + d * std::sin(th), 70, H - 70);
-      const double fx = o.ax, fy = o.ay;
-      placeAnchor(o, tx, ty, 40);
-      o.dtx = o.ax;
-      o.dty = o.ay;
-      setAnchor(o, fx, fy);
-      o.drift = 1;
-      o.doff = 0;
+      driftNear(o, o.ax + d * std::cos(th), o.ay + d * std::sin(th), 40);
     }
   }
 
@@ -154,14 +146,9 @@ void VelmSim::anchoredBreed(const Ptr& op, bool attached, bool kidAttached) {
     o.e = 0.7;
     setAnchor(*k, o.mx, o.my);
     k->r = 0.5 * k->rgt;
-    const double tx = clamp(o.ax + 180 * R() - 90, 70, W - 70);
-    const double ty = clamp(o.ay + 180 * R() - 90, 70, H - 70);
-    placeAnchor(*k, tx, ty, 30);
-    k->dtx = k->ax;
-    k->dty = k->ay;
-    setAnchor(*k, o.mx, o.my);
-    k->drift = 1;
-    k->doff = 0;
+    const double tx = o.ax + 180 * R() - 90;
+    const double ty = o.ay + 180 * R() - 90;
+    driftNear(*k, tx, ty, 30);
   } else {
     o.e -= 0.45;
     k->par = op;

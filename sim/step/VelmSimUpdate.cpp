@@ -11,8 +11,6 @@ namespace velm {
 
 namespace {
 
-// The largest step the phases integrate; a longer frame is cut into equal steps no longer than this.
-constexpr double kMaxStep = 0.04;
 // The most time one call advances. A longer frame (a stalled machine, a clock jump) is not caught up.
 constexpr double kMaxFrame = 1.0;
 // The population tick's period, seconds.
@@ -27,7 +25,7 @@ void VelmSim::update(double dt) {
   // and zero steps all leave the world as it was.
   if (!(dt > 0) || !std::isfinite(dt)) return;
   dt = std::min(dt, kMaxFrame);
-  const double n = std::ceil(dt / kMaxStep);
+  const double n = std::ceil(dt / kMaxSubStep);
   const double h = dt / n;
   for (int i = 0; i < static_cast<int>(n); ++i) stepOnce(h);
 }
