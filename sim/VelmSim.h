@@ -102,7 +102,9 @@ class VelmSim {
   std::int64_t rainN = 0;
   double rainNext = 0;
   SloshState slosh{};
-  std::weak_ptr<Obj> efxBub{};  // the rising effect bubble, an item of env
+  // The rising effect bubble, an item of env. The world holds it itself, so that it still reads as
+  // present after the scenery step took it out of env, until the next efxUpdate reports it gone.
+  Ptr efxBub{};
   double fishEvery = 0;
   TadState tad{};
   double tadEvery = 0;
@@ -363,7 +365,7 @@ class VelmSim {
     double x = 0, y = 0, rc2 = 0, G = 0;
   };
   // What a water sample needs besides the point, looked up once per pass over a list: the effect
-  // bubble (env owns it), whether an effect flows, and the swirl terms of the first eddies.
+  // bubble (the world holds it), whether an effect flows, and the swirl terms of the first eddies.
   struct WaterField {
     const Obj* bub = nullptr;
     bool efx = false;
@@ -375,8 +377,10 @@ class VelmSim {
   struct Dipole {
     double cx = 0, cy = 0, R2 = 0, ex = 0, ey = 0, k = 0;
   };
-  // The effect bubble while it exists, else nullptr.
+  // The effect bubble while it is held, else nullptr.
   const Obj* effectBubble() const;
+  // When the held effect bubble is no longer in env: lets it go and reports "gloop".
+  void bubbleLeft();
   WaterField waterField() const;
   static SwirlTerm swirlTerm(const WaterEddy& e);
   Flow wave(double x, double y, double z) const;

@@ -185,9 +185,8 @@ void VelmSim::waterUpdate(double dt) {
   std::erase_if(env, [this](const Ptr& o) {
     return !(o->x > -150 && o->x < W + 150 && o->y > -150 && o->y < H + 150);
   });
-  // The removal may have taken the effect bubble with it; look it up again before using it.
-  f.bub = effectBubble();
-  f.efx = slosh.on || f.bub;
+  // The world holds the effect bubble, so it keeps flowing until efxUpdate lets it go, also when the
+  // removal above took it out of env.
 
   for (Speck& s : specks) {
     const Flow c = waterAtWith(f, s.x, s.y, -1);
