@@ -22,6 +22,10 @@ double seconds() {
 }  // namespace
 
 int AppDelegate::run() {
+  if (SdlWindow::displayMissing()) {
+    logLine("Velmora: no display to show the pond on (DISPLAY and WAYLAND_DISPLAY are unset).");
+    return 1;
+  }
   bool glMissing = false;
   std::string error;
   window_ = SdlWindow::make("Velmora", 1280, 720, glMissing, error);
@@ -44,7 +48,7 @@ int AppDelegate::run() {
   // VELMORA_GLASS=0 turns the frosted glass off, as the desktop's reduce-transparency wish does.
   const char* glassEnv = std::getenv("VELMORA_GLASS");
   hooks.reduceTransparency = access.reduceTransparency || (glassEnv && std::string(glassEnv) == "0");
-  renderer_ = VelmRenderer::make(*lib, settings, std::move(hooks), error);
+  renderer_ = VelmRenderer::make(*lib, settings.render(), std::move(hooks), error);
   if (!renderer_) logLine("Velmora: could not build the renderer.");
   window_->show();
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Log.h"
 #include "platform/PrefsFile.h"
 
 namespace velm {
@@ -36,16 +37,6 @@ double field(const PrefValue& d, const char* key, double lo, double hi, double d
 }
 
 }  // namespace
-
-double VelmSettings::fitZoom(double size, double width, double height) {
-  const double area = width * height / 1600000.0;
-  return size * std::max(1.0, std::isfinite(area) && area > 0 ? std::sqrt(area) : 1.0);
-}
-
-double VelmSettings::fishEvery(double minutes) {
-  if (!(minutes >= 0.5)) return 0;  // NaN too
-  return std::round(std::min(minutes, 1e9)) * 60;
-}
 
 std::string VelmSettings::fishLabel(double minutes) {
   if (!(minutes >= 0.5)) return "Off";
@@ -102,9 +93,9 @@ VelmSettings VelmSettings::load() {
 }
 
 VelmSettings VelmSettings::load(const std::string& path) {
-  if (path.empty()) return VelmSettings{};
-  const auto root = PrefsFile::read(path);
-  return fromDefaults(root ? &*root : nullptr);
+  // A file that cannot be read counts as missing: the defaults.
+  const PrefsFile::Contents c = PrefsFile::read(path);
+  return fromDefaults(c.state == PrefsFile::State::Ok ? &c.root : nullptr);
 }
 
 void VelmSettings::save() const {
@@ -112,11 +103,12 @@ void VelmSettings::save() const {
 }
 
 bool VelmSettings::save(const std::string& path) const {
-  if (path.empty()) return false;
-  // Keep the file's other entries ("perf" above all); a corrupt file is replaced by a fresh dictionary.
-  PrefValue root = PrefsFile::read(path).value_or(PrefValue::dictionary());
-  root.set(kKey, toDict());
-  return PrefsFile::write(path, root);
+  // Only the settings entry changes; "perf" and every other entry of the file stay as they were.
+  const PrefsFile::Saved r = PrefsFile::update(path, kKey, toDict());
+  if (r == PrefsFile::Saved::Refused)
+    logLineOnce("Velmora: the settings file " + path +
+                " could not be read; it is left as it is and changes are kept until the program quits.");
+  return r == PrefsFile::Saved::Written;
 }
 
 }  // namespace velm

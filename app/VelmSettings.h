@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/PrefValue.h"
+#include "render/RenderSettings.h"
 
 namespace velm {
 
@@ -29,15 +30,20 @@ struct VelmSettings {
   static constexpr double kVolumeLo = 0, kVolumeHi = 1;
 
   // View points per world unit: size × max(1, √(width × height / 1,600,000)).
-  static double fitZoom(double size, double width, double height);
+  static double fitZoom(double size, double width, double height) {
+    return RenderSettings::fitZoom(size, width, height);
+  }
   // Seconds between sunfish visits: 0 below half a minute, else the minutes rounded (halves away from
   // zero) times 60.
-  static double fishEvery(double minutes);
+  static double fishEvery(double minutes) { return RenderSettings::fishEvery(minutes); }
   // "Off" below half a minute, else the rounded minutes as "N min".
   static std::string fishLabel(double minutes);
   // "Off" below 0.025, else the percentage as "N%".
   static std::string volumeLabel(double x);
   static std::string murkLabel(double x) { return volumeLabel(x); }
+
+  // What the renderer reads of this record.
+  RenderSettings render() const { return {density, size, blur, murk, fish, perf}; }
 
   // From the user defaults' top-level dictionary (the "velmora.settings" dictionary and "perf"); any
   // missing, foreign or NaN value takes its default, numbers are clamped into range.
@@ -45,8 +51,10 @@ struct VelmSettings {
   // The "velmora.settings" dictionary of this record (seven entries; perf is not written).
   PrefValue toDict() const;
 
-  // The user-defaults file at its default path: load cannot fail and never writes; save replaces the
-  // settings dictionary and keeps every other entry of the file (such as "perf").
+  // The user-defaults file at its default path: load cannot fail and never writes (a file it cannot
+  // read gives the defaults); save replaces the settings dictionary, keeps every other entry of the file
+  // (such as "perf") exactly as it was, and never writes over a file that is present but unreadable (it
+  // logs that once). save(path) is true when the file was written.
   static VelmSettings load();
   static VelmSettings load(const std::string& path);
   void save() const;

@@ -41,9 +41,7 @@ void Canvas::resetFrame() {
 
 void Canvas::continueFrom(const Canvas& other) {
   layer = other.layer;
-  fillStyle = other.fillStyle;
-  strokeStyle = other.strokeStyle;
-  lineWidth = other.lineWidth;
+  copyStyles(*this, other);
   lws = other.lws;
   penR = other.penR;
 }
@@ -52,9 +50,7 @@ void Canvas::save() {
   if (depth_ == stack_.size()) stack_.emplace_back();
   State& st = stack_[depth_++];
   st.m = m_;
-  st.fill = fillStyle;
-  st.stroke = strokeStyle;
-  st.lw = lineWidth;
+  copyStyles(st, *this);
   st.bend = bend_;
   st.bb = bendBase_;
   st.bites = biteCircles;  // copy-assignment reuses the record's storage
@@ -66,9 +62,7 @@ void Canvas::restore() {
   if (depth_ == 0) return;
   State& st = stack_[--depth_];
   m_ = st.m;
-  fillStyle = st.fill;
-  strokeStyle = st.stroke;
-  lineWidth = st.lw;
+  copyStyles(*this, st);
   bend_ = st.bend;
   bendBase_ = st.bb;
   biteCircles.swap(st.bites);  // the record keeps the old storage for its next use

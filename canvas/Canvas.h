@@ -129,11 +129,19 @@ class Canvas {
   static constexpr std::size_t kMaxPathPoints = std::size_t{1} << 30;
 
  private:
+  // The styles that a saved state and a continued canvas both carry, copied by one function.
+  template <class To, class From>
+  static void copyStyles(To& to, const From& from) {
+    to.fillStyle = from.fillStyle;
+    to.strokeStyle = from.strokeStyle;
+    to.lineWidth = from.lineWidth;
+  }
+
   struct State {
     Affine m;
-    Rgba fill;
-    Rgba stroke;
-    double lw = 1;
+    Rgba fillStyle;
+    Rgba strokeStyle;
+    double lineWidth = 1;
     BendFn bend;
     Affine bb;
     std::vector<BiteCircle> bites;

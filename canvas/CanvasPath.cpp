@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "canvas/Canvas.h"
-#include "canvas/DepthLayers.h"
+#include "model/DepthLayers.h"
 #include "model/Fatal.h"
 #include "model/Numeric.h"
 

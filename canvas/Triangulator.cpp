@@ -3,6 +3,13 @@
 #include <algorithm>
 
 namespace velm {
+namespace {
+
+bool same(Vec2 a, Vec2 b) {
+  return a.x == b.x && a.y == b.y;
+}
+
+}  // namespace
 
 bool Triangulator::run(const std::vector<Vec2>& pts, int s, int n, std::vector<Tri>& tris, Vec2& centre) {
   const Vec2* p = pts.data();
@@ -56,8 +63,11 @@ void Triangulator::earClip(const Vec2* p, int s, int n, std::vector<Tri>& tris) 
   }
   remaining_ = n;
   budget_ = kEarBudget;
-  int first = 0;   // the remaining point of lowest index: position 0 of the outline that is left
-  int cursor = 0;  // every remaining corner before it is known not to be an ear
+  dropDegenerate(p + s);
+  if (remaining_ < 3) return;  // nothing but zero-area corners: nothing to cover
+  int first = 0;               // the remaining point of lowest index: position 0 of the outline that is left
+  while (state_[first] == Corner::dropped) ++first;
+  int cursor = first;  // every remaining corner before it is known not to be an ear
 
   while (remaining_ > 3) {
     int ear = -1;
@@ -103,6 +113,30 @@ void Triangulator::earClip(const Vec2* p, int s, int n, std::vector<Tri>& tris) 
   for (int a = next_[r0], b = next_[a]; b != r0; a = b, b = next_[b]) tris.push_back({s + r0, s + a, s + b});
 }
 
+// Repeated points and corners without area (collinear runs, spikes) go first: cutting such a corner adds
+// nothing, and leaving them in puts points on the diagonals of the ears next to them. Each removal takes
+// away a triangle of zero area, so what is left covers the same area; a removal can make its neighbour
+// degenerate in turn, so the walk steps back after each one.
+void Triangulator::dropDegenerate(const Vec2* p) {
+  int v = 0, end = 0;
+  bool again = false;
+  do {
+    again = false;
+    const int a = prev_[v], b = next_[v];
+    const double cr = cross(p[v] - p[a], p[b] - p[a]);
+    if (!(cr > 1e-12 || cr < -1e-12)) {
+      next_[a] = b;
+      prev_[b] = a;
+      state_[v] = Corner::dropped;
+      if (--remaining_ < 3) return;
+      v = end = a;
+      again = true;
+    } else {
+      v = b;
+    }
+  } while (again || v != end);
+}
+
 void Triangulator::evaluate(const Vec2* p, int v, bool positive) {
   --budget_;
   const int a = prev_[v];
@@ -114,14 +148,16 @@ void Triangulator::evaluate(const Vec2* p, int v, bool positive) {
     state_[v] = Corner::reflex;
     return;
   }
+  // A point inside the corner's triangle or on its border blocks it, unless it sits on one of the three
+  // corners: cutting an ear whose diagonal runs through a point would leave an outline touching itself.
   for (int w = next_[b]; w != a; w = next_[w]) {
     --budget_;
     const Vec2 X = p[w];
     const double d1 = cross(e1, X - Pp);
     const double d2 = cross(e2, X - Pc);
     const double d3 = cross(e3, X - Pn);
-    const bool inside = positive ? (d1 > 0 && d2 > 0 && d3 > 0) : (d1 < 0 && d2 < 0 && d3 < 0);
-    if (inside) {
+    const bool inside = positive ? (d1 >= 0 && d2 >= 0 && d3 >= 0) : (d1 <= 0 && d2 <= 0 && d3 <= 0);
+    if (inside && !same(X, Pp) && !same(X, Pc) && !same(X, Pn)) {
       state_[v] = Corner::blocked;
       blocker_[v] = w;
       depPrev_[v] = -1;

@@ -3,6 +3,11 @@
 // taking the first ear in outline order. Self-intersecting outlines that run out of ears have their
 // remainder fanned from its first point, so every outline yields triangles and nothing fails.
 //
+// Before clipping, repeated points and corners without area (collinear runs, spikes) are dropped; a point
+// inside a corner's triangle or on its border blocks that corner unless it sits on one of its three
+// corners. So a simple outline, collinear points included, is covered exactly once, in one triangle fewer
+// than it has points left.
+//
 // The ear clipper remembers why a corner is not an ear (it turns the wrong way, or which point lies inside
 // it) and re-examines a corner only when a neighbour or that point goes away. It therefore finds exactly
 // the ear that a full rescan from the first corner would find, at a fraction of the cost. A fixed budget of
@@ -36,9 +41,10 @@ class Triangulator {
   bool run(const std::vector<Vec2>& pts, int s, int n, std::vector<Tri>& tris, Vec2& centre);
 
  private:
-  enum class Corner : std::uint8_t { unknown, reflex, blocked, ear };
+  enum class Corner : std::uint8_t { unknown, reflex, blocked, ear, dropped };
 
   void earClip(const Vec2* p, int s, int n, std::vector<Tri>& tris);
+  void dropDegenerate(const Vec2* p);
   void evaluate(const Vec2* p, int v, bool positive);
   void invalidate(int v);
   void unlinkDependent(int v);

@@ -48,6 +48,9 @@ std::string_view name(DivMode v) {
 std::string_view name(Search v) {
   return nameIn(kSearch, v);
 }
+std::string_view name(SceneryKind v) {
+  return nameIn(SCENERY_KIND_NAMES, v);
+}
 
 std::optional<LifeState> parseLifeState(std::string_view s) {
   return parseIn<LifeState>(kLife, s);
@@ -55,6 +58,9 @@ std::optional<LifeState> parseLifeState(std::string_view s) {
 std::optional<MealMode> parseMealMode(std::string_view s) {
   if (s.empty()) return MealMode::swallow;
   return parseIn<MealMode>(kMeal, s);
+}
+std::optional<SceneryKind> parseSceneryKind(std::string_view s) {
+  return parseIn<SceneryKind>(SCENERY_KIND_NAMES, s);
 }
 std::optional<Gait> parseGait(std::string_view s) {
   return parseIn<Gait>(kGait, s);

@@ -4,6 +4,7 @@
 // vocabulary).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -29,12 +30,37 @@ enum class DivMode : std::uint8_t { trans, frag, valve, desmid, vesicle, bud, sp
 // Search style of a hungry hunter (Mood::s); `none` is the empty row.
 enum class Search : std::uint8_t { none, tumble, wait, sweep };
 
+// Kind of a scenery item (Obj::kind); `none` for an organism.
+enum class SceneryKind : std::uint8_t {
+  none,
+  grain,
+  leaf,
+  clump,
+  fiber,
+  pollen,
+  skin,
+  bubble,
+  mass,
+  mucus,
+  stream,
+  fizz,
+  shimmer,
+  shell,
+  airbub,
+};
+inline constexpr std::size_t SCENERY_KIND_COUNT = 15;
+// The kinds' texts by enumeration value, constant so that tables keyed by text can be built at compile time.
+inline constexpr std::array<std::string_view, SCENERY_KIND_COUNT> SCENERY_KIND_NAMES{
+    "",     "grain", "leaf",   "clump", "fiber",   "pollen", "skin",  "bubble",
+    "mass", "mucus", "stream", "fizz",  "shimmer", "shell",  "airbub"};
+
 std::string_view name(LifeState v);
 std::string_view name(MealMode v);  // swallow -> "swallow", none -> ""
 std::string_view name(Gait v);      // none -> ""
 std::string_view name(VisitState v);
 std::string_view name(DivMode v);
 std::string_view name(Search v);
+std::string_view name(SceneryKind v);  // none -> ""
 
 std::optional<LifeState> parseLifeState(std::string_view s);
 std::optional<MealMode> parseMealMode(std::string_view s);  // "" and "swallow" -> swallow
@@ -42,5 +68,6 @@ std::optional<Gait> parseGait(std::string_view s);
 std::optional<VisitState> parseVisitState(std::string_view s);
 std::optional<DivMode> parseDivMode(std::string_view s);
 std::optional<Search> parseSearch(std::string_view s);
+std::optional<SceneryKind> parseSceneryKind(std::string_view s);  // "" -> none
 
 }  // namespace velm

@@ -7,7 +7,7 @@
 namespace velm {
 
 const Spec& Obj::spec() const {
-  if (!d) fatal("organism \"" + type + "\" (kind \"" + kind + "\") has no species record");
+  if (!d) fatal("organism \"" + type + "\" (kind \"" + std::string(name(kind)) + "\") has no species record");
   return *d;
 }
 

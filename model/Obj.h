@@ -44,7 +44,7 @@ class Obj {
 
   // Pose.
   std::string type{};  // species key of an organism (its Spec record's key, such as "paramecium")
-  std::string kind{};  // scenery kind of a scenery item (such as "grain" or "leaf")
+  SceneryKind kind = SceneryKind::none;  // kind of a scenery item; none for an organism
   double x{0.0};       // centre, world units
   double y{0.0};       // centre, world units
   double a{0.0};       // heading, radians
@@ -65,7 +65,7 @@ class Obj {
   double gas{0.0};                // gas level of a shelled amoeba ("arcella"), 0 to 1
 
   // Inert: never read or written.
-  double dz{kNaN};  // kept at its default
+  double dz{kNaN};  // drawing depth: the painter's cull smooths z into it before the depth sort
   double vz{0.0};   // kept at its default
   double nt{-1.0};  // kept at its default
   double nbr{0.0};  // kept at its default

@@ -1,17 +1,12 @@
-// The painter's depth layers: NL layers ("far", "near", "focus", "front"), MID the sharp focal one. The
-// per-layer blur radii LBLUR live with the canvas, which thins curves by them.
+// The painter's view of the depth layers (NL, MID, LBLUR and the depth mapping live with the model, where
+// the world's settling uses them too).
 #pragma once
 
-#include "canvas/DepthLayers.h"
+#include "model/DepthLayers.h"
 
 namespace velm {
 
-inline constexpr int NL = 4;
-inline constexpr int MID = 2;
-
 // x offset read by one scenery drawing.
 inline constexpr double SOFTX = 0.0;
-
-static_assert(static_cast<int>(LBLUR.size()) == NL, "one blur radius per depth layer");
 
 }  // namespace velm

@@ -122,6 +122,8 @@ class Painter {
   static int caseOf(DrawTable table, std::string_view key);
   // Case number of a species in "DRAW" (free) or "ADRAW" (anchored) by catalogue index, or -1.
   static int caseOfSpecies(DrawTable table, std::int64_t idx);
+  // Case number of a scenery kind in "EDRAW", or -1 (none).
+  static int caseOfKind(SceneryKind kind);
   // Calls the routine of a case; -1 and unknown cases draw nothing.
   void drawCase(int c, const Obj& o, double f);
 
@@ -251,12 +253,10 @@ void Painter::paint(double z, Draw&& draw) {
     draw();
     return;
   }
-  // Behind the focus the depth spreads over layers 0 to 2, in front of it over 2 to 3. A NaN depth
-  // counts as the focal depth; d, and so g, are always finite here.
-  const double d = clamp(depth(z) - foc, -1.0, 1.0);
-  const double g = d <= 0 ? 2 * (d + 1) : 2 + d;
-  const int i = g >= 2 ? 2 : (g >= 1 ? 1 : 0);
-  const double m = clamp((g - i - 0.2) / 0.6, 0.0, 1.0);
+  // A NaN depth counts as the focal depth, so the layer coordinate is always finite here.
+  const LayerSplit sp = layerSplit(layerCoord(clamp(depth(z) - foc, -1.0, 1.0)));
+  const int i = sp.i;
+  const double m = sp.m;
   paintI = m < 1 ? i : i + 1;
   if (m < 1 && !skip[i]) {
     ctx.layer = i;

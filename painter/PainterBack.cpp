@@ -132,9 +132,9 @@ void Painter::drawEnv(const Obj& o) {
   ctx.lws = 1;
   ctx.penR = 10;
   ctx.lineWidth = 1;
-  drawCase(caseOf(DrawTable::edraw, o.kind), o, f);
+  drawCase(caseOfKind(o.kind), o, f);
   ctx.restore();
-  if (o.kind == "clump" && o.z > 0.3 && paintI >= 0) {
+  if (o.kind == SceneryKind::clump && o.z > 0.3 && paintI >= 0) {
     envOcc.push_back({&o, paintI, fi * fo});
     paintI = -1;
   }

@@ -75,6 +75,23 @@ constexpr std::array<int, SPECIES_COUNT> speciesCases() {
 constexpr std::array<int, SPECIES_COUNT> kDrawBySpecies = speciesCases<DrawTable::draw>();
 constexpr std::array<int, SPECIES_COUNT> kAdrawBySpecies = speciesCases<DrawTable::adraw>();
 
+// Case of every scenery kind, by enumeration value, in the scenery table.
+constexpr std::array<int, SCENERY_KIND_COUNT> kindCases() {
+  std::array<int, SCENERY_KIND_COUNT> out{};
+  for (std::size_t i = 0; i < SCENERY_KIND_COUNT; ++i)
+    out[i] = findCase(DrawTable::edraw, SCENERY_KIND_NAMES[i]);
+  return out;
+}
+
+constexpr std::array<int, SCENERY_KIND_COUNT> kEdrawByKind = kindCases();
+
+constexpr bool everyKindReachable() {
+  for (std::size_t i = 1; i < SCENERY_KIND_COUNT; ++i)
+    if (kEdrawByKind[i] < 0) return false;
+  return kEdrawByKind[0] < 0;
+}
+static_assert(everyKindReachable(), "every scenery kind has a row in EDRAW, and an organism none");
+
 constexpr bool everySpeciesReachable() {
   for (std::size_t i = 0; i < SPECIES_COUNT; ++i)
     if ((kDrawBySpecies[i] < 0) == (kAdrawBySpecies[i] < 0)) return false;  // exactly one table each
@@ -107,6 +124,11 @@ int Painter::caseOfSpecies(DrawTable table, std::int64_t idx) {
       return -1;
   }
   return -1;
+}
+
+int Painter::caseOfKind(SceneryKind kind) {
+  const auto i = static_cast<std::size_t>(kind);
+  return i < SCENERY_KIND_COUNT ? kEdrawByKind[i] : -1;
 }
 
 void Painter::dispatch(std::string_view table, std::string_view key, const Obj& o, double f) {

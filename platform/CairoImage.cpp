@@ -1,8 +1,11 @@
 #include "platform/CairoImage.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "model/Fatal.h"
 
@@ -26,6 +29,21 @@ CairoImage::CairoImage(int width, int height) : width_(width), height_(height) {
   cairo_set_line_join(cr_.get(), CAIRO_LINE_JOIN_MITER);
   cairo_set_miter_limit(cr_.get(), 2.0);
   clear();
+}
+
+std::optional<CairoImage> CairoImage::loadPng(const std::string& file) {
+  std::unique_ptr<_cairo_surface, SurfaceFree> png(cairo_image_surface_create_from_png(file.c_str()));
+  if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+  const int w = cairo_image_surface_get_width(png.get()), h = cairo_image_surface_get_height(png.get());
+  if (w < 1 || h < 1) return std::nullopt;
+  CairoImage img(w, h);
+  cairo_t* c = img.cr_.get();
+  cairo_save(c);
+  cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(c, png.get(), 0, 0);
+  cairo_paint(c);
+  cairo_restore(c);
+  return img;
 }
 
 CairoImage::~CairoImage() = default;
@@ -118,6 +136,55 @@ void CairoImage::stroke(const VectorPath& path, Rgba colour, double width) {
   cairo_set_source_rgba(cr_.get(), colour.r, colour.g, colour.b, colour.a);
   cairo_set_line_width(cr_.get(), width);
   cairo_stroke(cr_.get());
+}
+
+bool CairoImage::setPixels(const std::vector<float>& rgba, bool bottomUp) {
+  if (rgba.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) return false;
+  cairo_surface_flush(surface_.get());
+  unsigned char* data = cairo_image_surface_get_data(surface_.get());
+  const int st = stride();
+  auto byte = [](float v) {
+    const float c = v != v ? 0.0f : std::min(std::max(v, 0.0f), 1.0f);
+    return static_cast<std::uint32_t>(std::lround(c * 255.0f));
+  };
+  for (int y = 0; y < height_; ++y) {
+    const float* src = rgba.data() + static_cast<std::size_t>(bottomUp ? height_ - 1 - y : y) * width_ * 4;
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * st);
+    for (int x = 0; x < width_; ++x) {
+      const float* q = src + static_cast<std::size_t>(x) * 4;
+      const std::uint32_t a = byte(q[3]);
+      // Premultiplied: no channel may exceed the alpha.
+      const std::uint32_t r = std::min(byte(q[0]), a), g = std::min(byte(q[1]), a),
+                          b = std::min(byte(q[2]), a);
+      row[x] = a << 24 | r << 16 | g << 8 | b;
+    }
+  }
+  cairo_surface_mark_dirty(surface_.get());
+  return true;
+}
+
+void CairoImage::text(double x, double y, const std::string& line, double size, Rgba colour) {
+  cairo_t* c = cr_.get();
+  cairo_select_font_face(c, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(c, size);
+  cairo_set_source_rgba(c, colour.r, colour.g, colour.b, colour.a);
+  cairo_move_to(c, x, y);
+  cairo_show_text(c, line.c_str());
+  cairo_new_path(c);
+}
+
+double CairoImage::textWidth(const std::string& line, double size) {
+  cairo_t* c = cr_.get();
+  cairo_select_font_face(c, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(c, size);
+  cairo_text_extents_t e;
+  cairo_text_extents(c, line.c_str(), &e);
+  return e.x_advance;
+}
+
+void CairoImage::releaseFonts() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 bool CairoImage::writePng(const std::string& file) const {

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "canvas/Rgba.h"
 #include "platform/VectorPath.h"
@@ -19,6 +21,8 @@ class CairoImage {
  public:
   // A transparent image of the given size; stops the program when Cairo cannot make it.
   CairoImage(int width, int height);
+  // The image of a PNG file; nullopt when it cannot be read.
+  static std::optional<CairoImage> loadPng(const std::string& file);
   ~CairoImage();
   CairoImage(CairoImage&&) noexcept;
   CairoImage& operator=(CairoImage&&) noexcept;
@@ -38,6 +42,17 @@ class CairoImage {
   void fill(const VectorPath& path, Rgba colour);
   // Strokes the path width units wide with butt ends and mitred joins.
   void stroke(const VectorPath& path, Rgba colour, double width);
+  // Replaces every pixel by one of `rgba` (four floats 0..1 per pixel, premultiplied, width x height of
+  // them), taking the rows bottom to top when `bottomUp` (as GPU read-backs give them). False when the
+  // size does not match.
+  bool setPixels(const std::vector<float>& rgba, bool bottomUp);
+  // One line of text in the sans face, `size` units high, its baseline starting at (x, y).
+  void text(double x, double y, const std::string& line, double size, Rgba colour);
+  // The width of that line in units.
+  double textWidth(const std::string& line, double size);
+  // Frees the font caches that Cairo and fontconfig keep for the whole process, so leak checkers see
+  // none. Call it at the end of the program, when no image is left.
+  static void releaseFonts();
   // Writes the image as a PNG file; false when that fails.
   bool writePng(const std::string& file) const;
 

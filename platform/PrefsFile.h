@@ -1,8 +1,12 @@
-// The user defaults as an XML property-list file: "$XDG_CONFIG_HOME/velmora/defaults.plist" (else
-// "~/.config/velmora/defaults.plist"). Read whole, written whole and atomically (temporary file in the
-// same folder, then rename), so a crash leaves either the old or the new file, never half of one.
+// The user defaults as a property-list file: "$XDG_CONFIG_HOME/velmora/defaults.plist" (else
+// "~/.config/velmora/defaults.plist"), XML or binary. Only a regular file of at most kMaxBytes is read
+// (a FIFO, a folder or a link to a device counts as unreadable, and is never waited on). Writing changes
+// one top-level entry and keeps every other entry exactly as it was; it goes through a temporary file
+// beside the real one (through a symbolic link to its target), then a rename, so a crash or a failed
+// write leaves the old file whole. A file that is present but unreadable is never written.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -12,14 +16,32 @@ namespace velm {
 
 class PrefsFile {
  public:
+  static constexpr std::size_t kMaxBytes = 1 << 20;
+
+  enum class State {
+    Missing,     // no file, or an empty one: nothing to keep
+    Unreadable,  // present but not a usable property-list dictionary: never overwritten
+    Ok,
+  };
+  struct Contents {
+    State state = State::Missing;
+    PrefValue root;  // the top-level dictionary when Ok
+  };
+  enum class Saved { Written, Refused, Failed };
+
   // The default path; empty when neither XDG_CONFIG_HOME nor HOME is set.
   static std::string defaultPath();
-  // The file's top-level dictionary; nullopt when the file is missing, unreadable, not a property list
-  // or not a dictionary.
-  static std::optional<PrefValue> read(const std::string& path);
-  // Writes the dictionary (making the folder when needed); false when it could not be written, in which
-  // case the old file is left as it was.
-  static bool write(const std::string& path, const PrefValue& dict);
+  static Contents read(const std::string& path);
+  // The same judgement of a file's bytes.
+  static Contents parse(const std::string& bytes);
+
+  // Sets the top-level entry `key` to `value` (making the folder when needed). Refused, and nothing
+  // written, when the file is present but unreadable; Failed when writing failed, the old file intact.
+  static Saved update(const std::string& path, const std::string& key, const PrefValue& value);
+  // The bytes of a file `bytes` after that change (binary stays binary, anything else becomes XML);
+  // nullopt when it would be refused.
+  static std::optional<std::string> withEntry(const std::string& bytes, const std::string& key,
+                                              const PrefValue& value);
 };
 
 }  // namespace velm

@@ -1,9 +1,77 @@
 #include "platform/SdlWindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <epoxy/gl.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <string_view>
+
 namespace velm {
+namespace {
+
+// Set by the X error handler below. Xlib's handler takes no user data, so the flag has to live here.
+std::atomic<bool> xErrorSeen{false};
+
+int recordXError(Display*, XErrorEvent*) {
+  xErrorSeen = true;
+  return 0;
+}
+
+// While alive, X protocol errors are recorded instead of ending the process (Xlib's default handler exits
+// at once): a GL driver that cannot make a context on the X server then reads as missing GL. SDL already
+// makes a probing context when it creates a GL window, so the trap is set before that. Does nothing when
+// SDL does not run on X.
+class XErrorTrap {
+ public:
+  XErrorTrap() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "x11") != 0) return;
+    on_ = true;
+    xErrorSeen = false;
+    previous_ = XSetErrorHandler(recordXError);  // one handler for every display of the process
+  }
+  ~XErrorTrap() {
+    if (!on_) return;
+    if (display_) XSync(display_, False);
+    XSetErrorHandler(previous_);
+  }
+  XErrorTrap(const XErrorTrap&) = delete;
+  XErrorTrap& operator=(const XErrorTrap&) = delete;
+  // The window whose display is waited on before judging.
+  void watch(SDL_Window* win) {
+    if (!on_) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(win, &info) && info.subsystem == SDL_SYSWM_X11) display_ = info.info.x11.display;
+  }
+  // Before the display closes (with SDL's video): nothing is left to wait on.
+  void unwatch() { display_ = nullptr; }
+  // Whether any request so far failed (after the server's answers to all of them arrived).
+  bool failed() const {
+    if (display_) XSync(display_, False);
+    return xErrorSeen;
+  }
+
+ private:
+  bool on_ = false;
+  Display* display_ = nullptr;
+  int (*previous_)(Display*, XErrorEvent*) = nullptr;
+};
+
+}  // namespace
+
+bool SdlWindow::displayMissing() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return true;
+  const char* name = SDL_GetCurrentVideoDriver();
+  const std::string_view driver = name ? name : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return driver.empty() || driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::make(const std::string& title, int width, int height, bool& glMissing,
                                            std::string& error) {
@@ -20,6 +88,7 @@ std::unique_ptr<SdlWindow> SdlWindow::make(const std::string& title, int width, 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  XErrorTrap trap;
   SDL_Window* win = SDL_CreateWindow(
       title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
@@ -28,11 +97,23 @@ std::unique_ptr<SdlWindow> SdlWindow::make(const std::string& title, int width, 
     return nullptr;
   }
   w->window_ = win;
+  trap.watch(win);
+  // The window and its context go while the trap still catches what their teardown provokes.
+  if (trap.failed()) {
+    error = "the X server refused the GL window";
+    glMissing = true;
+    trap.unwatch();
+    w.reset();
+    return nullptr;
+  }
   SDL_GLContext ctx = SDL_GL_CreateContext(win);
-  if (!ctx || epoxy_gl_version() < 33) {
+  const bool xFailed = trap.failed();
+  if (!ctx || xFailed || epoxy_gl_version() < 33 || trap.failed()) {
+    error = !ctx ? SDL_GetError() : xFailed ? "the X server refused the GL context" : "OpenGL below 3.3";
     if (ctx) SDL_GL_DeleteContext(ctx);
     glMissing = true;
-    error = ctx ? "OpenGL below 3.3" : SDL_GetError();
+    trap.unwatch();
+    w.reset();
     return nullptr;
   }
   w->context_ = ctx;

@@ -25,8 +25,12 @@ class SdlWindow {
     bool tadpoles = false;    // "t"
   };
 
+  // True when no display can be reached: SDL would fall back to a driver that shows nothing (offscreen or
+  // dummy) although nobody asked for one through SDL_VIDEODRIVER.
+  static bool displayMissing();
   // Makes the window (hidden until show) and its GL context. nullptr with `glMissing` = true when the
-  // window exists but no 3.3 core context can be made; with false when SDL or the window failed.
+  // window exists but no 3.3 core context can be made (also when the X server refuses one: its protocol
+  // errors are caught while the window and context are made); with false when SDL or the window failed.
   static std::unique_ptr<SdlWindow> make(const std::string& title, int width, int height, bool& glMissing,
                                          std::string& error);
   ~SdlWindow();

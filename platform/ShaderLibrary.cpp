@@ -2,21 +2,26 @@
 
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <utility>
+
+#include "platform/RegularFile.h"
+#include "platform/ResourceDir.h"
 
 namespace velm {
+namespace {
+
+// Far above any shader of ours; a larger file is not one.
+constexpr std::size_t kMaxSource = 256 * 1024;
+
+}  // namespace
 
 std::optional<ShaderLibrary> ShaderLibrary::load(const std::string& folder,
                                                  const std::vector<std::string>& names) {
   ShaderLibrary lib;
   for (const auto& n : names) {
-    std::ifstream in(folder + "/" + n + ".glsl", std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (ss.str().empty()) return std::nullopt;
-    lib.src_[n] = ss.str();
+    RegularFile::Result f = RegularFile::read(folder + "/" + n + ".glsl", kMaxSource);
+    if (f.status != RegularFile::Status::Ok || f.bytes.empty()) return std::nullopt;
+    lib.src_[n] = std::move(f.bytes);
   }
   return lib;
 }
@@ -28,12 +33,7 @@ const std::string& ShaderLibrary::source(const std::string& name) const {
 }
 
 std::string ShaderLibrary::besideExecutable() {
-  char buf[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  std::string exe = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string(".");
-  const auto slash = exe.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
-  return dir + "/resources/shaders";
+  return (resourceDir() / "shaders").string();
 }
 
 }  // namespace velm

@@ -11,7 +11,8 @@ namespace velm {
 
 class ShaderLibrary {
  public:
-  // Reads every named function from the folder; nullopt when any file is missing, unreadable or empty.
+  // Reads every named function from the folder; nullopt when any file is missing, empty, too large or
+  // not a regular file (a FIFO or a link to a device is never waited on or read without end).
   static std::optional<ShaderLibrary> load(const std::string& folder, const std::vector<std::string>& names);
   // The source of a loaded function, empty when it was not asked for.
   const std::string& source(const std::string& name) const;

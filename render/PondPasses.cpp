@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "canvas/DepthLayers.h"
+#include "model/DepthLayers.h"
 #include "sim/VelmSim.h"
 
 namespace velm {

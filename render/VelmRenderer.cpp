@@ -9,7 +9,7 @@
 
 namespace velm {
 
-std::unique_ptr<VelmRenderer> VelmRenderer::make(const ShaderLibrary& lib, const VelmSettings& settings,
+std::unique_ptr<VelmRenderer> VelmRenderer::make(const ShaderLibrary& lib, const RenderSettings& settings,
                                                  Hooks hooks, std::string& error) {
   auto r = std::make_unique<VelmRenderer>(Key{});
   r->hooks_ = std::move(hooks);
@@ -23,7 +23,7 @@ std::unique_ptr<VelmRenderer> VelmRenderer::make(const ShaderLibrary& lib, const
   VelmSim& sim = *r->sim_;
   const bool rm = r->hooks_.reduceMotion;
   sim.density = settings.density;
-  sim.fishEvery = rm ? 0 : VelmSettings::fishEvery(settings.fish);
+  sim.fishEvery = rm ? 0 : RenderSettings::fishEvery(settings.fish);
   sim.fish.next = sim.fishEvery * 0.5;
   sim.efxAuto = !rm;
   sim.efxNext = rnd(60, 150);
@@ -77,7 +77,7 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
   if (view.pointsW != pointsW_ || view.pointsH != pointsH_) {
     pointsW_ = view.pointsW;
     pointsH_ = view.pointsH;
-    const double z = VelmSettings::fitZoom(settings_.size, pointsW_, pointsH_);
+    const double z = RenderSettings::fitZoom(settings_.size, pointsW_, pointsH_);
     sim.resize(pointsW_ / z, pointsH_ / z);
   }
 
@@ -91,7 +91,7 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
   }
   const double w1 = wall();
 
-  const double zoom = VelmSettings::fitZoom(settings_.size, pointsW_, pointsH_);
+  const double zoom = RenderSettings::fitZoom(settings_.size, pointsW_, pointsH_);
   painter_.setTessScale(0.75 / curScale_);
   const double ppu = w / pointsW_ * zoom;
   painter_.paintFrame(sim, ppu);
@@ -156,13 +156,13 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
   return true;
 }
 
-void VelmRenderer::apply(const VelmSettings& s) {
+void VelmRenderer::apply(const RenderSettings& s) {
   const double oldDensity = settings_.density, oldSize = settings_.size, oldFish = settings_.fish;
   settings_ = s;
   painter_.setBlur(s.blur);
   VelmSim& sim = *sim_;
   if (s.fish != oldFish) {
-    const double interval = hooks_.reduceMotion ? 0 : VelmSettings::fishEvery(s.fish);
+    const double interval = hooks_.reduceMotion ? 0 : RenderSettings::fishEvery(s.fish);
     sim.fishEvery = interval;
     sim.fish.next = std::min(interval, sim.fish.next);
   }
@@ -171,7 +171,7 @@ void VelmRenderer::apply(const VelmSettings& s) {
     sim.applyDensity();
   }
   if (s.size != oldSize && pointsW_ > 0) {
-    const double z = VelmSettings::fitZoom(s.size, pointsW_, pointsH_);
+    const double z = RenderSettings::fitZoom(s.size, pointsW_, pointsH_);
     sim.resize(pointsW_ / z, pointsH_ / z);
   }
 }
@@ -179,7 +179,7 @@ void VelmRenderer::apply(const VelmSettings& s) {
 void VelmRenderer::reshuffle() {
   // Before the first frame the bounds are still 0 x 0: a reset then would make an empty pond.
   if (!(pointsW_ > 0)) return;
-  const double z = VelmSettings::fitZoom(settings_.size, pointsW_, pointsH_);
+  const double z = RenderSettings::fitZoom(settings_.size, pointsW_, pointsH_);
   sim_->W = pointsW_ / z;
   sim_->H = pointsH_ / z;
   sim_->reset();

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/VelmSettings.h"
 #include "canvas/VelmVertex.h"
 #include "painter/ParallelPainter.h"
 #include "platform/GpuTexture.h"
@@ -21,6 +20,7 @@
 #include "render/GlassPane.h"
 #include "render/PerfLog.h"
 #include "render/PondPasses.h"
+#include "render/RenderSettings.h"
 #include "sim/VelmSim.h"
 
 namespace velm {
@@ -52,13 +52,13 @@ class VelmRenderer {
   };
 
   // nullptr (with the reason) when the pipelines cannot be built.
-  static std::unique_ptr<VelmRenderer> make(const ShaderLibrary& lib, const VelmSettings& settings,
+  static std::unique_ptr<VelmRenderer> make(const ShaderLibrary& lib, const RenderSettings& settings,
                                             Hooks hooks, std::string& error);
 
   // One frame into `screen` (pixel size of the drawable). False when the frame was skipped.
   bool drawFrame(const View& view, const GpuTexture& screen);
 
-  void apply(const VelmSettings& s);
+  void apply(const RenderSettings& s);
   void reshuffle();
   void sendFish();
   void sendTadpole();
@@ -68,7 +68,7 @@ class VelmRenderer {
   VelmSim& sim() { return *sim_; }
   PondPainter& painter() { return painter_; }
   PondPasses& passes() { return *passes_; }
-  const VelmSettings& settings() const { return settings_; }
+  const RenderSettings& settings() const { return settings_; }
   int curFPS() const { return curFPS_; }
   double curScale() const { return curScale_; }
   const std::string& powerNote() const { return powerNote_; }
@@ -76,7 +76,7 @@ class VelmRenderer {
   int frameW() const { return lastW_; }
   int frameH() const { return lastH_; }
   double ppu() const { return lastPpu_; }
-  double zoom() const { return VelmSettings::fitZoom(settings_.size, pointsW_, pointsH_); }
+  double zoom() const { return RenderSettings::fitZoom(settings_.size, pointsW_, pointsH_); }
   // Per-part times of the last frame in seconds (step, paint, upload + encode until submitted).
   double lastStep() const { return tStep_; }
   double lastPaint() const { return tPaint_; }
@@ -95,7 +95,7 @@ class VelmRenderer {
   std::unique_ptr<PondPasses> passes_;
   std::unique_ptr<VelmSim> sim_;
   PondPainter painter_;
-  VelmSettings settings_;
+  RenderSettings settings_;
   std::optional<double> lastFrameTime_;
   bool perfOn_ = false;
   PerfLog perf_;

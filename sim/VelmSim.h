@@ -124,7 +124,7 @@ class VelmSim {
   static constexpr int MASS_S = 5;
   static constexpr int MASS_J = 6;
   static constexpr double MASS_P = 1.0;
-  static constexpr const std::array<std::pair<std::string_view, double>, 10>& ENVN = SCENERY_COUNTS;
+  static constexpr const std::array<std::pair<SceneryKind, double>, 10>& ENVN = SCENERY_COUNTS;
 
   // ---- Catalogue ----
   // The species of `key`, or nullptr when the key is not in the catalogue.
@@ -286,7 +286,7 @@ class VelmSim {
   void snowInit();
   void snowUpdate(double dt);
   // Scenery items.
-  Ptr mkEnv(std::string_view kind, std::optional<double> x = {}, std::optional<double> y = {});
+  Ptr mkEnv(SceneryKind kind, std::optional<double> x = {}, std::optional<double> y = {});
   void envFill(bool initial);
   // The scenery phase of the step: ages, moves and removes the items of env, then runs the 2 s refill.
   void sceneryPhase(double dt);

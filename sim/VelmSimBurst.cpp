@@ -152,7 +152,7 @@ void VelmSim::spawnDebris(const Obj& o, std::int64_t n) {
 }
 
 void VelmSim::shellOf(const Obj& o) {
-  Ptr e = mkEnv("shell", o.x, o.y);
+  Ptr e = mkEnv(SceneryKind::shell, o.x, o.y);
   e->r = o.r;
   e->vr = o.vr;
   e->a = o.a;

@@ -5,7 +5,7 @@
 
 #include "model/Random.h"
 #include "model/Species.h"
-#include "painter/Layers.h"
+#include "model/DepthLayers.h"
 #include "sim/VelmSim.h"
 
 namespace velm {
@@ -119,9 +119,9 @@ void VelmSim::edgeAnchor(Obj& o, std::optional<std::int64_t> side, double inset)
 
 double VelmSim::zoneSettle(double v, double dt) const {
   const double d = clamp(v - foc, -1, 1);
-  const double u = d <= 0 ? (d + 1) * MID : MID + d * (NL - MID - 1);
+  const double u = layerCoord(d);
   const double k = std::floor(u + 0.5);
-  const double m = k <= MID ? k / MID - 1 : (k - MID) / (NL - MID - 1);
+  const double m = layerDepth(k);
   if (std::fabs(u - k) < 0.15) return v;
   return v + (foc + m - v) * std::min(0.35 * dt, 1.0);
 }

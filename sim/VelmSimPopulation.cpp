@@ -219,7 +219,7 @@ void VelmSim::shiftDebrisAndScenery(double dx, double dy) {
   for (const Ptr& e : env) {
     e->x += dx;
     e->y += dy;
-    if (e->kind == "mass") {
+    if (e->kind == SceneryKind::mass) {
       e->ax += dx;
       e->ay += dy;
     }

@@ -50,17 +50,17 @@ constexpr double mealDuration(MealMode m) {
 }
 
 // Scenery kinds with their counts per reference area, in the order the refill walks them.
-inline constexpr std::array<std::pair<std::string_view, double>, 10> SCENERY_COUNTS{{
-    {"grain", 20},
-    {"leaf", 1.2},
-    {"clump", 14},
-    {"fiber", 6},
-    {"pollen", 7},
-    {"skin", 1},
-    {"bubble", 2.5},
-    {"mucus", 1.5},
-    {"stream", 0.35},
-    {"shimmer", 1},
+inline constexpr std::array<std::pair<SceneryKind, double>, 10> SCENERY_COUNTS{{
+    {SceneryKind::grain, 20},
+    {SceneryKind::leaf, 1.2},
+    {SceneryKind::clump, 14},
+    {SceneryKind::fiber, 6},
+    {SceneryKind::pollen, 7},
+    {SceneryKind::skin, 1},
+    {SceneryKind::bubble, 2.5},
+    {SceneryKind::mucus, 1.5},
+    {SceneryKind::stream, 0.35},
+    {SceneryKind::shimmer, 1},
 }};
 
 }  // namespace velm

@@ -47,7 +47,7 @@ void BM_PondFrame(benchmark::State& st) {
     sim.update(dt);
     if (variant == 3) sim.ents.clear();
   };
-  velm::VelmSettings settings;
+  velm::RenderSettings settings;
   if (variant == 1) settings.murk = 0;
   auto r = velm::VelmRenderer::make(*lib, settings, std::move(h), err);
   if (r && variant == 2) r->glass = {{40, 40, 360, 240, 14}};

@@ -35,7 +35,7 @@ void VelmSim::bubbleStart() {
   const double r = 26 + 14 * R();
   const double y = H + r + 10;
   const double x = W * (0.2 + 0.6 * R());
-  Ptr o = mkEnv("airbub", x, y);
+  Ptr o = mkEnv(SceneryKind::airbub, x, y);
   o->r = r;
   o->t = 2;
   o->life = 1e9;  // it ends by rising out, not by age

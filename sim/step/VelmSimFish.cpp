@@ -237,7 +237,7 @@ void VelmSim::fishFlowStep(double dt) {
   }
   for (const Ptr& p : env) {
     Obj& o = *p;
-    if (o.kind == "mass") continue;
+    if (o.kind == SceneryKind::mass) continue;
     const FlowW f = visitorFlow(d, n, o.x, o.y, true);
     const double q = 0.7 * (1 - 0.3 * o.z);
     o.x += f.u * dt * q;

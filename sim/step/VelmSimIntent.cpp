@@ -95,7 +95,7 @@ void VelmSim::debrisFeed(Obj& o, Intent& in) {
     clumpsTaken_ = true;
     clumps_.clear();
     for (const Ptr& e : env)
-      if (e->kind == "clump") clumps_.push_back(e.get());
+      if (e->kind == SceneryKind::clump) clumps_.push_back(e.get());
     clumpGrid_.build(clumps_.size(), [this](std::size_t i) -> const Obj& { return *clumps_[i]; });
   }
   std::size_t pick = clumps_.size();

@@ -7,7 +7,6 @@
 
 #include "model/Random.h"
 #include "sim/VelmSim.h"
-#include "sim/step/SceneryKind.h"
 
 namespace velm {
 
@@ -89,9 +88,9 @@ void massGeometry(Obj& o, int outline, int strands, int joints) {
 
 }  // namespace
 
-VelmSim::Ptr VelmSim::mkEnv(std::string_view kind, std::optional<double> x, std::optional<double> y) {
+VelmSim::Ptr VelmSim::mkEnv(SceneryKind kind, std::optional<double> x, std::optional<double> y) {
   auto o = std::make_shared<Obj>();
-  o->kind = std::string(kind);
+  o->kind = kind;
   // A coordinate that is not a finite number counts as missing.
   o->x = x && std::isfinite(*x) ? *x : rnd(0, W);
   o->y = y && std::isfinite(*y) ? *y : rnd(0, H);
@@ -104,7 +103,7 @@ VelmSim::Ptr VelmSim::mkEnv(std::string_view kind, std::optional<double> x, std:
   o->r = 8;
 
   Obj& e = *o;
-  switch (sceneryKind(kind)) {
+  switch (kind) {
     case SceneryKind::grain: {
       e.r = rnd(3, 9);
       e.va = 0;
@@ -226,7 +225,7 @@ VelmSim::Ptr VelmSim::mkEnv(std::string_view kind, std::optional<double> x, std:
       break;
     case SceneryKind::shell:
     case SceneryKind::airbub:
-    case SceneryKind::other:
+    case SceneryKind::none:
       break;  // the common values only; the maker sets the rest
   }
   return o;
@@ -237,10 +236,9 @@ void VelmSim::envFill(bool initial) {
   bool mass = false;
   envGather_.clear();
   for (const Ptr& o : env) {
-    const std::string_view k = o->kind;
+    const SceneryKind sk = o->kind;
     for (std::size_t i = 0; i < ENVN.size(); ++i)
-      if (k == ENVN[i].first) ++have[i];
-    const SceneryKind sk = sceneryKind(k);
+      if (sk == ENVN[i].first) ++have[i];
     mass = mass || sk == SceneryKind::mass;
     // Grains, clumps and fibres gather in drifts around the clumps and fibres already there.
     if (sk == SceneryKind::clump || sk == SceneryKind::fiber) envGather_.push_back(o.get());
@@ -253,7 +251,7 @@ void VelmSim::envFill(bool initial) {
     const std::int64_t target = std::isfinite(tgt) && tgt > 0 ? static_cast<std::int64_t>(tgt) : 0;
     std::int64_t c = have[i];
     if (c >= target) continue;
-    const SceneryKind sk = sceneryKind(kind);
+    const SceneryKind sk = kind;
     const bool drifts = sk == SceneryKind::grain || sk == SceneryKind::clump || sk == SceneryKind::fiber;
     do {
       Ptr o = mkEnv(kind);
@@ -278,7 +276,7 @@ void VelmSim::envFill(bool initial) {
     const double side = R();
     const double fx = side < 0.5 ? rnd(0.18, 0.35) : rnd(0.65, 0.82);
     const double fy = rnd(0.3, 0.7);
-    env.push_back(mkEnv("mass", W * fx, H * fy));
+    env.push_back(mkEnv(SceneryKind::mass, W * fx, H * fy));
   }
 }
 

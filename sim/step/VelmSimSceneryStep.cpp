@@ -8,7 +8,6 @@
 #include "model/FragmentTables.h"
 #include "model/Random.h"
 #include "sim/VelmSim.h"
-#include "sim/step/SceneryKind.h"
 
 namespace velm {
 
@@ -37,7 +36,7 @@ void VelmSim::sceneryPhase(double dt) {
   envNew_.clear();
   for (std::size_t i = 0; i < env.size(); ++i) {
     Obj& o = *env[i];
-    const SceneryKind k = sceneryKind(o.kind);
+    const SceneryKind k = o.kind;
     o.t += dt;
     o.a += o.va * dt;
 
@@ -47,7 +46,7 @@ void VelmSim::sceneryPhase(double dt) {
       if (o.emit <= 0) {
         o.emit = rnd(0.25, 0.6);
         const double fx = o.x + rnd(-1.5, 1.5);
-        Ptr f = mkEnv("fizz", fx, o.y);
+        Ptr f = mkEnv(SceneryKind::fizz, fx, o.y);
         f->z = o.z;
         envNew_.push_back(std::move(f));
       }
@@ -92,7 +91,7 @@ void VelmSim::sceneryPhase(double dt) {
 
   for (const Ptr& p : env) {
     const Obj& o = *p;
-    if (o.t >= o.life && sceneryKind(o.kind) == SceneryKind::bubble) {
+    if (o.t >= o.life && o.kind == SceneryKind::bubble) {
       Effect e;
       e.x = o.x;
       e.y = o.y;
@@ -106,7 +105,7 @@ void VelmSim::sceneryPhase(double dt) {
   std::erase_if(env, [](const Ptr& p) {
     const Obj& o = *p;
     if (!(o.life > o.t)) return true;  // spent
-    const bool airbub = sceneryKind(o.kind) == SceneryKind::airbub;
+    const bool airbub = o.kind == SceneryKind::airbub;
     return airbub ? o.y <= -(2 * o.r + 20) : o.y <= -40;  // risen out of the water
   });
 
@@ -152,7 +151,7 @@ void VelmSim::massStep(Obj& o, double dt, List& out) {
     if (d > 0.3 * o.r) {
       const double u = R();
       if (u < 0.4 * dt) {
-        Ptr c = mkEnv("clump", o.x + p[0], o.y + p[1]);
+        Ptr c = mkEnv(SceneryKind::clump, o.x + p[0], o.y + p[1]);
         c->z = std::min(o.z, -0.6);
         out.push_back(std::move(c));
       }

@@ -6,7 +6,6 @@
 #include "model/Random.h"
 #include "sim/Prefetch.h"
 #include "sim/VelmSim.h"
-#include "sim/step/SceneryKind.h"
 #include "sim/step/WaveTrig.h"
 
 namespace velm {
@@ -172,7 +171,7 @@ void VelmSim::waterUpdate(double dt) {
 
   for (const Ptr& p : env) {
     Obj& o = *p;
-    const SceneryKind k = sceneryKind(o.kind);
+    const SceneryKind k = o.kind;
     if (k == SceneryKind::grain || k == SceneryKind::shimmer || k == SceneryKind::mass ||
         k == SceneryKind::airbub)
       continue;

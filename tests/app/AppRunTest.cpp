@@ -1,11 +1,13 @@
 // The real velmora executable, headless through SDL's offscreen driver: it runs its frames (the perf line
-// of a settings file with "perf" set appears) and exits with status 0 on SIGTERM; without its shaders it
-// logs and exits non-zero.
+// of a settings file with "perf" set appears) and exits with status 0 on SIGTERM; damaged settings files
+// neither abort nor block it; without its shaders (or with a FIFO in place of one) and without OpenGL 3.3
+// it logs and exits non-zero.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +15,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,10 +29,11 @@ struct RunResult {
   std::string err;
 };
 
-// Starts the executable with a private config folder; stops it with SIGTERM once `until` shows up in its
-// standard error (or after `limitS` seconds).
-RunResult runVelmora(const std::string& exe, const fs::path& config, const std::string& until,
-                     double limitS) {
+// Starts the executable (or `argv`, which runs it) with a private config folder and the extra environment;
+// stops it with SIGTERM once `until` shows up in its standard error (or after `limitS` seconds). An empty
+// value in `env` removes the variable.
+RunResult runVelmora(const std::vector<std::string>& argv, const fs::path& config, const std::string& until,
+                     double limitS, const std::map<std::string, std::string>& env = {}) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t pid = fork();
@@ -44,7 +50,16 @@ RunResult runVelmora(const std::string& exe, const fs::path& config, const std::
     setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    for (const auto& [k, v] : env) {
+      if (v.empty())
+        unsetenv(k.c_str());
+      else
+        setenv(k.c_str(), v.c_str(), 1);
+    }
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
     _exit(127);
   }
   close(fds[1]);
@@ -92,7 +107,7 @@ TEST_F(AppRun, RunsFramesHeadlessAndQuitsCleanly) {
   std::ofstream(dir / "velmora" / "defaults.plist")
       << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>perf</key><true/>"
          "</dict></plist>\n";
-  const RunResult r = runVelmora(VELMORA_EXE, dir, "Velmora perf: frame", 30);
+  const RunResult r = runVelmora({VELMORA_EXE}, dir, "Velmora perf: frame", 30);
   ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
   EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
   EXPECT_NE(r.err.find("Velmora perf: frame"), std::string::npos) << r.err;
@@ -103,15 +118,84 @@ TEST_F(AppRun, RunsFramesHeadlessAndQuitsCleanly) {
   EXPECT_EQ(files, 1);
 }
 
+TEST_F(AppRun, WithoutAnyDisplayItSaysSoAndFails) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const RunResult r = runVelmora({VELMORA_EXE}, dir, "", 20, {{"SDL_VIDEODRIVER", ""}});
+  ASSERT_TRUE(WIFEXITED(r.status)) << r.err;  // it quit by itself, not on the test's signal
+  EXPECT_NE(WEXITSTATUS(r.status), 0);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 15);
+  EXPECT_NE(r.err.find("Velmora: no display to show the pond on"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Velmora perf"), std::string::npos);
+}
+
 TEST_F(AppRun, WithoutShadersItLogsAndFails) {
   const fs::path exe = dir / "velmora-bin";
   fs::copy_file(VELMORA_EXE, exe);
   fs::permissions(exe, fs::perms::owner_all);
-  const RunResult r = runVelmora(exe.string(), dir, "", 10);
+  const RunResult r = runVelmora({exe.string()}, dir, "", 10);
   ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
   EXPECT_NE(WEXITSTATUS(r.status), 0);
   EXPECT_NE(r.err.find("Velmora: could not load the shaders from the app bundle.\n"), std::string::npos)
       << r.err;
+}
+
+TEST_F(AppRun, DamagedSettingsNeitherAbortNorBlockTheStart) {
+  const fs::path file = dir / "velmora" / "defaults.plist";
+  const fs::path data = VELM_SETTINGS_DATA;
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"XML, NUL in a string", [&] { fs::copy_file(data / "nul-in-string.plist", file); }},
+      {"binary, NUL in a key", [&] { fs::copy_file(data / "nul-in-key.bplist", file); }},
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+      {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir / "velmora");
+    fs::create_directories(dir / "velmora");
+    c.make();
+    // The renderer's construction comes after the settings; its line shows the start went past them.
+    const RunResult r = runVelmora({VELMORA_EXE}, dir, "Velmora: could not build the fish renderer.", 8);
+    ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
+    EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
+    EXPECT_EQ(r.err.find("Assertion"), std::string::npos) << r.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "velmora"), fs::directory_iterator{}), 1);
+  }
+}
+
+TEST_F(AppRun, AShaderFifoFailsTheStartWithItsLine) {
+  const fs::path exe = dir / "velmora-bin";
+  fs::copy_file(VELMORA_EXE, exe);
+  fs::permissions(exe, fs::perms::owner_all);
+  fs::copy(fs::path(VELMORA_EXE).parent_path() / "resources", dir / "resources", fs::copy_options::recursive);
+  fs::remove(dir / "resources" / "shaders" / "velm_quad.glsl");
+  ASSERT_EQ(mkfifo((dir / "resources" / "shaders" / "velm_quad.glsl").c_str(), 0600), 0);
+  const RunResult r = runVelmora({exe.string()}, dir, "", 10);
+  ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
+  EXPECT_NE(WEXITSTATUS(r.status), 0);
+  EXPECT_NE(r.err.find("Velmora: could not load the shaders from the app bundle.\n"), std::string::npos)
+      << r.err;
+}
+
+// A driver below 3.3 under the offscreen driver, and one that the X server refuses (indirect GLX under
+// Xvfb makes Xlib report a protocol error, whose default handler would end the process without a word).
+TEST_F(AppRun, WithoutOpenGl33ItSaysSoAndFails) {
+  const std::string line = "Velmora: OpenGL 3.3 is not available.\n";
+  const RunResult old = runVelmora({VELMORA_EXE}, dir, "", 15,
+                                   {{"LIBGL_ALWAYS_SOFTWARE", "1"}, {"MESA_GL_VERSION_OVERRIDE", "2.1"}});
+  ASSERT_TRUE(WIFEXITED(old.status)) << old.err;
+  EXPECT_NE(WEXITSTATUS(old.status), 0);
+  EXPECT_NE(old.err.find(line), std::string::npos) << old.err;
+  const char* xvfb = "/usr/bin/xvfb-run";
+  if (access(xvfb, X_OK) != 0) GTEST_SKIP() << "no xvfb-run";
+  const RunResult x = runVelmora({xvfb, "-a", "-s", "-screen 0 1280x720x24", VELMORA_EXE}, dir, "", 30,
+                                 {{"SDL_VIDEODRIVER", "x11"}, {"LIBGL_ALWAYS_INDIRECT", "1"}});
+  ASSERT_TRUE(WIFEXITED(x.status)) << x.err;
+  EXPECT_NE(WEXITSTATUS(x.status), 0);
+  EXPECT_NE(x.err.find(line), std::string::npos) << x.err;
+  EXPECT_EQ(x.err.find("X Error of failed request"), std::string::npos) << x.err;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "app/VelmSettings.h"
 #include "platform/PrefsFile.h"
+#include "tests/support/EnvGuard.h"
 
 namespace velm {
 namespace {
@@ -154,9 +155,9 @@ TEST_F(SettingsFile, RoundTripKeepsPerfAndDropsTheOldMurkKey) {
   ASSERT_TRUE(s.save(path));
   const VelmSettings back = VelmSettings::load(path);
   EXPECT_EQ(back, s);
-  const auto root = PrefsFile::read(path);
-  ASSERT_TRUE(root);
-  const PrefValue* d = root->find("velmora.settings");
+  const PrefsFile::Contents file = PrefsFile::read(path);
+  ASSERT_EQ(file.state, PrefsFile::State::Ok);
+  const PrefValue* d = file.root.find("velmora.settings");
   ASSERT_TRUE(d);
   EXPECT_EQ(d->dict.size(), 7u);
   EXPECT_FALSE(d->find("murk"));
@@ -178,26 +179,15 @@ TEST_F(SettingsFile, MissingOrCorruptFilesGiveDefaultsAndAreNotTouchedByLoading)
     EXPECT_EQ(VelmSettings::load(path), VelmSettings{});
     EXPECT_EQ(readRaw(), bad);
   }
-  // A setting change replaces the corrupt file with a good one.
-  VelmSettings s;
-  s.density = 0.9;
-  ASSERT_TRUE(s.save(path));
-  EXPECT_EQ(VelmSettings::load(path).density, 0.9);
 }
 
 TEST_F(SettingsFile, DefaultPathFollowsXdgConfigHome) {
-  const char* old = std::getenv("XDG_CONFIG_HOME");
-  const std::string keep = old ? old : "";
-  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  const test::EnvGuard home("XDG_CONFIG_HOME", dir.c_str());
   EXPECT_EQ(PrefsFile::defaultPath(), (dir / "velmora" / "defaults.plist").string());
   VelmSettings s;
   s.size = 2.75;
   s.save();
   EXPECT_EQ(VelmSettings::load().size, 2.75);
-  if (old)
-    setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
-  else
-    unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

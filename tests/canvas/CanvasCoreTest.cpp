@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "canvas/Canvas.h"
-#include "canvas/DepthLayers.h"
+#include "model/DepthLayers.h"
 #include "tests/canvas/CanvasTestUtil.h"
 
 namespace velm {

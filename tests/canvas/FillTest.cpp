@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
 
 #include "canvas/Canvas.h"
 #include "canvas/Triangulator.h"
@@ -16,14 +17,34 @@ using test::polygonArea;
 using test::pos;
 using test::trianglesArea;
 
-// The ear clipper as a plain rescan from the first corner after every ear, for comparison.
-std::vector<Tri> rescanEarClip(const std::vector<Vec2>& p, int s, int n) {
+// The ear clipper as a plain rescan from the first corner after every ear, for comparison. Corners
+// without area are dropped first in the same walk (step back after each removal), and points on a
+// corner's border block it. `plain`: the rule before either, strictly inside points only, nothing dropped.
+std::vector<Tri> rescanEarClip(const std::vector<Vec2>& p, int s, int n, bool plain = false) {
   double A = 0;
   for (int k = 0; k < n; ++k) A += cross(p[s + k], p[s + (k + 1) % n]);
   const bool positive = A > 0;
   std::vector<int> ear(n);
   std::iota(ear.begin(), ear.end(), s);
   std::vector<Tri> out;
+  std::size_t i = 0, end = 0;
+  bool again = false;
+  do {
+    if (plain) break;
+    again = false;
+    const std::size_t m = ear.size();
+    const Vec2 Pp = p[ear[(i + m - 1) % m]], Pc = p[ear[i]], Pn = p[ear[(i + 1) % m]];
+    const double cr = cross(Pc - Pp, Pn - Pp);
+    if (!(cr > 1e-12 || cr < -1e-12)) {
+      ear.erase(ear.begin() + static_cast<std::ptrdiff_t>(i));
+      if (ear.size() < 3) return out;
+      i = end = i == 0 ? ear.size() - 1 : i - 1;
+      again = true;
+    } else {
+      i = (i + 1) % m;
+    }
+  } while (again || i != end);
+  auto same = [](Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; };
   while (ear.size() > 3) {
     const int m = static_cast<int>(ear.size());
     bool found = false;
@@ -37,7 +58,11 @@ std::vector<Tri> rescanEarClip(const std::vector<Vec2>& p, int s, int n) {
         if (idx == a || idx == b || idx == c) continue;
         const Vec2 X = p[idx];
         const double d1 = cross(Pc - Pp, X - Pp), d2 = cross(Pn - Pc, X - Pc), d3 = cross(Pp - Pn, X - Pn);
-        if (positive ? (d1 > 0 && d2 > 0 && d3 > 0) : (d1 < 0 && d2 < 0 && d3 < 0)) {
+        const bool in =
+            plain ? (positive ? (d1 > 0 && d2 > 0 && d3 > 0) : (d1 < 0 && d2 < 0 && d3 < 0))
+                  : (positive ? (d1 >= 0 && d2 >= 0 && d3 >= 0) : (d1 <= 0 && d2 <= 0 && d3 <= 0)) &&
+                        !same(X, Pp) && !same(X, Pc) && !same(X, Pn);
+        if (in) {
           blocked = true;
           break;
         }
@@ -146,6 +171,10 @@ TEST(CanvasFill, EarClipperMatchesAFullRescan) {
     if (tr.run(p, 0, n, tris, c)) continue;
     ++compared;
     ASSERT_EQ(tris, rescanEarClip(p, 0, n)) << "iteration " << iter;
+    // Random real coordinates put no point on a corner's border: the result is what the plain rule gave.
+    if (iter % 4 != 2) {
+      ASSERT_EQ(tris, rescanEarClip(p, 0, n, true)) << "iteration " << iter;
+    }
   }
   EXPECT_GT(compared, 300);
 }
@@ -176,6 +205,132 @@ TEST(CanvasFill, RandomSimplePolygonsAreCoveredExactly) {
     EXPECT_NEAR(trianglesArea(v), want, 1e-5 * want);
   }
   EXPECT_GT(earClipped, 100);
+}
+
+// A closed space-filling outline: the 1024 points of a Hilbert curve on a 32 x 32 grid, from (0, 0) to
+// (31, 0), closed below the grid through (31, -1) and (0, -1). Simple, with long collinear runs and many
+// points lying exactly on the diagonals an ear clipper considers.
+std::vector<Vec2> hilbertOutline(int order) {
+  const int side = 1 << order;
+  std::vector<Vec2> p;
+  for (int d = 0; d < side * side; ++d) {
+    int x = 0, y = 0;
+    for (int s = 1, t = d; s < side; s *= 2, t /= 4) {
+      const int rx = 1 & (t / 2), ry = 1 & (t ^ rx);
+      if (ry == 0) {
+        if (rx == 1) {
+          x = s - 1 - x;
+          y = s - 1 - y;
+        }
+        std::swap(x, y);
+      }
+      x += s * rx;
+      y += s * ry;
+    }
+    p.push_back({double(x), double(y)});
+  }
+  p.push_back({double(side - 1), -1});
+  p.push_back({0, -1});
+  return p;
+}
+
+// A comb: a base with a point at every unit, teeth whose tips and gaps line up, so the diagonals between
+// tips and between gap bottoms run through other points.
+std::vector<Vec2> comb(int teeth) {
+  std::vector<Vec2> p;
+  for (int x = 0; x <= 2 * teeth; ++x) p.push_back({double(x), 0});
+  for (int k = teeth; k > 0; --k) {
+    const double x1 = 2 * k, x0 = 2 * k - 1;
+    p.push_back({x1, 6});
+    p.push_back({x0, 6});
+    p.push_back({x0, 1});
+    p.push_back({x0 - 1, 1});
+  }
+  p.back() = {0, 6};  // the last gap is the left edge
+  return p;
+}
+
+// A zigzag band: a sawtooth top over a flat bottom, each straight stretch split into several points.
+std::vector<Vec2> zigzag(int teeth, int split) {
+  std::vector<Vec2> p;
+  for (int k = 0; k <= teeth * split; ++k) p.push_back({double(k) / split * 2, 0});
+  for (int k = teeth; k > 0; --k)
+    for (int j = 0; j < 2 * split; ++j) {
+      const double u = double(j) / split;  // 0..2 over one tooth, right to left
+      p.push_back({2 * k - u, u <= 1 ? 3 + 2 * u : 3 + 2 * (2 - u)});
+    }
+  return p;
+}
+
+// Every point repeated `times` times in place.
+std::vector<Vec2> repeated(const std::vector<Vec2>& p, int times) {
+  std::vector<Vec2> q;
+  for (const Vec2 v : p)
+    for (int k = 0; k < times; ++k) q.push_back(v);
+  return q;
+}
+
+// Whether q lies inside the polygon (crossing number; q must not lie on an edge).
+bool insidePolygon(const std::vector<Vec2>& p, Vec2 q) {
+  bool in = false;
+  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+    if ((p[i].y > q.y) != (p[j].y > q.y) &&
+        q.x < p[i].x + (q.y - p[i].y) * (p[j].x - p[i].x) / (p[j].y - p[i].y))
+      in = !in;
+  return in;
+}
+
+// Simple outlines with collinear runs, points on the ears' diagonals and repeated points: the triangles
+// cover each point of the polygon exactly once, so their areas add up to the polygon's.
+TEST(CanvasFill, CollinearAndRepeatedPointsAreCoveredExactlyOnce) {
+  struct Case {
+    const char* name;
+    std::vector<Vec2> pts;
+  };
+  std::vector<Case> cases = {
+      {"hilbert 1026", hilbertOutline(5)},
+      {"hilbert 66", hilbertOutline(3)},
+      {"comb", comb(6)},
+      {"zigzag", zigzag(5, 3)},
+      {"comb with repeats", repeated(comb(4), 3)},
+      {"hilbert with repeats", repeated(hilbertOutline(3), 2)},
+  };
+  for (std::size_t k = 0, n = cases.size(); k < n; ++k) {
+    std::vector<Vec2> r = cases[k].pts;
+    std::reverse(r.begin(), r.end());
+    cases.push_back({"reversed", r});
+  }
+  test::SeededRandom seed(5);
+  Triangulator tr;
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const std::vector<Vec2>& p = cases[k].pts;
+    const std::string name = std::string(cases[k].name) + " #" + std::to_string(k);
+    std::vector<Tri> tris;
+    Vec2 c;
+    EXPECT_FALSE(tr.run(p, 0, static_cast<int>(p.size()), tris, c)) << name;
+    const double want = std::fabs(polygonArea(p));
+    EXPECT_NEAR(trisArea(p, tris, c), want, 1e-9 * want) << name;
+    Canvas cv(test::kLayers);  // and so through the canvas's fill
+    cv.layer = test::kSharp;
+    test::polygonPath(cv, p);
+    cv.fill();
+    EXPECT_NEAR(trianglesArea(cv.layers()[test::kSharp]), want, 1e-6 * want) << name;
+    // Sample points (off the grid lines) are covered once inside the outline and never outside it.
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (const Vec2 v : p) {
+      x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+    }
+    for (int s = 0; s < 300; ++s) {
+      const Vec2 q{std::floor(rnd(x0, x1)) + 0.25 + 0.5 * R(), std::floor(rnd(y0, y1)) + 0.3 + 0.4 * R()};
+      int hits = 0;
+      for (const Tri& t : tris) {
+        const double d1 = area2(p[t.a], p[t.b], q), d2 = area2(p[t.b], p[t.c], q),
+                     d3 = area2(p[t.c], p[t.a], q);
+        hits += (d1 > 0 && d2 > 0 && d3 > 0) || (d1 < 0 && d2 < 0 && d3 < 0);
+      }
+      ASSERT_EQ(hits, insidePolygon(p, q) ? 1 : 0) << name << " at " << q.x << ", " << q.y;
+    }
+  }
 }
 
 TEST(CanvasFill, RectangleIsFannedFromItsCentreInOrder) {
@@ -285,7 +440,7 @@ TEST(CanvasFill, FigureEightFillsBothLobes) {
   }
   c.fill();
   const auto& v = c.layers()[3];
-  EXPECT_EQ(v.size(), 3u * 14);
+  EXPECT_EQ(v.size(), 3u * 12);  // the two points at the crossing run straight through: dropped
   EXPECT_TRUE(covered(v, {5, 0.5}));
   EXPECT_TRUE(covered(v, {-5, -0.5}));
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/Random.h"
+#include "tests/support/SeedGuard.h"
 
 namespace velm {
 namespace {
@@ -95,7 +96,7 @@ TEST(HydraTlw, SizeAndRegrowth) {
 TEST(AmoebaPods, RangesAndDeterminism) {
   Obj o = organism([](Spec&) {});
   o.r = 30;
-  rngSeed = 7;
+  test::SeedGuard seed(7);
   for (int trial = 0; trial < 4000; ++trial) {
     o.seed = rnd(0, 10);
     o.ph = rnd(0, 500);
@@ -113,7 +114,6 @@ TEST(AmoebaPods, RangesAndDeterminism) {
     const auto again = amoebaPods(o);
     for (std::size_t i = 0; i < pods.size(); ++i) ASSERT_EQ(again[i].length, pods[i].length);
   }
-  rngSeed = 0;
 }
 
 TEST(AmoebaPods, FirstPodFollowsItsCycle) {

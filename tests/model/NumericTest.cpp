@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/Random.h"
+#include "tests/support/SeedGuard.h"
 
 namespace velm {
 namespace {
@@ -64,12 +65,11 @@ TEST(Numeric, AngWrapsByWholeTurns) {
   EXPECT_EQ(ang(PI), PI);
   EXPECT_EQ(ang(-PI), -PI);
   EXPECT_TRUE(std::isnan(ang(kNaN)));
-  rngSeed = 99;
+  test::SeedGuard seed(99);
   for (int i = 0; i < 20000; ++i) {
     const double x = rnd(-200, 200);
     ASSERT_EQ(ang(x), stepwise(x)) << x;
   }
-  rngSeed = 0;
 }
 
 TEST(Numeric, AngReturnsForHugeAndInfiniteInput) {

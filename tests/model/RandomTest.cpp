@@ -2,6 +2,7 @@
 
 #include "model/BodyShape.h"
 #include "tests/support/AllocCounter.h"
+#include "tests/support/SeedGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
 // Restores the unseeded state after each test, as the application runs.
 class RandomTest : public ::testing::Test {
  protected:
-  void TearDown() override { rngSeed = 0; }
+  test::SeedGuard unseeded_{0};
 };
 
 TEST_F(RandomTest, SeededSequenceMatchesSplitMix64) {

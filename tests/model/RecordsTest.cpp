@@ -60,7 +60,7 @@ TEST(ObjRecord, NewRecordHoldsEveryDefault) {
   EXPECT_EQ(name(o.st), "live");
   EXPECT_EQ(o.mode, MealMode::none);
   EXPECT_EQ(o.vst, VisitState::none);
-  EXPECT_TRUE(o.type.empty() && o.kind.empty());
+  EXPECT_TRUE(o.type.empty() && o.kind == SceneryKind::none);
   EXPECT_FALSE(o.d);
   EXPECT_FALSE(o.nT);
   EXPECT_EQ(o.side, 0);
@@ -99,8 +99,19 @@ TEST(ObjRecord, CopyIsIndependent) {
 
 TEST(ObjRecordDeathTest, SpeciesOfSceneryItemStopsNamingIt) {
   Obj o;
-  o.kind = "grain";
+  o.kind = SceneryKind::grain;
   EXPECT_DEATH(o.spec(), "grain");
+}
+
+TEST(ObjRecord, SceneryKindsRoundTripThroughTheirTexts) {
+  for (std::size_t i = 0; i < SCENERY_KIND_COUNT; ++i) {
+    const auto k = static_cast<SceneryKind>(i);
+    ASSERT_EQ(parseSceneryKind(name(k)), k) << name(k);
+  }
+  EXPECT_EQ(name(SceneryKind::airbub), "airbub");  // the last kind keeps its text
+  EXPECT_EQ(name(static_cast<SceneryKind>(SCENERY_KIND_COUNT)), "");
+  EXPECT_FALSE(parseSceneryKind("Grain"));
+  EXPECT_FALSE(parseSceneryKind("slosh"));  // an effect, not a scenery kind
 }
 
 TEST(Particles, DebrisColourClassFollowsPositionHash) {

@@ -28,7 +28,7 @@ TEST_F(PainterCull, MarginsFollowBodyLengthStalkAndNeck) {
   EXPECT_TRUE(Painter::offScreen(o, w));
 
   Obj item;  // scenery: no species, margin 30 + 3 r
-  item.kind = "grain";
+  item.kind = SceneryKind::grain;
   item.r = 20;
   item.x = 50;
   item.y = -89;

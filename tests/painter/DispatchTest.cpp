@@ -74,7 +74,7 @@ TEST_F(PainterDispatch, ShellDrawsTheEmptyFrustule) {
   Obj live = make("diatom");
   live.vr = false;
   Obj shell;
-  shell.kind = "shell";
+  shell.kind = SceneryKind::shell;
   shell.r = live.r;
   shell.vr = false;
   shell.empty = 1;

@@ -37,6 +37,14 @@ TEST(PainterLayers, DepthPlacesIntoOneLayerOrCrossFadesTwo) {
       {-0.95, {{0, 1}}},              // g = 0.1: inside the first 0.2 of the step
       {0.5, {{2, 0.5}, {3, 0.5}}},    // g = 2.5
       {kNaN, {{2, 1}}},               // a NaN depth counts as the focus
+      // Asymmetric points of the cross-fade window (wholly lower for the first 0.2 of a step, a fade
+      // over the next 0.6, wholly upper for the last 0.2): a changed window moves these weights.
+      {-0.85, {{0, 5.0 / 6}, {1, 1.0 / 6}}},  // g = 0.3
+      {-0.65, {{0, 1.0 / 6}, {1, 5.0 / 6}}},  // g = 0.7
+      {-0.55, {{1, 1}}},                      // g = 0.9: past the fade, wholly the upper layer
+      {-0.325, {{1, 0.75}, {2, 0.25}}},       // g = 1.35
+      {0.3, {{2, 5.0 / 6}, {3, 1.0 / 6}}},    // g = 2.3
+      {0.9, {{3, 1}}},                        // g = 2.9
   };
   Painter p;
   for (const SplitCase& c : cases) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "PainterFixture.h"
+#include "tests/support/SeedGuard.h"
 #include "painter/ParallelPainter.h"
 #include "tests/support/AllocCounter.h"
 
@@ -22,11 +23,12 @@ class PainterParallel : public PainterTest {
  protected:
   void SetUp() override {
     PainterTest::SetUp();
-    rngSeed = 4242;
-    pond_ = std::make_unique<VelmSim>();
-    pond_->density = 0.5;
-    pond_->resize(1280, 720);
-    rngSeed = 0;
+    {
+      const test::SeedGuard seed(4242);
+      pond_ = std::make_unique<VelmSim>();
+      pond_->density = 0.5;
+      pond_->resize(1280, 720);
+    }
     gNow = 0;
     gStep = 0.3;
     ParallelPainter::setClock(testClock);
@@ -102,11 +104,12 @@ TEST_F(PainterParallel, SerialAndParallelFramesAreIdentical) {
 }
 
 TEST_F(PainterParallel, LoadMeterSwitchesWithHysteresisAndRefreshesEverySixtiethFrame) {
-  rngSeed = 5;
   VelmSim small;
-  small.density = 0.5;
-  small.resize(300, 200);
-  rngSeed = 0;
+  {
+    const test::SeedGuard seed(5);
+    small.density = 0.5;
+    small.resize(300, 200);
+  }
   ParallelPainter pp(2);
   int frame = 0;
   pp.paintFrame(small, 2);

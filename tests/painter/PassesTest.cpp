@@ -87,7 +87,7 @@ TEST_F(PainterPasses, FragmentsAreCulledAtTheMarginAndClumpsCutFartherLayers) {
   EXPECT_EQ(p.ctx.vertexTotal(), 0);
 
   Obj clump;
-  clump.kind = "clump";
+  clump.kind = SceneryKind::clump;
   clump.x = 100;
   clump.y = 100;
   for (int i = 0; i < 12; ++i) clump.cp.push_back({10 * std::cos(i * 0.52), 10 * std::sin(i * 0.52)});

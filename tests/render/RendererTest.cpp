@@ -79,7 +79,7 @@ class RendererTest : public GpuTest {
     screen = GpuTexture::make(GpuFormat::RGBA8, 96, 64);
   }
   void TearDown() override { rngSeed = 0; }
-  std::unique_ptr<VelmRenderer> make(VelmSettings s = {}, bool reduceMotion = false, bool realStep = false) {
+  std::unique_ptr<VelmRenderer> make(RenderSettings s = {}, bool reduceMotion = false, bool realStep = false) {
     VelmRenderer::Hooks h;
     h.clock = [this] { return now; };
     h.power = [this] { return power; };
@@ -149,7 +149,7 @@ TEST_F(RendererTest, PowerIsReadOnTheFirstFrameAndThenEveryFiveSeconds) {
 }
 
 TEST_F(RendererTest, SeedingFollowsSettingsAndReduceMotion) {
-  VelmSettings s;
+  RenderSettings s;
   s.fish = 4.4;
   s.density = 0.3;
   auto r = make(s);
@@ -177,8 +177,7 @@ TEST_F(RendererTest, ApplyTouchesOnlyWhatChanged) {
   frame(*r, 160, 80);
   const double W = r->sim().W, next = r->sim().fish.next;
   const std::size_t n = r->sim().ents.size();
-  VelmSettings s = r->settings();
-  s.volume = 0.9;
+  RenderSettings s = r->settings();
   s.murk = 0;
   r->apply(s);
   EXPECT_EQ(r->sim().W, W);
@@ -239,7 +238,7 @@ TEST_F(RendererTest, OddSizesAndRapidResizesNeverCrashOrLeakTextures) {
 }
 
 TEST_F(RendererTest, ZoomOrScaleChangesMakeNewBlurKernels) {
-  auto r = make(VelmSettings{}, false, true);
+  auto r = make(RenderSettings{}, false, true);
   frame(*r, 96, 64);
   now += 0.03;
   frame(*r, 96, 64);
@@ -248,7 +247,7 @@ TEST_F(RendererTest, ZoomOrScaleChangesMakeNewBlurKernels) {
   now += 0.03;
   frame(*r, 96, 64);
   EXPECT_EQ(r->passes().kernelsMade(), made);  // cached
-  VelmSettings s = r->settings();
+  RenderSettings s = r->settings();
   s.size = 2.5;
   r->apply(s);
   now += 0.03;
@@ -257,7 +256,7 @@ TEST_F(RendererTest, ZoomOrScaleChangesMakeNewBlurKernels) {
 }
 
 TEST_F(RendererTest, FrameLoopAllocatesNothingAfterWarmUp) {
-  auto r = make(VelmSettings{}, false, false);
+  auto r = make(RenderSettings{}, false, false);
   for (int i = 0; i < 6; ++i) {
     now += 0.033;
     frame(*r, 96, 64);
@@ -285,7 +284,7 @@ double sharpness(const std::vector<float>& img, int w, int h) {
 }
 
 TEST_F(RendererTest, SeededFrameHasASharpFocalLayerOverBlurredOnes) {
-  VelmSettings s;
+  RenderSettings s;
   s.murk = 0;
   s.density = 0.8;
   auto r = make(s, false, true);

@@ -257,7 +257,7 @@ TEST_F(Meal, ShelledPreyLeavesItsShell) {
   w.eat(arc, prey);
   run(*prey);
   ASSERT_EQ(w.env.size(), 1u);
-  EXPECT_EQ(w.env[0]->kind, "shell");
+  EXPECT_EQ(w.env[0]->kind, SceneryKind::shell);
   EXPECT_EQ(w.env[0]->empty, 1);
   EXPECT_EQ(w.env[0]->r, prey->r);
 }

@@ -10,16 +10,11 @@
 
 #include "model/Random.h"
 #include "sim/VelmSim.h"
+#include "tests/support/SeedGuard.h"
 
 namespace velm::test {
 
-// Seeds the random source for the life of the object and restores the system source afterwards.
-struct SeedScope {
-  explicit SeedScope(std::uint64_t seed) { rngSeed = seed; }
-  ~SeedScope() { rngSeed = 0; }
-  SeedScope(const SeedScope&) = delete;
-  SeedScope& operator=(const SeedScope&) = delete;
-};
+using SeedScope = SeedGuard;
 
 // Draws made since the seed was `before`: every draw adds the SplitMix64 increment to the seed.
 inline std::uint64_t drawsSince(std::uint64_t before) {

@@ -1,49 +1,253 @@
-// snapshot: paints one frame of a seeded pond (or one posed species) with the painters and writes the
-// four depth layers, rasterised on the CPU and composited in order, as a PNG. No window needed.
+// snapshot: renders what the window shows into a PNG, headless (EGL without a display), through the real
+// renderer: the world at the window's zoom for the size, the four depth layers with depth of field, the
+// murk fog and the final composite.
 //
-//   snapshot [--size WxH] [--density D] [--seed N] [--time T] [--species KEY] [--scale S] [--noblur]
-//            [--out FILE]
+//   snapshot [--size WxH] [--density D] [--seed N] [--time T] [--murk M] [--scale S] [--noblur]
+//            [--species KEY] [--sheet] [--out FILE]
 //
-// A pond is stepped for T seconds (default 3) before it is painted: new organisms fade in over their
-// first second, so a pond painted straight after seeding would show none of them.
+// A pond is stepped for T seconds (default 3) before it is shown: new organisms fade in over their first
+// second, so a pond shown straight after seeding would show none of them. The last half second runs
+// frame by frame through the renderer, so the fog has moved as it does in the window.
+//
+// --sheet makes a contact sheet instead: every species whose posed picture draws something, posed by the
+// field-guide critter at two phases, in a labelled grid; --size then gives the size of one cell. With
+// --species KEY only that species is posed (at t = 3 without --sheet, filling the picture). An unknown key
+// or one that draws nothing is an error. --scale S renders S device pixels per point.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/VelmSettings.h"
 #include "model/Random.h"
 #include "painter/GuideCritter.h"
 #include "painter/Painter.h"
-#include "painter/ParallelPainter.h"
-#include "platform/LayerRaster.h"
+#include "platform/CairoImage.h"
+#include "platform/EglHeadless.h"
+#include "platform/GpuTexture.h"
+#include "platform/ShaderLibrary.h"
+#include "render/PondPasses.h"
+#include "render/PondPipelines.h"
+#include "render/VelmRenderer.h"
+#include "render/VelmUniforms.h"
 #include "sim/VelmSim.h"
 
 namespace {
 
 struct Options {
-  double w = 1280, h = 720, density = 0.5, scale = 1, time = 3;
+  double w = 0, h = 0, density = 0.5, scale = 1, time = 3, murk = 0.75;
   unsigned long long seed = 1;
   std::string species, out = "snapshot.png";
-  bool blur = true;
+  bool blur = true, sheet = false;
 };
 
 int usage() {
   std::fprintf(stderr,
-               "usage: snapshot [--size WxH] [--density D] [--seed N] [--time T] [--species KEY] [--scale S] "
-               "[--noblur] [--out FILE]\n");
+               "usage: snapshot [--size WxH] [--density D] [--seed N] [--time T] [--murk M] [--scale S] "
+               "[--noblur] [--species KEY] [--sheet] [--out FILE]\n");
   return 2;
 }
 
-// Rasterises the layers of one set of canvases, given per layer as vertices and runs.
-void addLayer(velm::LayerRaster& img, const std::vector<velm::VelmVertex>& v,
-              const std::vector<velm::ModeRun>& runs) {
-  std::vector<std::int64_t> first;
-  std::vector<std::uint8_t> erase;
-  for (const velm::ModeRun& r : runs) {
-    first.push_back(r.first);
-    erase.push_back(r.erase ? 1 : 0);
+// The sheet's cells: the picture above, the label band below.
+constexpr double kLabelBand = 22;
+constexpr int kSheetColumns = 4;  // species per row, each in two cells
+constexpr double kSheetPhases[2] = {0.7, 3.1};
+
+// Whether a posed picture adds visible light anywhere (alpha above 0.04 and some colour).
+bool drawsSomething(const velm::Canvas& c) {
+  for (const auto& layer : c.layers())
+    for (const velm::VelmVertex& v : layer)
+      if (v.a > 0.04f && v.r + v.g + v.b > 0) return true;
+  return false;
+}
+
+bool writeImage(const velm::GpuTexture& screen, const Options& op, velm::CairoImage& img) {
+  if (!img.setPixels(screen.read(), true)) {
+    std::fprintf(stderr, "snapshot: the read-back has the wrong size\n");
+    return false;
   }
-  img.drawLayer(reinterpret_cast<const float*>(v.data()), v.size(), first.data(), erase.data(), first.size());
+  if (!img.writePng(op.out)) {
+    std::fprintf(stderr, "snapshot: could not write %s\n", op.out.c_str());
+    return false;
+  }
+  std::printf("wrote %s (%d x %d)\n", op.out.c_str(), img.width(), img.height());
+  return true;
+}
+
+int pond(const velm::ShaderLibrary& lib, const Options& op) {
+  const double w = op.w > 0 ? op.w : 1280, h = op.h > 0 ? op.h : 720;
+  velm::VelmSettings settings;
+  settings.density = op.density;
+  settings.murk = op.murk;
+  settings.blur = op.blur;
+  double now = 0;
+  velm::VelmRenderer::Hooks hooks;
+  hooks.clock = [&now] { return now; };
+  hooks.step = [](velm::VelmSim& sim, double dt) { sim.update(dt); };
+  std::string error;
+  auto renderer = velm::VelmRenderer::make(lib, settings.render(), std::move(hooks), error);
+  if (!renderer) {
+    std::fprintf(stderr, "snapshot: no renderer: %s\n", error.c_str());
+    return 1;
+  }
+  velm::VelmRenderer::View view;
+  view.pointsW = w;
+  view.pointsH = h;
+  view.backing = op.scale;
+  view.pixelW = static_cast<int>(std::lround(w * op.scale));
+  view.pixelH = static_cast<int>(std::lround(h * op.scale));
+  auto screen = velm::GpuTexture::make(velm::GpuFormat::RGBA8, view.pixelW, view.pixelH);
+  if (!screen) {
+    std::fprintf(stderr, "snapshot: no %d x %d image\n", view.pixelW, view.pixelH);
+    return 1;
+  }
+  // The first frame fits the world to the view; then most of the time is stepped without pictures, and
+  // the last half second frame by frame as the window would.
+  renderer->drawFrame(view, *screen);
+  constexpr double kFrame = 1.0 / 30;
+  const double framed = std::min(op.time, 0.5);
+  for (double t = 0; t + 1e-9 < op.time - framed; t += kFrame) renderer->sim().update(kFrame);
+  const int frames = std::max(1, static_cast<int>(std::lround(framed / kFrame)));
+  for (int i = 0; i < frames; ++i) {
+    now += kFrame;
+    if (!renderer->drawFrame(view, *screen)) {
+      std::fprintf(stderr, "snapshot: the frame was not drawn\n");
+      return 1;
+    }
+  }
+  const velm::VelmSim& sim = renderer->sim();
+  std::size_t live = 0;
+  for (const auto& o : sim.ents) live += o && o->st == velm::LifeState::live;
+  std::printf("world %.0f x %.0f at zoom %.2f: %zu organisms (%zu live), %zu scenery items, %lld vertices\n",
+              sim.W, sim.H, renderer->zoom(), sim.ents.size(), live, sim.env.size(),
+              static_cast<long long>(renderer->lastVertices()));
+  velm::CairoImage img(view.pixelW, view.pixelH);
+  return writeImage(*screen, op, img) ? 0 : 1;
+}
+
+int sheet(const velm::ShaderLibrary& lib, const Options& op) {
+  velm::VelmSim sim;
+  std::vector<std::string> keys;
+  if (!op.species.empty()) {
+    if (!sim.find(op.species)) {
+      std::fprintf(stderr, "snapshot: no species \"%s\" in the catalogue\n", op.species.c_str());
+      return 2;
+    }
+    keys.push_back(op.species);
+  } else {
+    keys = sim.ORDER;
+  }
+  const bool single = !op.sheet;  // one species filling the picture
+  const double cw = op.w > 0 ? op.w : (single ? 1280 : 240), ch = op.h > 0 ? op.h : (single ? 720 : 180);
+  const double pictureH = single ? ch : ch - kLabelBand;
+  std::vector<double> phases(kSheetPhases, kSheetPhases + 2);
+  if (single) phases = {3};
+
+  // The species whose posed picture draws something. Each critter is made from the same seed, so it
+  // looks as it would alone.
+  velm::Painter painter;
+  auto posed = [&](const std::string& key, double t, double w, double h) {
+    velm::rngSeed = op.seed == 0 ? 1 : op.seed;
+    velm::GuideCritter critter(sim, key, {});
+    painter.paintGuide(critter, t, w, h, op.scale, 0);
+  };
+  std::vector<std::string> drawn;
+  for (const std::string& key : keys) {
+    bool visible = false;
+    for (double t : phases) {
+      posed(key, t, cw, pictureH);
+      visible = visible || drawsSomething(painter.ctx);
+    }
+    if (visible) {
+      drawn.push_back(key);
+    } else if (!op.species.empty()) {
+      std::fprintf(stderr, "snapshot: \"%s\" has no drawing yet: its posed picture draws nothing\n",
+                   key.c_str());
+      return 3;
+    }
+  }
+  if (drawn.empty()) {
+    std::fprintf(stderr, "snapshot: no species draws anything yet\n");
+    return 3;
+  }
+  const std::size_t cols = single ? 1 : std::min<std::size_t>(kSheetColumns, drawn.size()) * phases.size();
+  const std::size_t cellsUsed = drawn.size() * phases.size();
+  const std::size_t rows = (cellsUsed + cols - 1) / cols;
+  const double W = static_cast<double>(cols) * cw, H = static_cast<double>(rows) * ch;
+  const int pw = static_cast<int>(std::lround(W * op.scale)),
+            ph = static_cast<int>(std::lround(H * op.scale));
+
+  // Every cell into one focal layer, in sheet points, with its erase runs.
+  std::vector<velm::VelmVertex> verts;
+  std::vector<velm::ModeRun> runs;
+  for (std::size_t cell = 0; cell < cellsUsed; ++cell) {
+    posed(drawn[cell / phases.size()], phases[cell % phases.size()], cw, pictureH);
+    const double ox = static_cast<double>(cell % cols) * cw, oy = static_cast<double>(cell / cols) * ch;
+    const std::int64_t base = static_cast<std::int64_t>(verts.size());
+    const auto& modes = painter.ctx.modes()[velm::MID];
+    if (modes.empty() || modes.front().first != 0) runs.push_back({base, false});
+    for (const velm::ModeRun& r : modes) runs.push_back({base + r.first, r.erase});
+    for (velm::VelmVertex v : painter.ctx.layers()[velm::MID]) {
+      v.x = static_cast<float>(v.x + ox);
+      v.y = static_cast<float>(v.y + oy);
+      verts.push_back(v);
+    }
+  }
+
+  // Through the pond's passes: the focal layer multisampled and composited, the fog and the final pass.
+  std::string error;
+  auto passes = velm::PondPasses::make(lib, error);
+  if (!passes) {
+    std::fprintf(stderr, "snapshot: no renderer: %s\n", error.c_str());
+    return 1;
+  }
+  auto screen = velm::GpuTexture::make(velm::GpuFormat::RGBA8, pw, ph);
+  if (!screen || !passes->ensureTargets(pw, ph)) {
+    std::fprintf(stderr, "snapshot: no %d x %d image\n", pw, ph);
+    return 1;
+  }
+  sim.resize(W, H);
+  const std::vector<velm::ModeRun> none;
+  velm::PondPasses::Frame f;
+  f.w = pw;
+  f.h = ph;
+  f.u = velm::frameUniforms(op.scale, pw, ph, 0);
+  f.count[velm::MID] = static_cast<std::int64_t>(verts.size());
+  for (int i = 0; i < velm::NL; ++i) f.runs[i] = i == velm::MID ? &runs : &none;
+  f.murk = op.murk;
+  f.blurScale = op.scale;
+  f.zoom = 1;
+  f.pointsW = W;
+  f.pointsH = H;
+  velm::GpuBuffer* buffer = passes->vertexBuffer(f.count[velm::MID]);
+  if (!buffer) {
+    std::fprintf(stderr, "snapshot: no vertex buffer\n");
+    return 1;
+  }
+  buffer->upload(0, verts.data(), verts.size() * sizeof(velm::VelmVertex));
+  passes->render(f, sim, *screen);
+
+  velm::CairoImage img(pw, ph);
+  if (!img.setPixels(screen->read(), true)) return 1;
+  if (!single) {
+    const double size = 13 * op.scale;
+    for (std::size_t c = 0; c < cellsUsed; ++c) {
+      const std::string& key = drawn[c / phases.size()];
+      char label[96];
+      std::snprintf(label, sizeof label, "%s  t %.1f", key.c_str(), phases[c % phases.size()]);
+      const double x = (static_cast<double>(c % cols) * cw) * op.scale;
+      const double y = (static_cast<double>(c / cols) * ch + ch - 7) * op.scale;
+      img.text(x + (cw * op.scale - img.textWidth(label, size)) / 2, y, label, size, {0.8f, 0.86f, 0.88f, 1});
+    }
+  }
+  if (!img.writePng(op.out)) {
+    std::fprintf(stderr, "snapshot: could not write %s\n", op.out.c_str());
+    return 1;
+  }
+  std::printf("wrote %s (%d x %d): %zu species\n", op.out.c_str(), pw, ph, drawn.size());
+  return 0;
 }
 
 }  // namespace
@@ -56,6 +260,8 @@ int main(int argc, char** argv) {
     const char* v = nullptr;
     if (a == "--noblur") {
       op.blur = false;
+    } else if (a == "--sheet") {
+      op.sheet = true;
     } else if ((a == "--size") && (v = next())) {
       if (std::sscanf(v, "%lfx%lf", &op.w, &op.h) != 2) return usage();
     } else if (a == "--density" && (v = next())) {
@@ -64,6 +270,8 @@ int main(int argc, char** argv) {
       op.seed = std::strtoull(v, nullptr, 10);
     } else if (a == "--time" && (v = next())) {
       op.time = std::atof(v);
+    } else if (a == "--murk" && (v = next())) {
+      op.murk = std::atof(v);
     } else if (a == "--species" && (v = next())) {
       op.species = v;
     } else if (a == "--scale" && (v = next())) {
@@ -74,50 +282,27 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  if (!(op.w >= 16 && op.w <= 8192 && op.h >= 16 && op.h <= 8192 && op.scale > 0 && op.scale <= 8 &&
-        op.time >= 0 && op.time <= 3600))
+  const bool sized = op.w == 0 && op.h == 0;
+  if (!((sized || (op.w >= 16 && op.w <= 8192 && op.h >= 16 && op.h <= 8192)) && op.scale > 0 &&
+        op.scale <= 4 && op.time >= 0 && op.time <= 3600 && op.density >= 0 && op.density <= 1 &&
+        op.murk >= velm::VelmSettings::kMurkLo && op.murk <= velm::VelmSettings::kMurkHi))
     return usage();
   velm::rngSeed = op.seed == 0 ? 1 : op.seed;
-  velm::VelmSim sim;
-  sim.density = op.density;
 
-  const int pw = static_cast<int>(op.w * op.scale), ph = static_cast<int>(op.h * op.scale);
-  velm::LayerRaster img(pw, ph, 1.0);
-  img.clear(0.045, 0.085, 0.1);
-
-  if (!op.species.empty()) {
-    if (!sim.find(op.species)) {
-      std::fprintf(stderr, "snapshot: no species \"%s\"\n", op.species.c_str());
-      return 2;
-    }
-    velm::GuideCritter critter(sim, op.species, {});
-    velm::Painter p;
-    p.paintGuide(critter, 3, op.w * op.scale, op.h * op.scale, 1, 0);
-    for (int L = 0; L < velm::NL; ++L) addLayer(img, p.ctx.layers()[L], p.ctx.modes()[L]);
-  } else {
-    sim.resize(op.w, op.h);
-    for (double t = 0; t < op.time; t += 1.0 / 30) sim.update(1.0 / 30);
-    velm::ParallelPainter pp;
-    pp.setBlur(op.blur);
-    pp.paintFrame(sim, op.scale);
-    std::vector<velm::VelmVertex> v;
-    for (int L = 0; L < velm::NL; ++L) {
-      v.resize(static_cast<std::size_t>(pp.count(L)));
-      pp.copyLayer(L, v.data());
-      // The triangles are in world units: scale them into the picture.
-      for (velm::VelmVertex& q : v) {
-        q.x = static_cast<float>(q.x * op.scale);
-        q.y = static_cast<float>(q.y * op.scale);
-      }
-      addLayer(img, v, pp.modes(L));
-      std::printf("layer %d: %zu vertices\n", L, v.size());
-    }
-    std::printf("%zu organisms, %zu scenery items\n", sim.ents.size(), sim.env.size());
-  }
-  if (!img.writePng(op.out)) {
-    std::fprintf(stderr, "snapshot: could not write %s\n", op.out.c_str());
+  std::string error;
+  const auto gl = velm::EglHeadless::make(error);
+  if (!gl) {
+    std::fprintf(stderr, "snapshot: no headless OpenGL 3.3 context: %s\n", error.c_str());
     return 1;
   }
-  std::printf("wrote %s (%d x %d)\n", op.out.c_str(), pw, ph);
-  return 0;
+  auto lib = velm::ShaderLibrary::load(velm::ShaderLibrary::besideExecutable(),
+                                       velm::PondPipelines::functionNames());
+  if (!lib) lib = velm::ShaderLibrary::load(VELM_SHADER_DIR, velm::PondPipelines::functionNames());
+  if (!lib) {
+    std::fprintf(stderr, "snapshot: could not load the shaders from %s\n", VELM_SHADER_DIR);
+    return 1;
+  }
+  const int rc = op.sheet || !op.species.empty() ? sheet(*lib, op) : pond(*lib, op);
+  velm::CairoImage::releaseFonts();
+  return rc;
 }

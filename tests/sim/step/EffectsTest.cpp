@@ -151,7 +151,7 @@ TEST_F(Effects, BubbleRisesFromBelowPushesNearbyWaterAndLeavesWithOneGloop) {
   ASSERT_TRUE(b);
   ASSERT_EQ(w.env.size(), 1u);
   EXPECT_EQ(w.env[0], b);
-  EXPECT_EQ(b->kind, "airbub");
+  EXPECT_EQ(b->kind, SceneryKind::airbub);
   EXPECT_GT(b->y, w.H);
   EXPECT_LE(b->y, w.H + 50);
   EXPECT_LT(b->vy, -55 + 1e-9);

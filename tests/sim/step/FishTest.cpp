@@ -187,7 +187,7 @@ TEST_F(Fish, FlowStepCarriesEachThingByTheVisitorFlowAtItsPlace) {
   auto o = put("paramecium", 320, 220);
   o->z = 0.5;
   w.deb.emplace_back(500, 100, 1);
-  auto leaf = w.mkEnv("leaf", 200, 300);
+  auto leaf = w.mkEnv(SceneryKind::leaf, 200, 300);
   w.env = {leaf};
   const double ox = o->x, oy = o->y, oa = o->a, lx = leaf->x, lz = leaf->z, la = leaf->a;
   w.fishUpdate(0.04);

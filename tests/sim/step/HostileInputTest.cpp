@@ -43,7 +43,7 @@ const std::vector<Call>& calls() {
       {"driftNear spread", [](VelmSim& w, double v) { w.driftNear(*any(w, "suctorian"), 100, 100, v); }},
       {"mk x", [](VelmSim& w, double v) { w.ents.push_back(w.mk("paramecium", v, 100)); }},
       {"mk y anchored", [](VelmSim& w, double v) { w.ents.push_back(w.mk("vorticella", 100, v)); }},
-      {"mkEnv x", [](VelmSim& w, double v) { w.env.push_back(w.mkEnv("leaf", v, 100)); }},
+      {"mkEnv x", [](VelmSim& w, double v) { w.env.push_back(w.mkEnv(SceneryKind::leaf, v, 100)); }},
       {"dropIn x", [](VelmSim& w, double v) { w.dropIn("euglena", v, 100); }},
       {"dropIn y anchored", [](VelmSim& w, double v) { w.dropIn("vorticella", 100, v); }},
       {"dropIn strength", [](VelmSim& w, double v) { w.dropIn("euglena", 100, 100, v, 0.04); }},
@@ -111,7 +111,7 @@ std::string poisoned(const VelmSim& w) {
   for (const auto& s : w.specks)
     if (bad(s.x, s.y)) return "speck";
   for (const auto& e : w.env)
-    if (bad(e->x, e->y)) return "scenery " + e->kind;
+    if (bad(e->x, e->y)) return "scenery " + std::string(name(e->kind));
   for (const auto& f : w.snow)
     if (bad(f.x, f.y)) return "snow";
   for (const auto& e : w.fx)

@@ -96,7 +96,7 @@ TEST_F(DebrisFeeding, WithoutDebrisAFeederHeadsForAClumpItIsNotInsideAndNeverHun
   b->e = 0.5;
   b->a = 0;
   auto alga = put("chlorella", 302, 200);
-  auto clump = w.mkEnv("clump", 300, 300);
+  auto clump = w.mkEnv(SceneryKind::clump, 300, 300);
   clump->r = 20;
   w.env.push_back(clump);
   step(0.04);
@@ -109,7 +109,7 @@ TEST_F(DebrisFeeding, WithoutDebrisAFeederHeadsForAClumpItIsNotInsideAndNeverHun
   auto c = put("bacteria", 300, 200);
   c->e = 0.5;
   c->a = 0;
-  auto big = w.mkEnv("clump", 300, 210);
+  auto big = w.mkEnv(SceneryKind::clump, 300, 210);
   big->r = 60;
   w.env.push_back(big);
   step(0.04);

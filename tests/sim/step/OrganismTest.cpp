@@ -49,7 +49,7 @@ TEST_F(Walk, TheDyingCrumbleIntoDebrisAndShellsUnlessBinned) {
     else
       EXPECT_GE(w.deb.size(), 5u);
     bool shell = false;
-    for (const auto& e : w.env) shell = shell || e->kind == "shell";
+    for (const auto& e : w.env) shell = shell || e->kind == SceneryKind::shell;
     EXPECT_EQ(shell, c.shell);
   }
 }

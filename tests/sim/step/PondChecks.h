@@ -113,7 +113,7 @@ inline void checkPond(const VelmSim& w, const PondLimits& lim, const std::string
     }
   for (const auto& e : w.env)
     if (!finite(e->x) || !finite(e->y)) {
-      ADD_FAILURE() << "non-finite scenery item " << e->kind;
+      ADD_FAILURE() << "non-finite scenery item " << name(e->kind);
       break;
     }
   EXPECT_LE(w.deb.size(), lim.debris);

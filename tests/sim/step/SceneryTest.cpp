@@ -16,7 +16,7 @@ using Scenery = SimTest;
 
 std::map<std::string, int> kinds(const VelmSim& w) {
   std::map<std::string, int> n;
-  for (const auto& o : w.env) n[o->kind]++;
+  for (const auto& o : w.env) n[std::string(name(o->kind))]++;
   return n;
 }
 
@@ -28,18 +28,18 @@ TEST_F(Scenery, InitialFillMatchesTheAreaAndPlacesOneMass) {
                                         {"shimmer", 1}, {"mass", 1}};
   EXPECT_EQ(kinds(w), want);
   for (const auto& o : w.env) {
-    if (o->kind == "mass") {
+    if (o->kind == SceneryKind::mass) {
       EXPECT_EQ(o->t, 0);
       EXPECT_TRUE(o->x / w.W < 0.35 || o->x / w.W >= 0.65);
       EXPECT_GE(o->y / w.H, 0.3);
       EXPECT_LT(o->y / w.H, 0.7);
-    } else if (o->kind == "grain") {
+    } else if (o->kind == SceneryKind::grain) {
       EXPECT_EQ(o->t, 2);  // endless life starts at age 2
     } else {
       EXPECT_GE(o->t, 2);
       EXPECT_LE(o->t, o->life / 2);
     }
-    if (o->kind == "clump") {
+    if (o->kind == SceneryKind::clump) {
       EXPECT_LE(o->z, -0.6);
     }
   }
@@ -76,10 +76,10 @@ TEST_F(Scenery, NewGrainsGatherAroundAClumpHalfOfTheTime) {
   int near = 0;
   const int trials = 300;
   for (int i = 0; i < trials; ++i) {
-    w.env = {w.mkEnv("clump", 100, 100)};
+    w.env = {w.mkEnv(SceneryKind::clump, 100, 100)};
     w.envFill(false);
     for (const auto& o : w.env) {
-      if (o->kind != "grain") continue;
+      if (o->kind != SceneryKind::grain) continue;
       near += std::fabs(o->x - 100) <= 70 && std::fabs(o->y - 100) <= 70;
     }
   }
@@ -88,7 +88,7 @@ TEST_F(Scenery, NewGrainsGatherAroundAClumpHalfOfTheTime) {
 }
 
 TEST_F(Scenery, FactoryBuildsEachKindsGeometry) {
-  auto grain = w.mkEnv("grain", 10, 20);
+  auto grain = w.mkEnv(SceneryKind::grain, 10, 20);
   EXPECT_EQ(grain->x, 10);
   EXPECT_EQ(grain->y, 20);
   EXPECT_GE(grain->pts.size(), 7u);
@@ -96,39 +96,39 @@ TEST_F(Scenery, FactoryBuildsEachKindsGeometry) {
   EXPECT_EQ(grain->va, 0);
   EXPECT_TRUE(std::isinf(grain->life));
 
-  auto leaf = w.mkEnv("leaf");
+  auto leaf = w.mkEnv(SceneryKind::leaf);
   EXPECT_EQ(leaf->pts.size(), 11u);
   EXPECT_EQ(leaf->cp.size(), 70u);
   for (const auto& p : leaf->pts) EXPECT_LE(std::hypot(p[0] / 1.2, p[1] / 0.8), leaf->r + 1e-9);
 
-  auto clump = w.mkEnv("clump");
+  auto clump = w.mkEnv(SceneryKind::clump);
   EXPECT_EQ(clump->cp.size(), 12u);
   EXPECT_EQ(clump->pts.size(), 44u);
   EXPECT_LE(clump->z, -0.6);
   EXPECT_EQ(clump->pts[0].size(), 4u);
 
-  auto fiber = w.mkEnv("fiber");
+  auto fiber = w.mkEnv(SceneryKind::fiber);
   ASSERT_EQ(fiber->pts.size(), 9u);
   EXPECT_DOUBLE_EQ(fiber->pts[0][0], -fiber->r);
   EXPECT_DOUBLE_EQ(fiber->pts[8][0], fiber->r);
 
-  auto mucus = w.mkEnv("mucus");
+  auto mucus = w.mkEnv(SceneryKind::mucus);
   ASSERT_EQ(mucus->pts.size(), 15u);
   for (const auto& p : mucus->pts) {
     EXPECT_EQ(p[0], p[2]);
     EXPECT_EQ(p[1], p[3]);
   }
 
-  auto stream = w.mkEnv("stream");
+  auto stream = w.mkEnv(SceneryKind::stream);
   EXPECT_EQ(stream->r, 3);
   EXPECT_EQ(stream->emit, 0);
-  auto bubble = w.mkEnv("bubble");
+  auto bubble = w.mkEnv(SceneryKind::bubble);
   EXPECT_LT(bubble->vy, -2 + 1e-12);
   EXPECT_EQ(bubble->a, 0);
-  auto shimmer = w.mkEnv("shimmer");
+  auto shimmer = w.mkEnv(SceneryKind::shimmer);
   EXPECT_EQ(shimmer->z, -1);
 
-  for (const char* k : {"shell", "airbub", "anything"}) {
+  for (SceneryKind k : {SceneryKind::shell, SceneryKind::airbub, SceneryKind::none}) {
     auto o = w.mkEnv(k);
     EXPECT_EQ(o->kind, k);
     EXPECT_EQ(o->r, 8);
@@ -142,7 +142,7 @@ TEST_F(Scenery, FactoryBuildsEachKindsGeometry) {
 TEST_F(Scenery, MassHasOutlineStrandsGranulesAndPatches) {
   w.W = 300;
   w.H = 200;
-  auto m = w.mkEnv("mass", 150, 100);
+  auto m = w.mkEnv(SceneryKind::mass, 150, 100);
   EXPECT_EQ(m->r, 60);  // capped at 0.3 of the smaller side
   EXPECT_EQ(m->ax, 150);
   EXPECT_EQ(m->ay, 100);
@@ -180,10 +180,10 @@ TEST_F(Scenery, MassHasOutlineStrandsGranulesAndPatches) {
 
 TEST_F(Scenery, PhaseMovesEachKindItsOwnWay) {
   w.env.clear();
-  auto grain = w.mkEnv("grain", 100, 100);
-  auto shimmer = w.mkEnv("shimmer", 300, 200);
-  auto bubble = w.mkEnv("bubble", 200, 300);
-  auto leaf = w.mkEnv("leaf", 400, 300);
+  auto grain = w.mkEnv(SceneryKind::grain, 100, 100);
+  auto shimmer = w.mkEnv(SceneryKind::shimmer, 300, 200);
+  auto bubble = w.mkEnv(SceneryKind::bubble, 200, 300);
+  auto leaf = w.mkEnv(SceneryKind::leaf, 400, 300);
   w.env = {grain, shimmer, bubble, leaf};
   const double by = bubble->y, lx = leaf->x;
   for (int i = 0; i < 100; ++i) w.sceneryPhase(0.04);
@@ -197,14 +197,14 @@ TEST_F(Scenery, PhaseMovesEachKindItsOwnWay) {
 
 TEST_F(Scenery, StreamsEmitBubblesThatStartNextStepAndFallSilentBeforeTheirEnd) {
   w.env.clear();
-  auto s = w.mkEnv("stream", 300, 300);
+  auto s = w.mkEnv(SceneryKind::stream, 300, 300);
   s->life = 30;
   w.env = {s};
   w.envSpawnT = -1e9;  // keep the refill out of the way
   w.sceneryPhase(0.04);
   ASSERT_EQ(w.env.size(), 2u);  // the first bubble on the first step
   const auto& fizz = w.env[1];
-  EXPECT_EQ(fizz->kind, "fizz");
+  EXPECT_EQ(fizz->kind, SceneryKind::fizz);
   EXPECT_EQ(fizz->t, 0);             // made this step: not aged or moved yet
   EXPECT_NEAR(fizz->z, s->z, 0.01);  // at the stream's place and depth before the stream moved on
   EXPECT_NEAR(fizz->y, s->y, 0.1);
@@ -221,14 +221,14 @@ TEST_F(Scenery, StreamsEmitBubblesThatStartNextStepAndFallSilentBeforeTheirEnd) 
 TEST_F(Scenery, SpentItemsLeaveBubblesPopAndDtZeroMovesNothing) {
   w.env.clear();
   w.envSpawnT = -1e9;
-  auto bubble = w.mkEnv("bubble", 100, 100);
+  auto bubble = w.mkEnv(SceneryKind::bubble, 100, 100);
   bubble->t = bubble->life - 0.01;
-  auto fizz = w.mkEnv("fizz", 200, 100);
+  auto fizz = w.mkEnv(SceneryKind::fizz, 200, 100);
   fizz->t = fizz->life - 0.01;
-  auto pollen = w.mkEnv("pollen", 300, 100);
+  auto pollen = w.mkEnv(SceneryKind::pollen, 300, 100);
   pollen->t = pollen->life;  // already spent
-  auto risen = w.mkEnv("skin", 300, -40.5);
-  auto grain = w.mkEnv("grain", 400, 100);
+  auto risen = w.mkEnv(SceneryKind::skin, 300, -40.5);
+  auto grain = w.mkEnv(SceneryKind::grain, 400, 100);
   w.env = {bubble, fizz, pollen, risen, grain};
   w.sceneryPhase(0);
   EXPECT_EQ(w.env.size(), 3u);  // the spent pollen and the risen skin go even at dt 0
@@ -250,7 +250,7 @@ TEST_F(Scenery, SpentItemsLeaveBubblesPopAndDtZeroMovesNothing) {
 TEST_F(Scenery, LeavesAndClumpsCrumbleIntoDebris) {
   w.env.clear();
   w.envSpawnT = -1e9;
-  auto leaf = w.mkEnv("leaf", 300, 200);
+  auto leaf = w.mkEnv(SceneryKind::leaf, 300, 200);
   leaf->life = 1e9;
   w.env = {leaf};
   for (int i = 0; i < 2500; ++i) w.sceneryPhase(0.04);  // 100 s: about 90 particles
@@ -263,7 +263,7 @@ TEST_F(Scenery, LeavesAndClumpsCrumbleIntoDebris) {
 }
 
 TEST_F(Scenery, MassStaysNearHomeAndTearsOnlyWhenStretched) {
-  auto m = w.mkEnv("mass", 300, 200);
+  auto m = w.mkEnv(SceneryKind::mass, 300, 200);
   m->x = 900;  // far from home: back within 0.25 r in one step
   VelmSim::List out;
   w.massStep(*m, 0.04, out);
@@ -294,7 +294,7 @@ TEST_F(Scenery, MassStaysNearHomeAndTearsOnlyWhenStretched) {
     w.massStep(*m, 0.04, out);
   }
   ASSERT_FALSE(out.empty());
-  EXPECT_EQ(out[0]->kind, "clump");
+  EXPECT_EQ(out[0]->kind, SceneryKind::clump);
   EXPECT_LE(out[0]->z, -0.6);
   for (int i = 0; i < 24; ++i) {
     const auto& p = m->cp[static_cast<std::size_t>(i)];
@@ -303,7 +303,7 @@ TEST_F(Scenery, MassStaysNearHomeAndTearsOnlyWhenStretched) {
 }
 
 TEST_F(Scenery, MucusRelaxesToItsRestShapeInUniformWater) {
-  auto o = w.mkEnv("mucus", 300, 200);
+  auto o = w.mkEnv(SceneryKind::mucus, 300, 200);
   for (auto& p : o->pts) p[1] += 10;
   for (int i = 0; i < 500; ++i) w.mucusStep(*o, 0.04);
   // The current varies slowly along the strand, so it settles close to its rest shape.

@@ -113,8 +113,8 @@ TEST_F(Slide, AnchoredResidentsCarriedFarOutAreTakenOutAsGone) {
 }
 
 TEST_F(Slide, SceneryAndDebrisCarriedOutAreDropped) {
-  w.env.push_back(w.mkEnv("grain", -80, 100));
-  w.env.push_back(w.mkEnv("grain", -95, 100));  // already beyond 90
+  w.env.push_back(w.mkEnv(SceneryKind::grain, -80, 100));
+  w.env.push_back(w.mkEnv(SceneryKind::grain, -95, 100));  // already beyond 90
   w.deb.emplace_back(-4, 100, 1.0);
   w.deb.emplace_back(-6, 100, 1.0);
   oneStepSlide(0.5, PI);

@@ -65,7 +65,7 @@ TEST_F(Surroundings, LongRunStaysFiniteAndBounded) {
     bubbled = bubbled || w.efxBub;
     if (i % 25 != 0) continue;
     for (const auto& o : w.ents) ASSERT_TRUE(finite(o->x, o->y) && std::isfinite(o->a)) << o->type;
-    for (const auto& o : w.env) ASSERT_TRUE(finite(o->x, o->y) && std::isfinite(o->z)) << o->kind;
+    for (const auto& o : w.env) ASSERT_TRUE(finite(o->x, o->y) && std::isfinite(o->z)) << name(o->kind);
     for (const auto& d : w.deb) ASSERT_TRUE(finite(d.x, d.y));
     for (const auto& s : w.specks) ASSERT_TRUE(finite(s.x, s.y) && s.x >= 0 && s.x < w.W);
     for (const auto& f : w.snow) ASSERT_TRUE(finite(f.x, f.y) && f.y >= -10 && f.y <= w.H + 10);

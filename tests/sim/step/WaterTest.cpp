@@ -172,9 +172,9 @@ TEST_F(Water, DebrisAndSpecksWrapAroundAndFarSceneryIsRemoved) {
   // Grains are not carried, so only the removal rule acts on them.
   w.slosh.on = false;
   w.env.clear();
-  for (double x : {-150.0, -149.9, w.W + 149.9, w.W + 150}) w.env.push_back(w.mkEnv("grain", x, 100));
-  w.env.push_back(w.mkEnv("grain", 100, -150));
-  w.env.push_back(w.mkEnv("grain", 100, w.H + 149.9));
+  for (double x : {-150.0, -149.9, w.W + 149.9, w.W + 150}) w.env.push_back(w.mkEnv(SceneryKind::grain, x, 100));
+  w.env.push_back(w.mkEnv(SceneryKind::grain, 100, -150));
+  w.env.push_back(w.mkEnv(SceneryKind::grain, 100, w.H + 149.9));
   w.waterUpdate(0.04);
   ASSERT_EQ(w.env.size(), 3u);
   EXPECT_EQ(w.env[0]->x, -149.9);
@@ -196,7 +196,9 @@ TEST_F(Water, DebrisAndSpecksWrapAroundAndFarSceneryIsRemoved) {
 
 TEST_F(Water, SceneryRidesTheCurrentByKind) {
   w.env.clear();
-  for (const char* k : {"grain", "shimmer", "mass", "airbub", "bubble", "fizz", "stream", "leaf", "shell"}) {
+  for (SceneryKind k : {SceneryKind::grain, SceneryKind::shimmer, SceneryKind::mass, SceneryKind::airbub,
+                        SceneryKind::bubble, SceneryKind::fizz, SceneryKind::stream, SceneryKind::leaf,
+                        SceneryKind::shell}) {
     auto o = w.mkEnv(k, 300, 200);
     o->z = 0;
     w.env.push_back(o);
@@ -206,7 +208,7 @@ TEST_F(Water, SceneryRidesTheCurrentByKind) {
   w.waterUpdate(0.04);
   const double expect[] = {0, 0, 0, 0, 0.5, 0.5, 0.5, 0.8, 0.8};
   for (std::size_t i = 0; i < w.env.size(); ++i)
-    EXPECT_NEAR(w.env[i]->x - 300, expect[i] * f.u * 0.04, 1e-12) << w.env[i]->kind;
+    EXPECT_NEAR(w.env[i]->x - 300, expect[i] * f.u * 0.04, 1e-12) << name(w.env[i]->kind);
 }
 
 TEST_F(Water, StandingWaterChangesNothing) {

@@ -1,0 +1,2 @@
+#include "sim/Mid.h"
+#include <SDL.h>
