@@ -242,7 +242,8 @@ void GpuEncoder::blur(const GpuTexture& src, const GpuTexture& dst, float sigma,
   for (int pass = 0; pass < 2; ++pass) {
     glBindFramebuffer(GL_FRAMEBUFFER, to[pass]->fbo());
     glViewport(0, 0, to[pass]->width(), to[pass]->height());
-    const GpuProgram& prog = blurProgram(pairs[pass], offsets[pass], weights[pass]);
+    const GpuProgram& prog =
+        fixedKernels_ ? blurProgram(pairs[pass], offsets[pass], weights[pass]) : *blurProg_;
     glUseProgram(prog.id());
     if (prog.uRadius >= 0) {
       glUniform1i(prog.uRadius, pairs[pass]);

@@ -59,6 +59,9 @@ class GpuEncoder {
   // With `add`, the second direction also adds addGain × `add` (read linearly filtered, scaled to dst).
   void blur(const GpuTexture& src, const GpuTexture& dst, float sigma, bool exact = false,
             const std::array<int, 4>* rect = nullptr, const GpuTexture* add = nullptr, float addGain = 0);
+  // Whether each kernel gets a programme of its own (the default), or all share the general one that
+  // reads the taps from uniforms (benchmarks compare the two).
+  void setFixedKernels(bool on) { fixedKernels_ = on; }
   // The reach of the taps of a blur of this sigma, in texels: ceil(3 sigma), at most kMaxRadius.
   static int blurRadius(float sigma);
   // The taps of one direction: [0] the centre, then each mirrored pair's offset in texels and weight.
@@ -108,6 +111,7 @@ class GpuEncoder {
   std::string blurVertex_, blurFragment_;
   std::array<BlurKernel, 12> kernels_{};
   unsigned kernelClock_ = 0;
+  bool fixedKernels_ = true;
   std::unique_ptr<GpuTexture> scratch_[4];
   int scratchNext_ = 0;
   std::array<unsigned, 6> queries_{};  // a start and an end time stamp per frame

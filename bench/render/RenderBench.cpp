@@ -14,7 +14,8 @@
 // thousand vertices), 5 no scenery and only the organisms of the first
 // four species met (a light pond), 100 + any of
 // these: the same through the reference passes. VELM_BENCH_SHADERS names another shader folder (to time
-// an older build beside this one).
+// an older build beside this one); VELM_BENCH_GENERIC_BLUR=1 blurs with the general programme that reads
+// its taps from uniforms, as before kernels had programmes of their own.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -61,6 +62,11 @@ void quantiles(benchmark::State& st, const std::string& name, std::vector<double
 const char* shaderDir() {
   const char* d = std::getenv("VELM_BENCH_SHADERS");
   return d && *d ? d : VELM_SHADER_DIR;
+}
+
+bool genericBlur() {
+  const char* g = std::getenv("VELM_BENCH_GENERIC_BLUR");
+  return g && *g == '1';
 }
 
 // Variant 3 keeps no organisms, variant 5 no scenery and only the organisms of the first four species
@@ -130,6 +136,7 @@ void BM_PondFrame(benchmark::State& st) {
     r->passes().encoder().finish();
   }
   auto& enc = r->passes().encoder();
+  enc.setFixedKernels(!genericBlur());
   enc.setPassTiming(true);
   std::vector<double> whole, step, paint, encode, gpu, verts;
   std::map<std::string, std::vector<double>> passes;
@@ -241,6 +248,7 @@ void BM_Blur(benchmark::State& st) {
   auto a = velm::GpuTexture::make(fmt, w, h);
   auto b = velm::GpuTexture::make(fmt, w, h);
   auto& enc = passes->encoder();
+  enc.setFixedKernels(!genericBlur());
   const float sigma = static_cast<float>(st.range(2)) / 100;
   const double c0 = cpuSeconds();
   for (auto _ : st) {
