@@ -178,6 +178,7 @@ const GpuProgram& GpuEncoder::blurProgram(int pairs, const float* offsets, const
   std::copy(offsets, offsets + n, slot->offsets.begin());
   std::copy(weights, weights + n, slot->weights.begin());
   slot->used = ++kernelClock_;
+  kernelsBuilt_ += slot->prog ? 1 : 0;
   return slot->prog ? *slot->prog : *blurProg_;
 }
 

@@ -62,6 +62,8 @@ class GpuEncoder {
   // Whether each kernel gets a programme of its own (the default), or all share the general one that
   // reads the taps from uniforms (benchmarks compare the two).
   void setFixedKernels(bool on) { fixedKernels_ = on; }
+  // Kernel programmes built so far (tests).
+  int kernelsBuilt() const { return kernelsBuilt_; }
   // The reach of the taps of a blur of this sigma, in texels: ceil(3 sigma), at most kMaxRadius.
   static int blurRadius(float sigma);
   // The taps of one direction: [0] the centre, then each mirrored pair's offset in texels and weight.
@@ -112,6 +114,7 @@ class GpuEncoder {
   std::array<BlurKernel, 12> kernels_{};
   unsigned kernelClock_ = 0;
   bool fixedKernels_ = true;
+  int kernelsBuilt_ = 0;
   std::unique_ptr<GpuTexture> scratch_[4];
   int scratchNext_ = 0;
   std::array<unsigned, 6> queries_{};  // a start and an end time stamp per frame
