@@ -16,8 +16,8 @@ std::unique_ptr<VelmRenderer> VelmRenderer::make(const ShaderLibrary& lib, const
   r->sim_ = std::make_unique<VelmSim>();
   r->passes_ = PondPasses::make(lib, error);
   if (!r->passes_) return nullptr;
-  // The sunfish and tadpole meshes have no renderer in this build: the pond runs without them.
-  logLine("Velmora: could not build the fish renderer.");
+  r->fish_ = FishRenderer::make(lib, GpuFormat::RGBA16F);
+  if (!r->fish_) logLine("Velmora: could not build the fish renderer.");
   r->settings_ = settings;
   r->perfOn_ = settings.perf;
   VelmSim& sim = *r->sim_;

@@ -12,6 +12,7 @@
 #include "platform/EglHeadless.h"
 #include "platform/GpuTexture.h"
 #include "platform/ShaderLibrary.h"
+#include "render/FishRenderer.h"
 #include "render/PondPipelines.h"
 #include "render/VelmRenderer.h"
 
@@ -35,7 +36,8 @@ void BM_PondFrame(benchmark::State& st) {
     st.SkipWithError(("no EGL context: " + err).c_str());
     return;
   }
-  auto lib = velm::ShaderLibrary::load(VELM_SHADER_DIR, velm::PondPipelines::functionNames());
+  auto lib = velm::ShaderLibrary::load(VELM_SHADER_DIR, velm::PondPipelines::functionNames(),
+                                       velm::FishRenderer::functionNames());
   velm::rngSeed = 1234;
   double clock = 0;
   // Variants, side by side: 0 the default pond, 1 without murk, 2 with one glass pane, 3 without

@@ -28,6 +28,7 @@
 #include "platform/EglHeadless.h"
 #include "platform/GpuTexture.h"
 #include "platform/ShaderLibrary.h"
+#include "render/FishRenderer.h"
 #include "render/PondPasses.h"
 #include "render/PondPipelines.h"
 #include "render/VelmRenderer.h"
@@ -295,9 +296,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "snapshot: no headless OpenGL 3.3 context: %s\n", error.c_str());
     return 1;
   }
-  auto lib = velm::ShaderLibrary::load(velm::ShaderLibrary::besideExecutable(),
-                                       velm::PondPipelines::functionNames());
-  if (!lib) lib = velm::ShaderLibrary::load(VELM_SHADER_DIR, velm::PondPipelines::functionNames());
+  auto lib =
+      velm::ShaderLibrary::load(velm::ShaderLibrary::besideExecutable(), velm::PondPipelines::functionNames(),
+                                velm::FishRenderer::functionNames());
+  if (!lib)
+    lib = velm::ShaderLibrary::load(VELM_SHADER_DIR, velm::PondPipelines::functionNames(),
+                                    velm::FishRenderer::functionNames());
   if (!lib) {
     std::fprintf(stderr, "snapshot: could not load the shaders from %s\n", VELM_SHADER_DIR);
     return 1;

@@ -1,0 +1,84 @@
+#include "render/FishRenderer.h"
+
+#include "platform/Log.h"
+#include "render/FishMesh.h"
+#include "render/FishMeshData.h"
+#include "render/FishVertex.h"
+#include "render/MeshUniforms.h"
+
+namespace velm {
+namespace {
+
+// position, normal, colour, (glow, part, pad)
+const std::vector<int> kAttributes = {3, 3, 3, 3};
+
+std::shared_ptr<GpuProgram> program(const ShaderLibrary& lib, const char* vs, const char* fs) {
+  const std::string& v = lib.source(vs);
+  const std::string& f = lib.source(fs);
+  if (v.empty() || f.empty()) return nullptr;
+  std::string error;
+  return GpuProgram::make(v, f, error);
+}
+
+}  // namespace
+
+const std::vector<std::string>& FishRenderer::functionNames() {
+  static const std::vector<std::string> kNames = {"fish_vertex", "fish_fragment", "tadpole_vertex",
+                                                  "tadpole_fragment"};
+  return kNames;
+}
+
+std::unique_ptr<GpuMesh> FishRenderer::unpack(std::string_view pos, std::string_view nor,
+                                              std::string_view col, std::string_view idx, int n, int t,
+                                              float scale) {
+  const auto m = FishMesh::decode(pos, nor, col, idx, n, t, scale);
+  if (!m) return nullptr;
+  return GpuMesh::make(m->vertices.data(), m->vertices.size() * sizeof(FishVertex), kAttributes,
+                       m->indices.data(), m->indices.size());
+}
+
+std::unique_ptr<FishRenderer> FishRenderer::make(const ShaderLibrary& lib, GpuFormat format) {
+  auto r = std::make_unique<FishRenderer>(Key{});
+  r->format_ = format;
+  auto fish = program(lib, "fish_vertex", "fish_fragment");
+  if (!fish) return nullptr;
+  r->pipeline_ = {fish, GpuBlend::Over, format, 1};
+  if (auto tad = program(lib, "tadpole_vertex", "tadpole_fragment"))
+    r->tadPipeline_ = {tad, GpuBlend::Over, format, 1};
+  r->mesh_ = unpack(FISH_MESH_POS, FISH_MESH_NOR, FISH_MESH_COL, FISH_MESH_IDX, FISH_MESH_N, FISH_MESH_T,
+                    FISH_MESH_SCALE);
+  if (!r->mesh_) return nullptr;
+  r->indexCount_ = static_cast<std::size_t>(FISH_MESH_T) * 3;
+  r->tadMesh_ =
+      unpack(TAD_MESH_POS, TAD_MESH_NOR, TAD_MESH_COL, TAD_MESH_IDX, TAD_MESH_N, TAD_MESH_T, TAD_MESH_SCALE);
+  r->tadIndexCount_ = static_cast<std::size_t>(TAD_MESH_T) * 3;
+  if (!r->hasTadpole()) logLine("Velmora: could not build the tadpole.");
+  return r;
+}
+
+void FishRenderer::encode(const FishState& fish, const TadState& tad, const std::array<float, 4>& view,
+                          int width, int height) {
+  drewFish_ = false;
+  drewTads_ = 0;
+  if (!color_ || color_->width() != width || color_->height() != height) {
+    pass_.reset();
+    color_ = GpuTexture::make(format_, width, height);
+    if (color_) pass_ = GpuMeshPass::make(*color_);
+  }
+  if (!color_ || !pass_) return;
+  pass_->begin({0, 0, 0, 0});
+  if (fish.body) {
+    const FishUniforms u = FishUniforms::from(fish, view);
+    pass_->draw(pipeline_, *mesh_, indexCount_, u.data(), 3);
+    drewFish_ = true;
+  }
+  if (hasTadpole())
+    for (const Tadpole& t : tad.list) {
+      const TadUniforms u = TadUniforms::from(t, view);
+      pass_->draw(tadPipeline_, *tadMesh_, tadIndexCount_, u.data(), 3);
+      ++drewTads_;
+    }
+  pass_->end();
+}
+
+}  // namespace velm

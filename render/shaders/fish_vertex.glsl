@@ -1,0 +1,86 @@
+#version 330 core
+// The sunfish: the body bends along a wave that runs back to the tail with the swimming phase, the head
+// recoiling a little; dorsal and anal fins ripple and the side fins row with the fin phase; then the fish
+// rolls by its tilt, pitches along its path and is placed in clip space, mirrored when it swims left.
+// Mesh space: x to the head, z up (the back), +y the eye's side, which faces the viewer.
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aTint;
+layout(location = 3) in vec3 aGlowPart;  // glow, part, unused
+uniform vec4 uBlock[3];                  // ck: clip position and size; anim: phase, tilt, fin, dir; more: pitch
+out vec3 vNormal;
+out vec3 vTint;
+out float vGlow;
+flat out int vPart;
+out vec2 vMesh;  // the mesh position before bending (x, z), for the fragment's markings
+
+const float X0 = 0.12;  // the spine is rigid in front of this point
+
+float spineAngle(float x, float ph) {
+  float env = smoothstep(X0, -0.46, x);
+  return 0.34 * env * env * sin(ph - 7.5 * (X0 - x)) - 0.035 * sin(ph + 0.8);
+}
+
+vec3 rotZ(vec3 v, float a) {
+  float c = cos(a), s = sin(a);
+  return vec3(c * v.x - s * v.y, s * v.x + c * v.y, v.z);
+}
+
+void main() {
+  vec4 ck = uBlock[0], anim = uBlock[1], more = uBlock[2];
+  float ph = anim.x, tilt = anim.y, fin = anim.z, dir = anim.w >= 0.0 ? 1.0 : -1.0, pit = more.x;
+  int part = int(aGlowPart.y + 0.5);
+  vec3 p = aPos;
+  vec3 n = aNormal;
+
+  if (part == 1) {
+    // Dorsal and anal fins: a ripple towards their free edge.
+    float edge = p.z > 0.0 ? clamp((p.z - 0.2) / 0.15, 0.0, 1.0) : clamp((-0.16 - p.z) / 0.1, 0.0, 1.0);
+    p.y += 0.014 * edge * sin(2.0 * fin - 28.0 * p.x);
+  } else if (part == 2) {
+    // The tail's trailing edge lags behind the stroke.
+    float k = clamp((-0.387 - p.x) / 0.18, 0.0, 1.0);
+    p.y += 0.03 * k * k * sin(ph - 1.4);
+  } else if (part == 3) {
+    // Side fins row about their base.
+    vec3 base = vec3(0.17, sign(p.y) * 0.094, -0.028);
+    vec3 r = p - base;
+    float g = 0.16 * sin(fin * 1.6);
+    float a = sign(p.y) * (0.25 + 0.22 * sin(fin * 1.6 + 0.9));
+    r = vec3(r.x * cos(g) + r.z * sin(g), r.y, -r.x * sin(g) + r.z * cos(g));
+    r = rotZ(r, a * smoothstep(0.0, 0.08, -r.x));
+    p = base + r;
+  }
+
+  // The bent spine, integrated from the rigid front.
+  float th = spineAngle(p.x, ph);
+  vec2 s = vec2(X0, 0.0);
+  if (p.x < X0) {
+    const int STEPS = 8;
+    float step = (X0 - p.x) / float(STEPS);
+    for (int i = 0; i < STEPS; ++i) {
+      float a = spineAngle(X0 - (float(i) + 0.5) * step, ph);
+      s -= step * vec2(cos(a), sin(a));
+    }
+  } else {
+    s += (p.x - X0) * vec2(cos(th), sin(th));
+  }
+  vec3 q = vec3(s.x - p.y * sin(th), s.y + p.y * cos(th), p.z);
+  n = rotZ(n, th);
+
+  // Roll about the long axis (tilt), then pitch in the plane of the picture.
+  float ct = cos(tilt), st = sin(tilt);
+  q = vec3(q.x, q.y * ct - q.z * st, q.y * st + q.z * ct);
+  n = vec3(n.x, n.y * ct - n.z * st, n.y * st + n.z * ct);
+  float cp = cos(pit), sp = sin(pit);
+  vec2 xz = vec2(q.x * cp + q.z * sp, -q.x * sp + q.z * cp);
+  vec2 nxz = vec2(n.x * cp + n.z * sp, -n.x * sp + n.z * cp);
+
+  gl_Position = vec4(ck.x + xz.x * ck.z, ck.y + xz.y * ck.w, 0.4 - 0.5 * q.y, 1.0);
+  // View space: x right, y up, z towards the viewer.
+  vNormal = vec3(dir * nxz.x, nxz.y, n.y);
+  vTint = aTint;
+  vGlow = aGlowPart.x;
+  vPart = part;
+  vMesh = aPos.xz;
+}
