@@ -46,7 +46,7 @@ void main() {
     vec3 base = vec3(0.17, sign(p.y) * 0.094, -0.028);
     vec3 r = p - base;
     float g = 0.16 * sin(fin * 1.6);
-    float a = sign(p.y) * (0.25 + 0.22 * sin(fin * 1.6 + 0.9));
+    float a = -sign(p.y) * (0.2 + 0.2 * sin(fin * 1.6 + 0.9));  // the tip out from the body and back
     r = vec3(r.x * cos(g) + r.z * sin(g), r.y, -r.x * sin(g) + r.z * cos(g));
     r = rotZ(r, a * smoothstep(0.0, 0.08, -r.x));
     p = base + r;

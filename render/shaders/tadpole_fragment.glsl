@@ -21,6 +21,14 @@ void main() {
   c += (vTint * 0.8 + vec3(0.06, 0.07, 0.06)) * rim * (fin ? 0.3 : 0.9);
   c += vGlow * vTint * (0.75 + 0.25 * sin(uBlock[1].x * 0.3 + vMesh.x * 40.0));
   c += spec * (vPart == 4 ? 0.6 : 0.1);
+  if (fin) {
+    // Fine dark speckles over the membrane.
+    vec2 cell = floor(vMesh * 36.0);
+    vec2 f = fract(vMesh * 36.0) - 0.5;
+    float h = fract(sin(dot(cell, vec2(127.1, 311.7))) * 43758.5453);
+    float dot = 1.0 - smoothstep(0.12, 0.3, length(f - 0.2 * vec2(h - 0.5, fract(h * 7.0) - 0.5)));
+    c *= 1.0 - 0.5 * dot * step(0.55, h);
+  }
   c *= 0.75;
   float a = fin ? 0.42 : 1.0;
   fragColor = vec4(c * a, a);

@@ -12,7 +12,7 @@ out vec3 vNormal;
 out vec3 vTint;
 out float vGlow;
 flat out int vPart;
-out vec2 vMesh;
+out vec2 vMesh;  // the mesh position (x, z on the fin, x, y elsewhere) for the fragment's speckles
 
 const float X0 = 0.12;  // the point the body pivots about
 
@@ -60,5 +60,5 @@ void main() {
   vTint = aTint;
   vGlow = aGlowPart.x;
   vPart = part;
-  vMesh = aPos.xy;
+  vMesh = part == 1 ? aPos.xz : aPos.xy;
 }

@@ -577,10 +577,9 @@ Mesh buildTadpole() {
         return Vec{x, 0, bottom + (top - bottom) * r};
       },
       {0, 1, 0}, 1,
-      [](Vec p, double r, double) {
+      [](Vec, double r, double) {
+        // Paler towards the edges; the shader speckles it.
         Colour c = mix(Colour{0.36, 0.34, 0.26, 0}, Colour{0.46, 0.43, 0.33, 0.05}, std::fabs(2 * r - 1));
-        const int i = static_cast<int>(std::floor(p.x / 0.035)), j = static_cast<int>(std::floor(p.z / 0.03));
-        if (hash(i, j, 7) > 0.6) c = mix(c, Colour{0.12, 0.1, 0.07, 0}, 0.6);
         return c;
       });
 
