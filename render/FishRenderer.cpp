@@ -1,5 +1,8 @@
 #include "render/FishRenderer.h"
 
+#include <cmath>
+
+#include "model/DepthLayers.h"
 #include "platform/Log.h"
 #include "render/FishMesh.h"
 #include "render/FishMeshData.h"
@@ -26,6 +29,11 @@ const std::vector<std::string>& FishRenderer::functionNames() {
   static const std::vector<std::string> kNames = {"fish_vertex", "fish_fragment", "tadpole_vertex",
                                                   "tadpole_fragment"};
   return kNames;
+}
+
+float FishRenderer::blurSigma(double s, double zoom) {
+  const double far = zoom * LBLUR[0];
+  return static_cast<float>(s * std::sqrt(far * far + 2.25));
 }
 
 std::unique_ptr<GpuMesh> FishRenderer::unpack(std::string_view pos, std::string_view nor,

@@ -34,6 +34,9 @@ class FishRenderer {
   // mesh not decoding); a missing tadpole logs "Velmora: could not build the tadpole." and is left out.
   // `format` is the offscreen image's.
   static std::unique_ptr<FishRenderer> make(const ShaderLibrary& lib, GpuFormat format);
+  // Blur of the visitors' image in full-size pixels for render scale s (backing × render scale) and
+  // zoom: the far layer's blur (zoom × LBLUR[0] view points) combined in quadrature with 1.5 points.
+  static float blurSigma(double s, double zoom);
   // Decodes one mesh and uploads it; nullptr when it does not decode (FishMesh::decode) or cannot be made.
   static std::unique_ptr<GpuMesh> unpack(std::string_view pos, std::string_view nor, std::string_view col,
                                          std::string_view idx, int n, int t, float scale);

@@ -10,6 +10,7 @@
 #include "render/Base64.h"
 #include "render/FishMesh.h"
 #include "render/FishMeshData.h"
+#include "render/FishRenderer.h"
 #include "render/MeshUniforms.h"
 #include "sim/VelmSim.h"
 
@@ -239,6 +240,13 @@ TEST(MeshUniforms, TadpoleBlockTable) {
     EXPECT_FLOAT_EQ(u.anim[2], -0.05f);
     EXPECT_FLOAT_EQ(u.anim[3], 0.7f);
   }
+}
+
+TEST(FishBlur, SigmaIsTheFarLayersBlurAndAPointAndAHalfInQuadrature) {
+  EXPECT_NEAR(FishRenderer::blurSigma(2, 2), 2 * std::sqrt(36 + 2.25), 1e-5);  // about 12.37 pixels
+  EXPECT_NEAR(FishRenderer::blurSigma(2, 2), 12.369, 1e-3);
+  EXPECT_NEAR(FishRenderer::blurSigma(1, 0), 1.5, 1e-6);
+  EXPECT_NEAR(FishRenderer::blurSigma(1.5, 3), 1.5 * std::sqrt(81 + 2.25), 1e-5);
 }
 
 }  // namespace

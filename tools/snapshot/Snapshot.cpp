@@ -3,7 +3,7 @@
 // murk fog and the final composite.
 //
 //   snapshot [--size WxH] [--density D] [--seed N] [--time T] [--murk M] [--scale S] [--noblur]
-//            [--species KEY] [--sheet] [--mesh fish|tadpole] [--out FILE]
+//            [--species KEY] [--sheet] [--mesh fish|tadpole] [--visitor fish[:PASS]|tadpoles] [--out FILE]
 //
 // A pond is stepped for T seconds (default 3) before it is shown: new organisms fade in over their first
 // second, so a pond shown straight after seeding would show none of them. The last half second runs
@@ -13,7 +13,9 @@
 // field-guide critter at two phases, in a labelled grid; --size then gives the size of one cell. With
 // --species KEY only that species is posed (at t = 3 without --sheet, filling the picture). An unknown key
 // or one that draws nothing is an error. --scale S renders S device pixels per point. --mesh shows the
-// sunfish or a tadpole alone, whole and sharp, at the swimming phases of time T.
+// sunfish or a tadpole alone, whole and sharp, at the swimming phases of time T. --visitor sends a sunfish
+// (on the named pass: top, middle or belly) or a tadpole school into the pond as it is fitted, T seconds
+// before the picture.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -43,14 +45,15 @@ namespace {
 struct Options {
   double w = 0, h = 0, density = 0.5, scale = 1, time = 3, murk = 0.75;
   unsigned long long seed = 1;
-  std::string species, mesh, out = "snapshot.png";
+  std::string species, mesh, visitor, out = "snapshot.png";
   bool blur = true, sheet = false;
 };
 
 int usage() {
   std::fprintf(stderr,
                "usage: snapshot [--size WxH] [--density D] [--seed N] [--time T] [--murk M] [--scale S] "
-               "[--noblur] [--species KEY] [--sheet] [--mesh fish|tadpole] [--out FILE]\n");
+               "[--noblur] [--species KEY] [--sheet] [--mesh fish|tadpole] [--visitor fish[:PASS]|tadpoles] "
+               "[--out FILE]\n");
   return 2;
 }
 
@@ -110,6 +113,16 @@ int pond(const velm::ShaderLibrary& lib, const Options& op) {
   // The first frame fits the world to the view; then most of the time is stepped without pictures, and
   // the last half second frame by frame as the window would.
   renderer->drawFrame(view, *screen);
+  if (op.visitor == "fish" || op.visitor == "fish:top" || op.visitor == "fish:middle" ||
+      op.visitor == "fish:belly") {
+    // "fish" lets the world pick the pass; "fish:top", "fish:middle" or "fish:belly" names it.
+    renderer->sim().fishStart(op.visitor.size() > 5 ? op.visitor.substr(5) : "");
+  } else if (op.visitor == "tadpoles") {
+    renderer->sim().tadStart();
+  } else if (!op.visitor.empty()) {
+    std::fprintf(stderr, "snapshot: --visitor takes fish, fish:PASS or tadpoles\n");
+    return 2;
+  }
   constexpr double kFrame = 1.0 / 30;
   const double framed = std::min(op.time, 0.5);
   for (double t = 0; t + 1e-9 < op.time - framed; t += kFrame) renderer->sim().update(kFrame);
@@ -332,6 +345,8 @@ int main(int argc, char** argv) {
       op.time = std::atof(v);
     } else if (a == "--murk" && (v = next())) {
       op.murk = std::atof(v);
+    } else if (a == "--visitor" && (v = next())) {
+      op.visitor = v;
     } else if (a == "--mesh" && (v = next())) {
       op.mesh = v;
     } else if (a == "--species" && (v = next())) {
