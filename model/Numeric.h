@@ -56,6 +56,13 @@ constexpr double jsSign(double x) {
 // and very large input is reduced by a floating remainder first, so the call never loops for long.
 double ang(double x);
 
+// x − ⌊x⌋ (the fractional part towards −∞), in [0, 1) for finite x; NaN and the infinities give 0.
+double fract(double x);
+
+// ⌊x⌋ modulo n as an index in [0, n), n ≥ 1: negative x wraps upwards (−0.5 gives n − 1), and NaN, the
+// infinities and a count below 1 give 0. Seed hashes become table indices and counts through this.
+int fmodFloor(double x, int n);
+
 // The smoothstep u^2 (3 - 2u) of u clamped to [0, 1]; NaN gives 1, as the clamp does.
 constexpr double ease(double u) {
   const double c = clamp(u, 0.0, 1.0);

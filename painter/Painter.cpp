@@ -171,7 +171,8 @@ void Painter::drawE(const Obj& o) {
       // The flatworm outline, head (u0) at +x.
       const double St = o.str > 0 ? o.str : 1.0;
       const double L2 = 2.2 * r * St, W2 = 0.82 * 0.55 * r / std::sqrt(St);
-      const double u0 = 0.7 * o.pf, u1 = 1 - 0.3 * o.mh, span = u1 - u0;
+      // The share of the body the worm covers: a regrowing head or tail is missing from it (unset: whole).
+      const double u0 = 0.7 * orz(o.mh, 0), u1 = 1 - 0.3 * orz(o.mtl, 0), span = u1 - u0;
       auto h = [&](double u) {
         const double p = u < 0.12 ? u / 0.12 : (u > 0.8 ? (1 - u) / 0.2 : 1.0);
         return std::min({p, (u - u0) / 0.06 + 0.15, (u1 - u) / 0.06 + 0.15});
@@ -291,10 +292,18 @@ void Painter::divDraw(const Obj& o, double f) {
   const Div& row = DIV.atOr(S.idx, DIVD);
   const double H = row.h > 0 ? row.h : S.bl;
   const double r = o.r;
+  // The strips and halves are cut in the straight body frame. A bent body would carry the corners of a
+  // rectangle sideways by the bend at its far ends, which on a turning body reaches beyond the rectangle's
+  // own height and cuts the daughters away altogether; so the bend is off while the rectangle is built.
+  // Setting the bend back records the current transform as its frame: the strips are cut in the frame
+  // the preamble set the bend in, so that frame is kept.
   auto clipRect = [&](double x0, double y0, double x1, double y1) {
+    const BendFn bent = ctx.bend();
+    if (bent) ctx.setBend(BendFn{});
     ctx.beginPath();
     ctx.rect(x0, y0, x1 - x0, y1 - y0);
     ctx.clip();
+    if (bent) ctx.setBend(bent);
   };
 
   switch (row.m) {

@@ -5,30 +5,9 @@
 
 namespace velm {
 
-void Painter::draw_bacteria(const Obj&, double) {}
-void Painter::draw_oscillatoria(const Obj&, double) {}
-void Painter::draw_spirogyra(const Obj&, double) {}
-void Painter::draw_closterium(const Obj&, double) {}
-void Painter::draw_pediastrum(const Obj&, double) {}
-void Painter::draw_coleps(const Obj&, double) {}
-void Painter::draw_euplotes(const Obj&, double) {}
-void Painter::draw_spirostomum(const Obj&, double) {}
 void Painter::draw_arcella(const Obj&, double) {}
-void Painter::draw_lacrymaria(const Obj&, double) {}
-void Painter::draw_micrasterias(const Obj&, double) {}
-void Painter::draw_halteria(const Obj&, double) {}
-void Painter::draw_blepharisma(const Obj&, double) {}
-void Painter::draw_volvox(const Obj&, double) {}
-void Painter::draw_scenedesmus(const Obj&, double) {}
-void Painter::draw_anabaena(const Obj&, double) {}
-void Painter::draw_euglena(const Obj&, double) {}
-void Painter::draw_slipper(const Obj&, double) {}
 void Painter::draw_heliozoa(const Obj&, double) {}
-void Painter::draw_didinium(const Obj&, double) {}
 void Painter::draw_amoeba(const Obj&, double) {}
-void Painter::draw_phacus(const Obj&, double) {}
-void Painter::draw_lepocinclis(const Obj&, double) {}
-void Painter::draw_peranema(const Obj&, double) {}
 void Painter::draw_frontonia(const Obj&, double) {}
 void Painter::draw_nassula(const Obj&, double) {}
 void Painter::draw_dileptus(const Obj&, double) {}
@@ -41,17 +20,7 @@ void Painter::adraw_suctorian(const Obj&, double) {}
 void Painter::adraw_vorticella(const Obj&, double) {}
 void Painter::adraw_zoothamnium(const Obj&, double) {}
 void Painter::adraw_stentor(const Obj&, double) {}
-void Painter::edraw_grain(const Obj&, double) {}
 void Painter::edraw_leaf(const Obj&, double) {}
-void Painter::edraw_clump(const Obj&, double) {}
-void Painter::edraw_fiber(const Obj&, double) {}
-void Painter::edraw_pollen(const Obj&, double) {}
-void Painter::edraw_skin(const Obj&, double) {}
-void Painter::edraw_bubble(const Obj&, double) {}
-void Painter::edraw_airbub(const Obj&, double) {}
 void Painter::edraw_mass(const Obj&, double) {}
-void Painter::edraw_mucus(const Obj&, double) {}
-void Painter::edraw_fizz(const Obj&, double) {}
-void Painter::edraw_shimmer(const Obj&, double) {}
 
 }  // namespace velm

@@ -89,5 +89,35 @@ TEST(Numeric, EaseIsClampedSmoothstep) {
   EXPECT_DOUBLE_EQ(ease(0.25), 0.15625);
 }
 
+TEST(Numeric, FloorModuloIsAnIndexForAnyInput) {
+  struct Case {
+    double x;
+    int n, want;
+  };
+  const Case cases[] = {
+      {0, 3, 0},     {2.99, 3, 2}, {3, 3, 0},    {69.9, 3, 0},  // floor(7 * 9.99) = 69
+      {-0.5, 3, 2},  {-3, 3, 0},   {-3.5, 3, 2}, {-1e-300, 3, 2}, {kNaN, 3, 0},     {kInf, 3, 0},
+      {-kInf, 3, 0}, {5, 0, 0},    {5, -2, 0},   {-7, 1, 0},      {1e15 + 4, 3, 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fmodFloor(c.x, c.n), c.want) << c.x << " mod " << c.n;
+  // Huge values still land inside the table.
+  for (double x : {1e300, -1e300, 0x1p60, -0x1p53 - 2})
+    for (int n : {2, 3, 7, 11}) {
+      EXPECT_GE(fmodFloor(x, n), 0);
+      EXPECT_LT(fmodFloor(x, n), n);
+    }
+}
+
+TEST(Numeric, FractOfAnyInput) {
+  EXPECT_EQ(fract(2.25), 0.25);
+  EXPECT_EQ(fract(-0.25), 0.75);
+  EXPECT_EQ(fract(-3), 0);
+  EXPECT_EQ(fract(kNaN), 0);
+  EXPECT_EQ(fract(kInf), 0);
+  EXPECT_EQ(fract(-kInf), 0);
+  EXPECT_LT(fract(-1e-300), 1);  // rounds to 1 - 1e-300 == 1 without the guard
+  EXPECT_GE(fract(-1e-300), 0);
+}
+
 }  // namespace
 }  // namespace velm

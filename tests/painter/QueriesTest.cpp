@@ -23,7 +23,11 @@ TEST_F(PainterQueries, MeasureGivesTheVisibleExtentOfAPosedOrganism) {
   o.fade = 0.01;  // everything at most 0.04 alpha: nothing visible
   EXPECT_FALSE(p.measure(o, 0, 0).has_value());
   EXPECT_FALSE(p.touches(o, 200, 150, 5));
-  EXPECT_FALSE(p.measure(make("paramecium"), 0, 0).has_value());  // no drawing yet
+  Obj gone = make("paramecium");  // at the end of dying: nothing visible
+  gone.st = LifeState::dying;
+  gone.dieT = 3;
+  gone.dt0 = 3;
+  EXPECT_FALSE(p.measure(gone, 0, 0).has_value());
 }
 
 TEST_F(PainterQueries, TouchesHitsVisibleTrianglesOrWithinTheTip) {

@@ -136,20 +136,23 @@ TEST_F(PainterSetup, DivisionDrawsDaughtersFromACopy) {
   EXPECT_GT(half.n, whole.n);  // two daughters, drawn in strips
 }
 
-TEST_F(PainterSetup, SpeciesWithoutADrawingDrawNothingAndFarOnesGlow) {
+TEST_F(PainterSetup, FarFreeOrganismsGlowInsteadOfTheirDrawing) {
   Painter p;
   Obj o = make("paramecium");
   drawOne(p, o);
-  EXPECT_EQ(p.ctx.vertexTotal(), 0);
+  const std::int64_t full = p.ctx.vertexTotal();
+  EXPECT_GT(full, 0);
   p.ctx.resetFrame();
-  o.z = -1;  // far behind the focus: a glow in layer 0
+  o.z = -1;  // far behind the focus: only a glow, in layer 0
   p.paintOne(o);
   EXPECT_GT(p.ctx.layers()[0].size(), 0u);
+  EXPECT_LT(static_cast<std::int64_t>(p.ctx.layers()[0].size()), full / 4);
   EXPECT_EQ(p.ctx.layers()[2].size(), 0u);
-  p.blur = false;  // no depth of field: never a glow, and paramecium has no drawing yet
+  p.blur = false;  // no depth of field: never a glow, the full drawing in layer 2
   p.ctx.resetFrame();
   p.paintOne(o);
-  EXPECT_EQ(p.ctx.vertexTotal(), 0);
+  EXPECT_EQ(p.ctx.layers()[0].size(), 0u);
+  EXPECT_GT(p.ctx.layers()[2].size(), 0u);
 }
 
 TEST_F(PainterSetup, OpaqueSpeciesCutASilhouetteUnlessBeingEaten) {
@@ -160,7 +163,9 @@ TEST_F(PainterSetup, OpaqueSpeciesCutASilhouetteUnlessBeingEaten) {
   EXPECT_TRUE(p.ctx.modes()[MID][0].erase);
   o.st = LifeState::dig;
   drawOne(p, o);
-  EXPECT_TRUE(p.ctx.modes()[MID].empty());
+  // Without the silhouette the picture opens with the mite's own (adding) strokes: no erase run at the
+  // first vertex.
+  EXPECT_TRUE(p.ctx.modes()[MID].empty() || p.ctx.modes()[MID][0].first > 0);
   Obj w = make("planarian");
   w.str = 1.2;
   drawOne(p, w);
