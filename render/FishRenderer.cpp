@@ -15,12 +15,17 @@ namespace {
 // position, normal, colour, (glow, part, pad)
 const std::vector<int> kAttributes = {3, 3, 3, 3};
 
-std::shared_ptr<GpuProgram> program(const ShaderLibrary& lib, const char* vs, const char* fs) {
+std::shared_ptr<GpuProgram> program(const ShaderLibrary& lib, const char* vs, const char* fs,
+                                    std::string& error) {
   const std::string& v = lib.source(vs);
   const std::string& f = lib.source(fs);
-  if (v.empty() || f.empty()) return nullptr;
-  std::string error;
-  return GpuProgram::make(v, f, error);
+  if (v.empty() || f.empty()) {
+    error = std::string("missing shader function ") + (v.empty() ? vs : fs);
+    return nullptr;
+  }
+  std::shared_ptr<GpuProgram> p = GpuProgram::make(v, f, error);
+  if (!p) error = std::string(vs) + " / " + fs + ": " + error;
+  return p;
 }
 
 }  // namespace
@@ -45,17 +50,25 @@ std::unique_ptr<GpuMesh> FishRenderer::unpack(std::string_view pos, std::string_
                        m->indices.data(), m->indices.size());
 }
 
-std::unique_ptr<FishRenderer> FishRenderer::make(const ShaderLibrary& lib, GpuFormat format) {
+std::unique_ptr<FishRenderer> FishRenderer::make(const ShaderLibrary& lib, GpuFormat format,
+                                                 std::string* error) {
   auto r = std::make_unique<FishRenderer>(Key{});
   r->format_ = format;
-  auto fish = program(lib, "fish_vertex", "fish_fragment");
-  if (!fish) return nullptr;
+  std::string why;
+  auto fish = program(lib, "fish_vertex", "fish_fragment", why);
+  if (!fish) {
+    if (error) *error = why;
+    return nullptr;
+  }
   r->pipeline_ = {fish, GpuBlend::Over, format, 1};
-  if (auto tad = program(lib, "tadpole_vertex", "tadpole_fragment"))
+  if (auto tad = program(lib, "tadpole_vertex", "tadpole_fragment", why))
     r->tadPipeline_ = {tad, GpuBlend::Over, format, 1};
   r->mesh_ = unpack(FISH_MESH_POS, FISH_MESH_NOR, FISH_MESH_COL, FISH_MESH_IDX, FISH_MESH_N, FISH_MESH_T,
                     FISH_MESH_SCALE);
-  if (!r->mesh_) return nullptr;
+  if (!r->mesh_) {
+    if (error) *error = "the sunfish mesh does not decode";
+    return nullptr;
+  }
   r->indexCount_ = static_cast<std::size_t>(FISH_MESH_T) * 3;
   r->tadMesh_ =
       unpack(TAD_MESH_POS, TAD_MESH_NOR, TAD_MESH_COL, TAD_MESH_IDX, TAD_MESH_N, TAD_MESH_T, TAD_MESH_SCALE);

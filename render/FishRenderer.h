@@ -32,8 +32,9 @@ class FishRenderer {
   static const std::vector<std::string>& functionNames();
   // nullptr when the sunfish cannot be drawn (a sunfish function missing, its programme failing, its
   // mesh not decoding); a missing tadpole logs "Velmora: could not build the tadpole." and is left out.
-  // `format` is the offscreen image's.
-  static std::unique_ptr<FishRenderer> make(const ShaderLibrary& lib, GpuFormat format);
+  // `format` is the offscreen image's; `error`, when given, receives why the sunfish failed.
+  static std::unique_ptr<FishRenderer> make(const ShaderLibrary& lib, GpuFormat format,
+                                            std::string* error = nullptr);
   // Blur of the visitors' image in full-size pixels for render scale s (backing × render scale) and
   // zoom: the far layer's blur (zoom × LBLUR[0] view points) combined in quadrature with 1.5 points.
   static float blurSigma(double s, double zoom);

@@ -16,9 +16,16 @@ out vec2 vMesh;  // the mesh position before bending (x, z), for the fragment's 
 
 const float X0 = 0.12;  // the spine is rigid in front of this point
 
-float spineAngle(float x, float ph) {
-  float env = smoothstep(X0, -0.46, x);
-  return 0.34 * env * env * sin(ph - 7.5 * (X0 - x)) - 0.035 * sin(ph + 0.8);
+// The lateral offset of the spine at x (growing towards the tail behind X0, a slight recoil of the head
+// in front) and its slope along x.
+vec2 spine(float x, float ph) {
+  float u = X0 - x;
+  float e = clamp(u / 0.58, 0.0, 1.0);
+  float env = e * e * e, denv = u > 0.0 && u < 0.58 ? 3.0 * e * e / 0.58 : 0.0;
+  float w = ph - 7.5 * u;
+  float d = 0.06 * env * sin(w) + 0.012 * u * sin(ph + 0.8);
+  float du = 0.06 * (denv * sin(w) - 7.5 * env * cos(w)) + 0.012 * sin(ph + 0.8);
+  return vec2(d, -du);
 }
 
 vec3 rotZ(vec3 v, float a) {
@@ -52,21 +59,16 @@ void main() {
     p = base + r;
   }
 
-  // The bent spine, integrated from the rigid front.
-  float th = spineAngle(p.x, ph);
-  vec2 s = vec2(X0, 0.0);
-  if (p.x < X0) {
-    const int STEPS = 8;
-    float step = (X0 - p.x) / float(STEPS);
-    for (int i = 0; i < STEPS; ++i) {
-      float a = spineAngle(X0 - (float(i) + 0.5) * step, ph);
-      s -= step * vec2(cos(a), sin(a));
-    }
-  } else {
-    s += (p.x - X0) * vec2(cos(th), sin(th));
-  }
-  vec3 q = vec3(s.x - p.y * sin(th), s.y + p.y * cos(th), p.z);
-  n = rotZ(n, th);
+  // The bent spine: a point u behind X0 keeps its distance along the chord, so the tail, swinging
+  // towards or away from the viewer, shortens in the picture.
+  vec2 sl = spine(p.x, ph);
+  float u = X0 - p.x;
+  float chord = abs(u) / sqrt(u * u + sl.x * sl.x + 1e-8);
+  vec2 tang = normalize(vec2(1.0, sl.y));
+  vec2 side = vec2(-tang.y, tang.x);
+  vec2 s = vec2(X0 - u * chord, sl.x) + p.y * side;
+  vec3 q = vec3(s, p.z);
+  n = vec3(n.x * tang + n.y * side, n.z);
 
   // Roll about the long axis (tilt), then pitch in the plane of the picture.
   float ct = cos(tilt), st = sin(tilt);

@@ -16,10 +16,21 @@ out vec2 vMesh;  // the mesh position (x, z on the fin, x, y elsewhere) for the 
 
 const float X0 = 0.12;  // the point the body pivots about
 
-float spineAngle(float x, vec4 anim, float crv) {
-  float env = pow(clamp((X0 - x) / 0.98, 0.0, 1.0), 1.3);
-  float wave = 0.6 * anim.y * env * sin(anim.x - 9.0 * anim.w * (X0 - x));
-  return wave + 1.4 * crv * (X0 - x) + (x > X0 ? anim.z : 0.0);
+// The lateral offset of the spine behind the pivot (u = X0 - x > 0) and its slope along x: the tail wave,
+// the turn's curve (both ends towards the inside of the turn) and the head's recoil ahead of the pivot.
+vec2 spine(float x, vec4 anim, float crv) {
+  float u = X0 - x;
+  float e = clamp(u / 0.98, 0.0, 1.0);
+  float env = e * sqrt(e), denv = u > 0.0 && u < 0.98 ? 1.5 * sqrt(e) / 0.98 : 0.0;
+  float k = 9.0 * anim.w, w = anim.x - k * u;
+  float a = 0.16 * anim.y;
+  float d = a * env * sin(w) + 0.7 * crv * u * u;
+  float du = a * (denv * sin(w) - k * env * cos(w)) + 1.4 * crv * u;  // d(offset)/du
+  if (u < 0.0) {
+    d -= u * anim.z;
+    du -= anim.z;
+  }
+  return vec2(d, -du);
 }
 
 void main() {
@@ -38,17 +49,11 @@ void main() {
     n = vec3(n.x, n.y * cr + n.z * sr, -n.y * sr + n.z * cr);
   }
 
-  float th = spineAngle(p.x, anim, head.w);
-  vec2 s = vec2(X0, 0.0);
-  const int STEPS = 10;
-  float step = (X0 - p.x) / float(STEPS);
-  for (int i = 0; i < STEPS; ++i) {
-    float a = spineAngle(X0 - (float(i) + 0.5) * step, anim, head.w);
-    s -= step * vec2(cos(a), sin(a));
-  }
-  float c = cos(th), sn = sin(th);
-  vec2 q = s + p.y * vec2(-sn, c);
-  vec2 nq = vec2(c * n.x - sn * n.y, sn * n.x + c * n.y);
+  vec2 sp = spine(p.x, anim, head.w);
+  vec2 tang = normalize(vec2(1.0, sp.y));  // along the spine, to the head
+  vec2 side = vec2(-tang.y, tang.x);
+  vec2 q = vec2(p.x, sp.x) + p.y * side;
+  vec2 nq = n.x * tang + n.y * side;
 
   // Heading: world units with y downwards, then clip space (y upwards).
   vec2 w = vec2(q.x * head.x - q.y * head.y, q.x * head.y + q.y * head.x);

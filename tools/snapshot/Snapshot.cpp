@@ -149,9 +149,10 @@ int pond(const velm::ShaderLibrary& lib, const Options& op) {
 int mesh(const velm::ShaderLibrary& lib, const Options& op) {
   const int pw = static_cast<int>(std::lround((op.w > 0 ? op.w : 640) * op.scale)),
             ph = static_cast<int>(std::lround((op.h > 0 ? op.h : 400) * op.scale));
-  auto fr = velm::FishRenderer::make(lib, velm::GpuFormat::RGBA16F);
+  std::string error;
+  auto fr = velm::FishRenderer::make(lib, velm::GpuFormat::RGBA16F, &error);
   if (!fr) {
-    std::fprintf(stderr, "snapshot: no fish renderer\n");
+    std::fprintf(stderr, "snapshot: no fish renderer: %s\n", error.c_str());
     return 1;
   }
   // One world unit per pixel; the mesh spans 0.8 of the picture's width.
