@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
+
 namespace velm {
 
 std::unique_ptr<GpuMeshPass> GpuMeshPass::make(const GpuTexture& color) {
@@ -54,9 +56,9 @@ int GpuMeshPass::blockLocation(unsigned program) {
   return loc;
 }
 
-void GpuMeshPass::draw(const GpuPipeline& p, const GpuMesh& mesh, std::size_t indexCount, const float* block,
-                       int vectors) {
-  if (!p.program || indexCount == 0 || indexCount > mesh.indexCount()) return;
+void GpuMeshPass::draw(const GpuPipeline& p, const GpuMesh& mesh, std::size_t first, std::size_t count,
+                       const float* block, int vectors, Cull cull) {
+  if (!p.program || count == 0 || first > mesh.indexCount() || count > mesh.indexCount() - first) return;
   switch (p.blend) {
     case GpuBlend::Off:
       glDisable(GL_BLEND);
@@ -78,9 +80,18 @@ void GpuMeshPass::draw(const GpuPipeline& p, const GpuMesh& mesh, std::size_t in
   glUseProgram(prog);
   const int loc = blockLocation(prog);
   if (loc >= 0 && block && vectors > 0) glUniform4fv(loc, vectors, block);
+  if (cull == Cull::none) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(cull == Cull::cullCw ? GL_CCW : GL_CW);
+  }
   glBindVertexArray(mesh.vertexArray());
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, nullptr);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
+                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first * 2)));
   glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
 }
 
 void GpuMeshPass::end() {

@@ -1,6 +1,6 @@
 // A depth-tested pass of meshes onto one colour image: a 32-bit float depth buffer of the image's size and
-// a framebuffer with both. Each pass clears colour and depth (to 1), tests with "less" and writes depth,
-// culls no faces; every draw hands its programme a block of four-float vectors (`uniform vec4 uBlock[n]`).
+// a framebuffer with both. Each pass clears colour and depth (to 1), tests with "less" and writes depth;
+// every draw hands its programme a block of four-float vectors (`uniform vec4 uBlock[n]`).
 #pragma once
 
 #include <array>
@@ -29,10 +29,13 @@ class GpuMeshPass {
   int width() const { return w_; }
   int height() const { return h_; }
   void begin(const std::array<float, 4>& clear);
-  // The first `indexCount` indices of the mesh as a triangle list, blended by the pipeline (off, add or
+  // Which faces a draw leaves out: none, or those whose corners run clockwise (cullCw) or anticlockwise
+  // (cullCcw) in the picture: the back faces of a closed surface under a mapping that keeps or mirrors it.
+  enum class Cull { none, cullCw, cullCcw };
+  // `count` indices of the mesh from `first` as a triangle list, blended by the pipeline (off, add or
   // over; the others draw nothing).
-  void draw(const GpuPipeline& p, const GpuMesh& mesh, std::size_t indexCount, const float* block,
-            int vectors);
+  void draw(const GpuPipeline& p, const GpuMesh& mesh, std::size_t first, std::size_t count,
+            const float* block, int vectors, Cull cull = Cull::none);
   // Leaves the depth test off again for the passes that follow.
   void end();
 

@@ -28,6 +28,22 @@ std::shared_ptr<GpuProgram> program(const ShaderLibrary& lib, const char* vs, co
   return p;
 }
 
+// The indices of the triangles at the front of the list whose part is closed (0 body, 4 eyes).
+std::size_t closedLead(const FishMesh& m) {
+  std::size_t i = 0;
+  while (i + 2 < m.indices.size()) {
+    const float part = m.vertices[m.indices[i]].part;
+    if (part != 0 && part != 4) break;
+    i += 3;
+  }
+  return i;
+}
+
+std::unique_ptr<GpuMesh> upload(const FishMesh& m) {
+  return GpuMesh::make(m.vertices.data(), m.vertices.size() * sizeof(FishVertex), kAttributes,
+                       m.indices.data(), m.indices.size());
+}
+
 }  // namespace
 
 const std::vector<std::string>& FishRenderer::functionNames() {
@@ -45,9 +61,7 @@ std::unique_ptr<GpuMesh> FishRenderer::unpack(std::string_view pos, std::string_
                                               std::string_view col, std::string_view idx, int n, int t,
                                               float scale) {
   const auto m = FishMesh::decode(pos, nor, col, idx, n, t, scale);
-  if (!m) return nullptr;
-  return GpuMesh::make(m->vertices.data(), m->vertices.size() * sizeof(FishVertex), kAttributes,
-                       m->indices.data(), m->indices.size());
+  return m ? upload(*m) : nullptr;
 }
 
 std::unique_ptr<FishRenderer> FishRenderer::make(const ShaderLibrary& lib, GpuFormat format,
@@ -63,15 +77,21 @@ std::unique_ptr<FishRenderer> FishRenderer::make(const ShaderLibrary& lib, GpuFo
   r->pipeline_ = {fish, GpuBlend::Over, format, 1};
   if (auto tad = program(lib, "tadpole_vertex", "tadpole_fragment", why))
     r->tadPipeline_ = {tad, GpuBlend::Over, format, 1};
-  r->mesh_ = unpack(FISH_MESH_POS, FISH_MESH_NOR, FISH_MESH_COL, FISH_MESH_IDX, FISH_MESH_N, FISH_MESH_T,
-                    FISH_MESH_SCALE);
+  const auto fishMesh = FishMesh::decode(FISH_MESH_POS, FISH_MESH_NOR, FISH_MESH_COL, FISH_MESH_IDX,
+                                         FISH_MESH_N, FISH_MESH_T, FISH_MESH_SCALE);
+  if (fishMesh) r->mesh_ = upload(*fishMesh);
   if (!r->mesh_) {
     if (error) *error = "the sunfish mesh does not decode";
     return nullptr;
   }
   r->indexCount_ = static_cast<std::size_t>(FISH_MESH_T) * 3;
-  r->tadMesh_ =
-      unpack(TAD_MESH_POS, TAD_MESH_NOR, TAD_MESH_COL, TAD_MESH_IDX, TAD_MESH_N, TAD_MESH_T, TAD_MESH_SCALE);
+  r->closed_ = closedLead(*fishMesh);
+  const auto tadMesh = FishMesh::decode(TAD_MESH_POS, TAD_MESH_NOR, TAD_MESH_COL, TAD_MESH_IDX, TAD_MESH_N,
+                                        TAD_MESH_T, TAD_MESH_SCALE);
+  if (tadMesh) {
+    r->tadMesh_ = upload(*tadMesh);
+    r->tadClosed_ = closedLead(*tadMesh);
+  }
   r->tadIndexCount_ = static_cast<std::size_t>(TAD_MESH_T) * 3;
   if (!r->hasTadpole()) logLine("Velmora: could not build the tadpole.");
   return r;
@@ -90,13 +110,23 @@ void FishRenderer::encode(const FishState& fish, const TadState& tad, const std:
   pass_->begin({0, 0, 0, 0});
   if (fish.body) {
     const FishUniforms u = FishUniforms::from(fish, view);
-    pass_->draw(pipeline_, *mesh_, indexCount_, u.data(), 3);
+    // Mirrored (swimming left), the corners of a front face run the other way round in the picture.
+    const auto cull = !cull_         ? GpuMeshPass::Cull::none
+                      : fish.dir < 0 ? GpuMeshPass::Cull::cullCw
+                                     : GpuMeshPass::Cull::cullCcw;
+    pass_->draw(pipeline_, *mesh_, 0, closed_, u.data(), 3, cull);
+    pass_->draw(pipeline_, *mesh_, closed_, indexCount_ - closed_, u.data(), 3);
     drewFish_ = true;
   }
   if (hasTadpole())
     for (const Tadpole& t : tad.list) {
       const TadUniforms u = TadUniforms::from(t, view);
-      pass_->draw(tadPipeline_, *tadMesh_, tadIndexCount_, u.data(), 3);
+      // The shader mirrors a tadpole heading left across its length.
+      const auto cull = !cull_          ? GpuMeshPass::Cull::none
+                        : u.head[2] < 0 ? GpuMeshPass::Cull::cullCw
+                                        : GpuMeshPass::Cull::cullCcw;
+      pass_->draw(tadPipeline_, *tadMesh_, 0, tadClosed_, u.data(), 3, cull);
+      pass_->draw(tadPipeline_, *tadMesh_, tadClosed_, tadIndexCount_ - tadClosed_, u.data(), 3);
       ++drewTads_;
     }
   pass_->end();

@@ -47,6 +47,9 @@ class FishRenderer {
   void encode(const FishState& fish, const TadState& tad, const std::array<float, 4>& view, int width,
               int height);
   const GpuTexture* color() const { return color_.get(); }
+  // Back faces of the closed parts (bodies, eyes; they lead both index lists) are left out, which halves
+  // their triangles and changes nothing in the picture; off draws every face (tests compare the two).
+  void setCulling(bool on) { cull_ = on; }
   bool hasTadpole() const { return tadPipeline_.program && tadMesh_; }
   // What the last encode drew (tests): the sunfish, and how many tadpoles.
   bool drewFish() const { return drewFish_; }
@@ -56,6 +59,8 @@ class FishRenderer {
   GpuPipeline pipeline_, tadPipeline_;
   std::unique_ptr<GpuMesh> mesh_, tadMesh_;
   std::size_t indexCount_ = 0, tadIndexCount_ = 0;
+  std::size_t closed_ = 0, tadClosed_ = 0;  // indices of the leading closed parts
+  bool cull_ = true;
   std::unique_ptr<GpuTexture> color_;
   std::unique_ptr<GpuMeshPass> pass_;  // the depth buffer and the framebuffer on color_
   GpuFormat format_ = GpuFormat::RGBA16F;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,47 @@ TEST_F(FishRendererTest, SunfishAndTadpoleDrawIntoTheirImage) {
   // A new size remakes the image.
   r->encode(f, tad, viewFor(2, 100, 60), 100, 60);
   EXPECT_EQ(r->color()->width(), 100);
+}
+
+TEST_F(FishRendererTest, CullingBackFacesChangesNothingInThePicture) {
+  auto r = FishRenderer::make(*lib(), GpuFormat::RGBA16F);
+  ASSERT_TRUE(r);
+  const auto view = viewFor(2, 160, 100);
+  for (double dir : {1.0, -1.0})
+    for (double a : {0.4, 2.6}) {
+      FishState f;
+      f.body = true;
+      f.x = 40;
+      f.y = 25;
+      f.s = 60;
+      f.dir = dir;
+      f.ph = 2;
+      f.tilt = 0.3;
+      f.pit = 0.2;
+      TadState tad;
+      tad.body = true;
+      Tadpole t;
+      t.x = 45;
+      t.y = 30;
+      t.sc = 0.1;
+      t.a = a;
+      t.amp = 0.9;
+      t.ph = 1;
+      tad.list.push_back(t);
+      r->setCulling(false);
+      r->encode(f, tad, view, 160, 100);
+      const auto all = r->color()->read();
+      r->setCulling(true);
+      r->encode(f, tad, view, 160, 100);
+      const auto culled = r->color()->read();
+      std::size_t differ = 0, covered = 0;
+      for (std::size_t i = 0; i < all.size(); i += 4) {
+        covered += all[i + 3] > 0.5f;
+        differ += std::fabs(all[i] - culled[i]) + std::fabs(all[i + 3] - culled[i + 3]) > 0.01f;
+      }
+      EXPECT_GT(covered, 1000u);
+      EXPECT_LT(differ, covered / 200) << "dir " << dir << ", heading " << a;
+    }
 }
 
 TEST_F(FishRendererTest, MissingTadpoleFunctionsLeaveTheSunfishAndLogOnce) {

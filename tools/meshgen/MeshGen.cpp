@@ -5,7 +5,9 @@
 //   meshgen OUT.cpp
 //
 // Every part is a closed surface (a loft or an ellipsoid between two poles) or a sheet (a grid), so the
-// vertex and triangle counts follow from the ring, segment and grid sizes chosen below. The tool checks
+// vertex and triangle counts follow from the ring, segment and grid sizes chosen below. The closed parts
+// come first in both meshes, the sheets (fins) after them, so a renderer may cull the back faces of the
+// closed ones and draw the translucent fins over them. The tool checks
 // the counts, the parts, the index range and the extents, and fails without writing when one is off.
 #include <algorithm>
 #include <array>
@@ -546,6 +548,19 @@ Mesh buildTadpole() {
               return Colour{0.1, 0.08, 0.06, 0};
             });
 
+  // Two eyes on the back: a bronze eyeball and a black pupil looking up and out.
+  for (int side : {-1, 1}) {
+    const Vec c{0.26, side * 0.085, 0.092};
+    const Vec axis = unit({0.2, side * 0.55, 1});
+    addClosed(m, 8, 12, ellipsoid(c, axis, {1, 0, 0}, 0.032, 0.032, 0.032), linear, 4,
+              [](Vec, double u, double) {
+                return u < 0.3 ? Colour{0.62, 0.48, 0.2, 0.5} : Colour{0.3, 0.24, 0.12, 0.1};
+              });
+    addClosed(m, 5, 8, ellipsoid(c + axis * 0.024, axis, {1, 0, 0}, 0.012, 0.016, 0.016), linear, 4,
+              [](Vec, double, double) {
+                return Colour{0.02, 0.02, 0.02, 0};
+              });
+  }
   // Tail fin: one flat sheet in the x-z plane through the tail, 5 rows (bottom edge to top) of 144.
   const Curve hi({{-0.02, 0.08},
                   {-0.12, 0.115},
@@ -583,19 +598,6 @@ Mesh buildTadpole() {
         return c;
       });
 
-  // Two eyes on the back: a bronze eyeball and a black pupil looking up and out.
-  for (int side : {-1, 1}) {
-    const Vec c{0.26, side * 0.085, 0.092};
-    const Vec axis = unit({0.2, side * 0.55, 1});
-    addClosed(m, 8, 12, ellipsoid(c, axis, {1, 0, 0}, 0.032, 0.032, 0.032), linear, 4,
-              [](Vec, double u, double) {
-                return u < 0.3 ? Colour{0.62, 0.48, 0.2, 0.5} : Colour{0.3, 0.24, 0.12, 0.1};
-              });
-    addClosed(m, 5, 8, ellipsoid(c + axis * 0.024, axis, {1, 0, 0}, 0.012, 0.016, 0.016), linear, 4,
-              [](Vec, double, double) {
-                return Colour{0.02, 0.02, 0.02, 0};
-              });
-  }
   return m;
 }
 
