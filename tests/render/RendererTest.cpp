@@ -232,7 +232,7 @@ TEST_F(RendererTest, OddSizesAndRapidResizesNeverCrashOrLeakTextures) {
   PondPasses& p = r->passes();
   ASSERT_TRUE(p.ensureTargets(3840, 2160));
   EXPECT_EQ(p.blurDiv(), 3);
-  EXPECT_EQ(p.keep(0)->width(), 1280);
+  EXPECT_EQ(p.reducedWidth(), 1280);
   ASSERT_TRUE(frame(*r, 96, 64));
   EXPECT_EQ(GpuTexture::liveCount(), live);
 }
@@ -253,6 +253,24 @@ TEST_F(RendererTest, ZoomOrScaleChangesMakeNewBlurKernels) {
   now += 0.03;
   frame(*r, 96, 64);
   EXPECT_GT(r->passes().kernelsMade(), made);
+}
+
+TEST_F(RendererTest, OverdrawRepeatsEveryLayerWithItsRuns) {
+  auto once = make(RenderSettings{}, false, true);
+  rngSeed = 21;
+  VelmRenderer::Hooks h;
+  h.clock = [this] { return now; };
+  h.step = [](VelmSim& sim, double dt) { sim.update(dt); };
+  h.overdraw = 3;
+  std::string err;
+  auto thrice = VelmRenderer::make(*lib(), RenderSettings{}, std::move(h), err);
+  ASSERT_TRUE(thrice) << err;
+  rngSeed = 5;  // the same pond in both
+  ASSERT_TRUE(frame(*once));
+  rngSeed = 5;
+  ASSERT_TRUE(frame(*thrice));
+  ASSERT_GT(once->lastVertices(), 0);
+  EXPECT_EQ(thrice->lastVertices(), 3 * once->lastVertices());
 }
 
 TEST_F(RendererTest, FrameLoopAllocatesNothingAfterWarmUp) {
@@ -317,7 +335,7 @@ TEST_F(RendererTest, SeededFrameHasASharpFocalLayerOverBlurredOnes) {
     b->upload(0, layers[layer].data(), layers[layer].size() * 24);
     auto target = GpuTexture::make(GpuFormat::RGBA8, 240, 160);
     r->passes().render(f, r->sim(), *target);
-    return sharpness(r->passes().frameTex()->read(), 240, 160);
+    return sharpness(target->read(), 240, 160);
   };
   ASSERT_GT(layers[MID].size(), 0u);
   const double focus = alone(MID);
