@@ -139,6 +139,13 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
   f.pointsH = pointsH_;
   f.glass = &glass;
   f.reduceTransparency = hooks_.reduceTransparency;
+  // The sunfish and tadpoles into their own image at the reduced size (it is blurred wider than that
+  // size's pixels), then under the layers.
+  if (fish_ && (sim.fish.body || sim.tad.body)) {
+    fish_->encode(sim.fish, sim.tad, f.u.view, passes_->reducedWidth(), passes_->reducedHeight());
+    f.visitors = fish_->color();
+    f.visitorSigma = FishRenderer::blurSigma(scale, zoom);
+  }
   passes_->render(f, sim, screen);
   const double w3 = wall();
 

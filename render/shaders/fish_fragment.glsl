@@ -24,7 +24,7 @@ void main() {
   float shimmer = 0.65 + 0.35 * sin(uBlock[1].x * 0.5 + vMesh.x * 30.0 + vMesh.y * 20.0);
   c += vGlow * (vTint * 0.9 + vec3(0.05, 0.08, 0.08)) * shimmer;
   c += spec * (vPart == 4 ? 0.7 : 0.08);
-  c *= 0.62;
+  c *= 0.5;
   float a = vPart == 3 ? 0.5 : (fin ? 0.7 : 1.0);
   fragColor = vec4(c * a, a);
 }
