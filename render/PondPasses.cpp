@@ -188,10 +188,11 @@ std::array<float, slot::FINAL_VECTORS * 4> PondPasses::finalExtra(const VelmSim&
 
 const GpuTexture* PondPasses::blurVisitors(const Frame& f, bool exact) {
   if (!f.visitors || f.w < 1) return nullptr;
-  // In the visitors' own pixels (the reduced size), blurred like a group of layers: at half that size
-  // when the blur is wide enough, then scaled up to the composed image and to the frame.
+  // The sigma in the visitors' own pixels. An image of the reduced size (or larger) is blurred like a
+  // group of layers, at half its size when the blur is wide enough; a smaller one at its own size. Then
+  // it is scaled up to the composed image and to the frame.
   const float sr = f.visitorSigma * static_cast<float>(f.visitors->width()) / static_cast<float>(f.w);
-  const int k = exact ? 1 : shrinkFor(sr);
+  const int k = exact || f.visitors->width() < reducedW_ ? 1 : shrinkFor(sr);
   const int w = (f.visitors->width() + k - 1) / k, h = (f.visitors->height() + k - 1) / k;
   if (!visitorsOut_ || visitorsOut_->width() != w || visitorsOut_->height() != h) {
     visitorsOut_.reset();

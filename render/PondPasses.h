@@ -59,9 +59,9 @@ class PondPasses {
     double pointsW = 0, pointsH = 0;
     const std::vector<GlassPane>* glass = nullptr;
     bool reduceTransparency = false;
-    // The sunfish and tadpoles, sharp and premultiplied, at the reduced size (reducedWidth() x
-    // reducedHeight()), or nullptr when none is on screen; blurred by visitorSigma (frame pixels) and laid
-    // over the background, under every depth layer.
+    // The sunfish and tadpoles, sharp and premultiplied, at any size up to the frame's (the renderer draws
+    // them at half the reduced size), or nullptr when none is on screen; blurred by visitorSigma (in frame
+    // pixels) and laid over the background, under every depth layer.
     const GpuTexture* visitors = nullptr;
     float visitorSigma = 0;
   };

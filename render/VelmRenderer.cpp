@@ -139,10 +139,12 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
   f.pointsH = pointsH_;
   f.glass = &glass;
   f.reduceTransparency = hooks_.reduceTransparency;
-  // The sunfish and tadpoles into their own image at the reduced size (it is blurred wider than that
-  // size's pixels), then under the layers.
+  // The sunfish and tadpoles into their own image at half the reduced size: their blur (some 12 pixels of
+  // a full-size frame at zoom 2 and scale 2) is several pixels wide even there, so what is drawn at full
+  // size would be blurred away. Then under the layers.
   if (fish_ && (sim.fish.body || sim.tad.body)) {
-    fish_->encode(sim.fish, sim.tad, f.u.view, passes_->reducedWidth(), passes_->reducedHeight());
+    fish_->encode(sim.fish, sim.tad, f.u.view, (passes_->reducedWidth() + 1) / 2,
+                  (passes_->reducedHeight() + 1) / 2);
     f.visitors = fish_->color();
     f.visitorSigma = FishRenderer::blurSigma(scale, zoom);
   }

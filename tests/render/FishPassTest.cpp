@@ -108,7 +108,7 @@ TEST_F(FishPassTest, SunfishCrossingIsDrawnBlurredUnderThePond) {
   ASSERT_TRUE(fr && fr->color());
   EXPECT_TRUE(fr->drewFish());
   EXPECT_TRUE(r->passes().usedVisitors());
-  EXPECT_EQ(fr->color()->width(), r->passes().reducedWidth());
+  EXPECT_EQ(fr->color()->width(), (r->passes().reducedWidth() + 1) / 2);
   std::size_t covered = 0;
   const auto img = fr->color()->read();
   for (std::size_t i = 3; i < img.size(); i += 4) covered += img[i] > 0.5f;
