@@ -85,7 +85,7 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
   lastFrameTime_ = t0;
   double dt = std::min(std::isfinite(gap) ? std::max(gap, 0.0) : 0.0, 0.05);
   for (int guard = 0; dt > 0 && guard < 8; ++guard) {
-    const double s = std::min(dt, 0.04);
+    const double s = std::min(dt, VelmSim::kMaxSubStep);
     if (hooks_.step) hooks_.step(sim, s);
     dt -= s;
   }
