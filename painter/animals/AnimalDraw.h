@@ -41,6 +41,27 @@ inline Prey preyPoint(const Obj& o, double q0, double dflt) {
   return {(dx * ca + dy * sa) / q0, (dy * ca - dx * sa) / q0, orz(o.gr, dflt) / q0};
 }
 
+// The depth scale 1 + 0.12 z of the preamble (a NaN depth counts as the focal depth, as there).
+inline double depthScale(const Painter& p, const Obj& o) {
+  return 1 + 0.12 * (o.z != o.z ? p.foc : o.z);
+}
+
+// The prey point pulled in to at most R plus the prey's radius from the body centre: a limb reaches no
+// further than that, however far a broken or shrunken state puts its prey.
+inline Prey withinReach(Prey q, double R) {
+  const double d = std::hypot(q.x, q.y), lim = R + std::max(q.r, 0.0);
+  if (d > lim) {
+    const double k = lim > 0 ? lim / d : 0.0;
+    q.x *= k;
+    q.y *= k;
+  }
+  return q;
+}
+
+inline bool finite(const Prey& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.r);
+}
+
 // A catch is under way while the catch clock is set and not negative.
 inline bool catching(const Obj& o) {
   return o.gt >= 0;
@@ -52,15 +73,16 @@ inline double catmullRom(double p0, double p1, double p2, double p3, double t) {
                 (3 * p1 - p0 - 3 * p2 + p3) * t * t * t);
 }
 
-// The dim pass on the outline just traced: save, clip to it and fill it once more in erase black at
-// alpha a. The caller's restore ends the clip.
+// The dim pass on the outline just traced: the outline filled once more in erase black at alpha a, then
+// save and clip to it (the caller's restore ends the clip). The outline lies inside its own clip, so it
+// is dimmed before the clip is set: the same cover, without cutting every triangle along the rim.
 inline void clipAndDim(Painter& p, double a) {
-  p.ctx.save();
-  p.ctx.clip();
   p.dimOn();
   p.ctx.fillStyle = p.rgba(0, 0, 0, a);
   p.ctx.fill();
   p.dimOff();
+  p.ctx.save();
+  p.ctx.clip();
 }
 
 // Fills the current path in erase black at alpha a.
@@ -92,6 +114,26 @@ inline void fillCircle(Canvas& c, Rgba colour, double x, double y, double radius
   c.beginPath();
   c.arc(x, y, radius, 0, TAU);
   c.fill();
+}
+
+// Small round organs (eggs, pores, lenses, cysts, granules) are flattened at half the canvas's curve
+// density: a dot a few pixels across needs only a few sides. The guard halves the density while it lives.
+class CoarseCurves {
+ public:
+  explicit CoarseCurves(Canvas& c) : c_(c), ts_(c.tessScale) { c_.tessScale = 0.5 * ts_; }
+  ~CoarseCurves() { c_.tessScale = ts_; }
+  CoarseCurves(const CoarseCurves&) = delete;
+  CoarseCurves& operator=(const CoarseCurves&) = delete;
+
+ private:
+  Canvas& c_;
+  double ts_;
+};
+
+// A small filled dot as its own path, flattened coarsely.
+inline void fillDot(Canvas& c, Rgba colour, double x, double y, double radius) {
+  const CoarseCurves coarse(c);
+  fillCircle(c, colour, x, y, radius);
 }
 
 // A straight line added to the current path.

@@ -4,25 +4,14 @@
 
 namespace velm {
 
-void Painter::draw_chaoborus(const Obj&, double) {}
 void Painter::draw_asplanchna(const Obj&, double) {}
-void Painter::draw_mosquito(const Obj&, double) {}
 void Painter::draw_nematode(const Obj&, double) {}
 void Painter::draw_gastrotrich(const Obj&, double) {}
 void Painter::draw_bdelloid(const Obj&, double) {}
 void Painter::draw_tardigrade(const Obj&, double) {}
-void Painter::draw_copepod(const Obj&, double) {}
-void Painter::draw_daphnia(const Obj&, double) {}
-void Painter::draw_ostracod(const Obj&, double) {}
-void Painter::draw_mitelegs(const Obj&, double) {}
-void Painter::draw_mitepalps(const Obj&, double) {}
-void Painter::draw_mite(const Obj&, double) {}
 void Painter::draw_planarian(const Obj&, double) {}
 void Painter::draw_aeolosoma(const Obj&, double) {}
-void Painter::draw_nauplius(const Obj&, double) {}
 void Painter::draw_stenostomum(const Obj&, double) {}
-void Painter::draw_arrenurus(const Obj&, double) {}
 void Painter::draw_rotifer(const Obj&, double) {}
-void Painter::adraw_hydra(const Obj&, double) {}
 
 }  // namespace velm

@@ -11,23 +11,31 @@ py=/usr/bin/python3
 command -v xvfb-run >/dev/null && command -v import >/dev/null || exit 77
 "$py" -c 'import PIL' 2>/dev/null || exit 77
 mkdir -p "$out/config"
-rm -f "$out/a.png" "$out/b.png"
-export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-unset SDL_VIDEODRIVER
-xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
-  "$1" & pid=$!
-  sleep 7; import -window root "$2/a.png"
-  sleep 3; import -window root "$2/b.png"
-  kill $pid; wait $pid' _ "$exe" "$out"
-"$py" - "$out/a.png" "$out/b.png" <<'PY'
+cat >"$out/check.py" <<'PY'
 import sys
 from PIL import Image, ImageChops
-a = Image.open(sys.argv[1]).convert("L")
-b = Image.open(sys.argv[2]).convert("L")
+a = Image.open(sys.argv[2]).convert("L")
 w, h = a.size
 lit = sum(1 for v in a.getdata() if v > 40)
+if sys.argv[1] == "lit":
+    sys.exit(0 if lit > 500 else 1)
+b = Image.open(sys.argv[3]).convert("L")
 changed = sum(1 for v in ImageChops.difference(a, b).getdata() if v > 8)
 print(f"screenshot {w}x{h}: {lit} lit pixels, {changed} changed pixels")
 ok = w >= 1280 and h >= 720 and lit > 500 and changed > 2000
 sys.exit(0 if ok else 1)
 PY
+rm -f "$out/a.png" "$out/b.png"
+export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+unset SDL_VIDEODRIVER
+# The first screenshot is taken once the pond is lit (polled for up to 40 s, so a loaded machine that is
+# slow to start the window does not fail the test), the second 3 s later.
+xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+  "$1" & pid=$!
+  for i in $(seq 40); do
+    sleep 1
+    import -window root "$2/a.png" 2>/dev/null && "$3" "$4" lit "$2/a.png" && break
+  done
+  sleep 3; import -window root "$2/b.png"
+  kill $pid; wait $pid' _ "$exe" "$out" "$py" "$out/check.py"
+"$py" "$out/check.py" both "$out/a.png" "$out/b.png"

@@ -163,7 +163,9 @@ TEST_F(PainterSetup, OpaqueSpeciesCutASilhouetteUnlessBeingEaten) {
   EXPECT_TRUE(p.ctx.modes()[MID][0].erase);
   o.st = LifeState::dig;
   drawOne(p, o);
-  EXPECT_TRUE(p.ctx.modes()[MID].empty());
+  // Without the silhouette the picture opens with the mite's own (adding) strokes: no erase run at the
+  // first vertex.
+  EXPECT_TRUE(p.ctx.modes()[MID].empty() || p.ctx.modes()[MID][0].first > 0);
   Obj w = make("planarian");
   w.str = 1.2;
   drawOne(p, w);
