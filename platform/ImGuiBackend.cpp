@@ -22,7 +22,8 @@ std::unique_ptr<ImGuiBackend> ImGuiBackend::forWindow(SdlWindow& window) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  b->sdl_ = ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(window.nativeWindow()), window.nativeContext());
+  b->sdl_ =
+      ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(window.nativeWindow()), window.nativeContext());
   b->gl_ = b->sdl_ && ImGui_ImplOpenGL3_Init("#version 330 core");
   if (!b->gl_) return nullptr;
   ImGui::StyleColorsDark();
@@ -48,7 +49,8 @@ ImGuiBackend::~ImGuiBackend() {
   ImGui::DestroyContext();
 }
 
-void ImGuiBackend::loadFonts(const std::vector<FontRequest>& fonts, const std::string& glyphText, double backing) {
+void ImGuiBackend::loadFonts(const std::vector<FontRequest>& fonts, const std::string& glyphText,
+                             double backing) {
   backing = std::isfinite(backing) && backing > 0 ? std::clamp(backing, 0.5, 4.0) : 1;
   if (backing == backing_ && fonts_.size() == fonts.size()) return;
   backing_ = backing;
@@ -96,7 +98,8 @@ void ImGuiBackend::newFrame(double pointsW, double pointsH, double backing, doub
   if (sdl_) {
     ImGui_ImplSDL2_NewFrame();
   } else {
-    io.DisplaySize = ImVec2(static_cast<float>(std::max(pointsW, 1.0)), static_cast<float>(std::max(pointsH, 1.0)));
+    io.DisplaySize =
+        ImVec2(static_cast<float>(std::max(pointsW, 1.0)), static_cast<float>(std::max(pointsH, 1.0)));
     const float s = static_cast<float>(backing > 0 ? backing : 1);
     io.DisplayFramebufferScale = ImVec2(s, s);
     io.DeltaTime = static_cast<float>(dt > 0 ? dt : 1.0 / 30);
@@ -111,8 +114,9 @@ void ImGuiBackend::headlessPointer(double x, double y, bool down) {
   io.MouseDown[0] = down;
 }
 
-void ImGuiBackend::render() {
+void ImGuiBackend::render(bool screen) {
   ImGui::Render();
+  if (screen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 

@@ -206,6 +206,7 @@ const SdlWindow::Events& SdlWindow::poll(int waitMs) {
         if (k == SDLK_LEFT) in.special = Input::Special::left;
         if (k == SDLK_RIGHT) in.special = Input::Special::right;
         if (k == SDLK_RETURN) in.special = Input::Special::enter;
+        if (k == SDLK_LALT || k == SDLK_RALT) in.special = Input::Special::alt;
         // Printable keys are named by the character the layout gives them.
         if (k >= 32 && k < 0x110000 && !(k & SDLK_SCANCODE_MASK)) {
           in.ch = static_cast<char32_t>(k);

@@ -23,7 +23,7 @@ class SdlWindow {
   // (lower case; 0 for keys without one) or a named special key.
   struct Input {
     enum class Kind : std::uint8_t { press, move, release, key, focusLost, hidden };
-    enum class Special : std::uint8_t { none, f11, escape, left, right, enter };
+    enum class Special : std::uint8_t { none, f11, escape, left, right, enter, alt };
     Kind kind = Kind::move;
     double x = 0, y = 0;
     char32_t ch = 0;
