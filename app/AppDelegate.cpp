@@ -185,7 +185,7 @@ void AppDelegate::drawOverlay(double pointsW, double pointsH, double backing, do
   view_->frame(
       pointsW, pointsH, dt, ChromeState::ringClock(),
       {imgui_->font(PondFonts::names11), imgui_->font(PondFonts::ring12), imgui_->font(PondFonts::icons15)});
-  imgui_->render(true);
+  imgui_->render(0);
 }
 
 }  // namespace velm

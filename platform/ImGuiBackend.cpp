@@ -114,9 +114,9 @@ void ImGuiBackend::headlessPointer(double x, double y, bool down) {
   io.MouseDown[0] = down;
 }
 
-void ImGuiBackend::render(bool screen) {
+void ImGuiBackend::render(unsigned fbo) {
   ImGui::Render();
-  if (screen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 

@@ -50,8 +50,8 @@ class ImGuiBackend {
   // button, since no events arrive.
   void newFrame(double pointsW, double pointsH, double backing, double dt);
   void headlessPointer(double x, double y, bool down);
-  // Ends the frame and draws it into the window's framebuffer (`screen`) or the one bound now.
-  void render(bool screen);
+  // Ends the frame and draws it into the framebuffer `fbo` (0: the window's).
+  void render(unsigned fbo);
 
   // The overlay wants the pointer (it lies over an ImGui window) or the keyboard (a text field).
   bool wantsMouse() const;
