@@ -108,6 +108,8 @@ void AppDelegate::wireOverlay(const VelmSettings& settings, bool reduceTranspare
     return;
   }
   window_->eventHook = [this](const void* e) { imgui_->processEvent(e); };
+  fontRequests_ = PondFonts::requests();
+  glyphText_ = PondFonts::glyphText();
   // The guide's live view joins through the critter sink once its renderer exists.
   chrome_ = std::make_unique<ChromeState>(renderer_->sim(), settings, ChromeState::CritterSink{});
   ChromeState& c = *chrome_;
@@ -179,7 +181,7 @@ bool AppDelegate::pump(int waitMs) {
 
 void AppDelegate::drawOverlay(double pointsW, double pointsH, double backing, double dt) {
   if (!imgui_ || !view_ || !(pointsW > 0) || !(pointsH > 0)) return;
-  imgui_->loadFonts(PondFonts::requests(), PondFonts::glyphText(), backing);
+  imgui_->loadFonts(fontRequests_, glyphText_, backing);  // reloads only when the backing scale changes
   imgui_->newFrame(pointsW, pointsH, backing, dt);
   menu_.draw(commands_, chrome_->names, actions_, imgui_->font(PondFonts::menu13), seconds());
   view_->frame(

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/ImGuiBackend.h"
 #include "platform/SdlWindow.h"
@@ -40,6 +42,8 @@ class AppDelegate {
   PondCommands commands_;
   MenuBar menu_;
   MenuBar::Actions actions_;
+  std::vector<ImGuiBackend::FontRequest> fontRequests_;
+  std::string glyphText_;
   bool quit_ = false;
 };
 
