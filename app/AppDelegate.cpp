@@ -9,6 +9,7 @@
 #include "platform/Accessibility.h"
 #include "platform/GpuTexture.h"
 #include "platform/Log.h"
+#include "platform/ResourceDir.h"
 #include "platform/ShaderLibrary.h"
 #include "render/PondPipelines.h"
 #include "ui/PondFonts.h"
@@ -51,10 +52,14 @@ int AppDelegate::run() {
   renderer_ = VelmRenderer::make(*lib, settings.render(), std::move(hooks), error);
   actions_.quit = [this] { quit_ = true; };
   actions_.fullScreen = [this] { toggleFullScreen(); };
-  if (!renderer_)
-    logLine("Velmora: could not build the renderer.");
-  else
+  if (!renderer_) logLine("Velmora: could not build the renderer.");
+  if (renderer_) {
+    lake_ = std::make_unique<LakeSound>((resourceDir() / "lake-loop.m4a").string(), settings.volume);
+    lake_->setAllowed(true);
+    lake_->setWaterFx(settings.waterFx);
+    lake_->follow(&renderer_->sim());
     wireOverlay(settings, access.reduceTransparency);
+  }
   window_->show();
 
   std::unique_ptr<GpuTexture> screen;
@@ -96,6 +101,7 @@ int AppDelegate::run() {
   commands_ = PondCommands{};
   chrome_.reset();
   imgui_.reset();
+  lake_.reset();
   renderer_.reset();
   window_.reset();
   return 0;
@@ -116,6 +122,10 @@ void AppDelegate::wireOverlay(const VelmSettings& settings, bool reduceTranspare
   c.onSettings = [this](const VelmSettings& s) {
     s.save();
     if (renderer_) renderer_->apply(s.render());
+    if (lake_) {
+      lake_->setVolume(s.volume);
+      lake_->setWaterFx(s.waterFx);
+    }
   };
   c.onFish = [this] {
     if (renderer_) renderer_->sendFish();
@@ -148,7 +158,13 @@ void AppDelegate::toggleFullScreen() {
 }
 
 bool AppDelegate::pump(int waitMs) {
+  // Wakes for the sound's swell tick too.
+  if (lake_ && waitMs > 0) {
+    const double ms = std::ceil((lake_->nextTick() - seconds()) * 1000);
+    if (ms < waitMs) waitMs = std::max(1, static_cast<int>(ms));
+  }
   const SdlWindow::Events& ev = window_->poll(waitMs);
+  if (lake_) lake_->pump(seconds());
   if (ev.quit) quit_ = true;
   using K = SdlWindow::Input::Kind;
   for (const SdlWindow::Input& in : ev.inputs) {
