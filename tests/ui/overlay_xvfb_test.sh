@@ -67,19 +67,22 @@ with open(sys.argv[1], "rb") as f:
 PY
 export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset SDL_VIDEODRIVER
-# A second attempt when the first never saw the pond lit (a display taken by a parallel run at start).
-for attempt in 1 2; do
+# The display is one of our own choosing, checked to be ours by finding our program's window on it (a
+# server of a parallel run on the same number would take our clients); up to three attempts.
+for attempt in 1 2 3; do
 rm -f "$out/lit"
-xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+xvfb-run -n $((300 + RANDOM % 3000)) -s "-screen 0 1280x720x24" bash -c '
   exe=$1 out=$2 py=$3
   shot() { import -window root "$out/$1.png"; }
   "$exe" 2>"$out/stderr.txt" & pid=$!
   for i in $(seq 40); do
     sleep 1
+    kill -0 $pid 2>/dev/null || break
+    xdotool search --pid $pid >/dev/null 2>&1 || continue
     shot start 2>/dev/null && "$py" "$out/check.py" lit "$out" && { touch "$out/lit"; break; }
   done
   [[ -e $out/lit ]] || { kill $pid; wait $pid; echo "the pond never lit"; exit 3; }
-  wid=$(xdotool search --name Velmora | head -1)
+  wid=$(xdotool search --pid $pid | head -1)
   xdotool windowfocus "$wid" 2>/dev/null
   xdotool mousemove 640 700; sleep 0.5
   shot nonames
