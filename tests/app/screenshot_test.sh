@@ -29,13 +29,18 @@ rm -f "$out/a.png" "$out/b.png"
 export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset SDL_VIDEODRIVER
 # The first screenshot is taken once the pond is lit (polled for up to 40 s, so a loaded machine that is
-# slow to start the window does not fail the test), the second 3 s later.
-xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
-  "$1" & pid=$!
-  for i in $(seq 40); do
-    sleep 1
-    import -window root "$2/a.png" 2>/dev/null && "$3" "$4" lit "$2/a.png" && break
-  done
-  sleep 3; import -window root "$2/b.png"
-  kill $pid; wait $pid' _ "$exe" "$out" "$py" "$out/check.py"
+# slow to start the window does not fail the test), the second 3 s later. The display number is our own
+# choice (a server of a parallel run on a shared number would take our client); up to three attempts.
+for attempt in 1 2 3; do
+  rm -f "$out/a.png" "$out/b.png"
+  xvfb-run -n $((300 + RANDOM % 3000)) -s "-screen 0 1280x720x24" bash -c '
+    "$1" & pid=$!
+    for i in $(seq 40); do
+      sleep 1
+      import -window root "$2/a.png" 2>/dev/null && "$3" "$4" lit "$2/a.png" && break
+    done
+    sleep 3; import -window root "$2/b.png"
+    kill $pid; wait $pid' _ "$exe" "$out" "$py" "$out/check.py"
+  [[ -e $out/a.png ]] && "$py" "$out/check.py" lit "$out/a.png" && break
+done
 "$py" "$out/check.py" both "$out/a.png" "$out/b.png"
