@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/VelmSettings.h"
+#include "app/VisitPace.h"
 #include "platform/Accessibility.h"
 #include "platform/GpuTexture.h"
 #include "platform/Log.h"
@@ -44,7 +45,11 @@ int AppDelegate::run() {
   const Accessibility access = readAccessibility();
   VelmRenderer::Hooks hooks;
   hooks.power = [] { return systemPowerState(); };
-  hooks.step = [](VelmSim& sim, double dt) { sim.update(dt); };
+  // VELMORA_VISITS=<seconds>, a switch for soak runs, brings the visitors and effects round that often.
+  hooks.step = [pace = VisitPace::fromEnvironment()](VelmSim& sim, double dt) {
+    pace.apply(sim);
+    sim.update(dt);
+  };
   hooks.reduceMotion = access.reduceMotion;
   // VELMORA_GLASS=0 turns the frosted glass off, as the desktop's reduce-transparency wish does.
   const char* glassEnv = std::getenv("VELMORA_GLASS");
