@@ -1,7 +1,8 @@
 // Start-up faults of the real executable that leave it running without one part: a shader that does not
 // compile (the empty window, no sound), a damaged lake loop or something else in its place (a silent
 // pond), no audio device (a silent pond), and a settings file and folder it may read but not write (the
-// pond as the file says, the file untouched). Each says so in its one line and nothing else breaks.
+// pond as the file says, the file untouched; a save there fails with one line). Each says so in its one
+// line and nothing else breaks.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -16,6 +17,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/VelmSettings.h"
+#include "platform/Log.h"
 #include "tests/app/VelmoraRun.h"
 
 namespace {
@@ -137,6 +140,38 @@ TEST_F(StartupFault, AReadOnlySettingsFileInAReadOnlyFolderIsReadAndLeftAsItIs) 
   EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
   EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("settings"), std::string::npos) << r.err;
+  EXPECT_EQ(slurp(file), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "velmora"), fs::directory_iterator{}), 1);
+}
+
+// A change saved into that folder: refused by the system, said once, the file whole.
+TEST_F(StartupFault, ASaveIntoAReadOnlyFolderFailsWithOneLineAndKeepsTheFile) {
+  const fs::path file = dir / "velmora" / "defaults.plist";
+  std::ofstream(file) << velm::test::perfSettings(
+      "<key>velmora.settings</key><dict><key>density</key><real>0.2</real></dict>");
+  const std::string before = slurp(file);
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir / "velmora", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // As another user when the test runs as root; exit code 0: both saves failed, one line was logged.
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    int lines = 0;
+    velm::LogSink sink([&](const std::string& l) {
+      if (l.find("could not be written") != std::string::npos) ++lines;
+    });
+    velm::VelmSettings s;
+    s.density = 0.9;
+    const bool a = s.save(file.string()), b = s.save(file.string());
+    _exit(!a && !b && lines == 1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(slurp(file), before);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "velmora"), fs::directory_iterator{}), 1);
 }
