@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/VelmSettings.h"
+#include "app/VisitPace.h"
 #include "platform/Accessibility.h"
 #include "platform/GpuTexture.h"
 #include "platform/Log.h"
@@ -48,7 +49,11 @@ int AppDelegate::run() {
   const Accessibility access = readAccessibility();
   VelmRenderer::Hooks hooks;
   hooks.power = [] { return systemPowerState(); };
-  hooks.step = [](VelmSim& sim, double dt) { sim.update(dt); };
+  // VELMORA_VISITS=<seconds>, a switch for soak runs, brings the visitors and effects round that often.
+  hooks.step = [pace = VisitPace::fromEnvironment()](VelmSim& sim, double dt) {
+    pace.apply(sim);
+    sim.update(dt);
+  };
   hooks.reduceMotion = access.reduceMotion;
   hooks.reduceTransparency = access.reduceTransparency || !PondGlass::glassOK();
   renderer_ = VelmRenderer::make(*lib, settings.render(), std::move(hooks), error);

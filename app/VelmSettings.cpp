@@ -108,6 +108,10 @@ bool VelmSettings::save(const std::string& path) const {
   if (r == PrefsFile::Saved::Refused)
     logLineOnce("Velmora: the settings file " + path +
                 " could not be read; it is left as it is and changes are kept until the program quits.");
+  // A folder or file it may not write (or a full disk): said once, and the old file stays whole.
+  if (r == PrefsFile::Saved::Failed && !path.empty())
+    logLineOnce("Velmora: the settings file " + path +
+                " could not be written; changes are kept until the program quits.");
   return r == PrefsFile::Saved::Written;
 }
 

@@ -54,7 +54,8 @@ struct VelmSettings {
   // The user-defaults file at its default path: load cannot fail and never writes (a file it cannot
   // read gives the defaults); save replaces the settings dictionary, keeps every other entry of the file
   // (such as "perf") exactly as it was, and never writes over a file that is present but unreadable (it
-  // logs that once). save(path) is true when the file was written.
+  // logs that once); a file it cannot write (a read-only folder) stays whole and is logged once too.
+  // save(path) is true when the file was written.
   static VelmSettings load();
   static VelmSettings load(const std::string& path);
   void save() const;

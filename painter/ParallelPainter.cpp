@@ -1,14 +1,12 @@
 #include "painter/ParallelPainter.h"
 
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
 #include "model/Fatal.h"
+#include "painter/ForkJoin.h"
 #include "sim/VelmSim.h"
 
 namespace velm {
@@ -164,14 +162,12 @@ void ParallelPainter::paintFrame(VelmSim& sim, double ppu) {
       weights_.push_back(c < 0 ? 600.0 : c);
     }
     sliceBounds(weights_, n, bounds_);
-    tbb::parallel_for(tbb::blocked_range<int>(0, n + 1, 1), [&](const tbb::blocked_range<int>& r) {
-      for (int k = r.begin(); k < r.end(); ++k) {
-        if (k == n)
-          back_.paintBack(sim);
-        else
-          paintSlice(chunks_[static_cast<std::size_t>(k)], bounds_[static_cast<std::size_t>(k)],
-                     bounds_[static_cast<std::size_t>(k) + 1]);
-      }
+    forkJoin(n + 1, [&](int k) {
+      if (k == n)
+        back_.paintBack(sim);
+      else
+        paintSlice(chunks_[static_cast<std::size_t>(k)], bounds_[static_cast<std::size_t>(k)],
+                   bounds_[static_cast<std::size_t>(k) + 1]);
     });
     finish(sim);
   }

@@ -1,6 +1,7 @@
 #include "platform/AudioFile.h"
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 extern "C" {
@@ -62,6 +63,13 @@ bool convert(SwrContext* swr, const std::uint8_t** in, int inFrames, int channel
 std::optional<AudioBuffer> AudioFile::read(const std::string& path, int rate, std::string& error) {
   // The library's own chatter stays off standard error; failures come back in `error`.
   av_log_set_level(AV_LOG_FATAL);
+  // Only a regular file (after links) is opened: the library would wait on a FIFO for a writer forever.
+  std::error_code ec;
+  const auto kind = std::filesystem::status(path, ec).type();
+  if (kind != std::filesystem::file_type::regular) {
+    error = kind == std::filesystem::file_type::not_found ? "no such file" : "not a regular file";
+    return std::nullopt;
+  }
   AVFormatContext* raw = nullptr;
   int rc = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
   if (rc < 0) {

@@ -15,7 +15,8 @@ class AudioFile {
   // Files longer than this are refused rather than decoded into memory.
   static constexpr double kMaxSeconds = 600;
 
-  // nullopt with a description in `error` when the file is missing, not a sound, damaged or too long. A
+  // nullopt with a description in `error` when the file is missing, not a regular file (a FIFO or device in
+  // its place is never opened), not a sound, damaged or too long. A
   // file without any frame reads as an empty buffer.
   static std::optional<AudioBuffer> read(const std::string& path, int rate, std::string& error);
 };

@@ -2,6 +2,8 @@
 // file reader on WAV files made here: resampling, channel counts and damaged or missing files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -93,8 +95,10 @@ TEST(AudioFile, MissingDamagedAndForeignFilesAreErrors) {
   EXPECT_FALSE(AudioFile::read(scratch("absent.m4a"), 44100, error));
   EXPECT_FALSE(error.empty());
 
-  // Garbage under a sound file's name; a WAV cut off inside its header; a folder.
-  const fs::path junk = scratch("junk.m4a"), cut = scratch("cut.wav"), dir = scratch("folder.m4a");
+  // Garbage under a sound file's name; a WAV cut off inside its header; a folder; a FIFO nobody writes to
+  // (refused at once rather than waited on).
+  const fs::path junk = scratch("junk.m4a"), cut = scratch("cut.wav"), dir = scratch("folder.m4a"),
+                 fifo = scratch("fifo.m4a");
   {
     std::ofstream f(junk, std::ios::binary);
     for (int i = 0; i < 5000; ++i) f.put(static_cast<char>((i * 7919) % 251));
@@ -102,7 +106,9 @@ TEST(AudioFile, MissingDamagedAndForeignFilesAreErrors) {
   test::writeWav(cut, std::vector<float>(1000, 0.1f), 1, 44100);
   fs::resize_file(cut, 30);
   fs::create_directories(dir);
-  for (const fs::path& p : {junk, cut, dir}) {
+  fs::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& p : {junk, cut, dir, fifo}) {
     error.clear();
     EXPECT_FALSE(AudioFile::read(p, 44100, error)) << p;
     EXPECT_FALSE(error.empty()) << p;
@@ -110,6 +116,7 @@ TEST(AudioFile, MissingDamagedAndForeignFilesAreErrors) {
   fs::remove(junk);
   fs::remove(cut);
   fs::remove(dir);
+  fs::remove(fifo);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "PainterFixture.h"
-#include "tests/support/SeedGuard.h"
 #include "painter/ParallelPainter.h"
 #include "tests/support/AllocCounter.h"
+#include "tests/support/SeedGuard.h"
 
 namespace velm::test {
 namespace {
@@ -177,6 +177,9 @@ TEST_F(PainterParallel, AFrameAllocatesNothingAfterWarmUp) {
   ASSERT_TRUE(ParallelPainter::split());
   for (int i = 0; i < 3; ++i) pp.paintFrame(*pond_, 2);
   ASSERT_EQ(pp.runsUsed(), 2);
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "under ThreadSanitizer the parallel frame starts plain threads (see painter/ForkJoin.h)";
+#endif
   AllocationScope scope;  // counts the calling thread, which runs some of the slices itself
   pp.paintFrame(*pond_, 2);
   EXPECT_EQ(scope.count(), 0u);

@@ -1,0 +1,179 @@
+// Start-up faults of the real executable that leave it running without one part: a shader that does not
+// compile (the empty window, no sound), a damaged lake loop or something else in its place (a silent
+// pond), no audio device (a silent pond), and a settings file and folder it may read but not write (the
+// pond as the file says, the file untouched; a save there fails with one line). Each says so in its one
+// line and nothing else breaks.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "app/VelmSettings.h"
+#include "platform/Log.h"
+#include "tests/app/VelmoraRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velm::test::RunResult;
+using velm::test::runVelmora;
+
+const std::string kPerf = "Velmora perf: frame";
+
+// A private copy of the executable with a copy of its resource folder beside it.
+fs::path copyApp(const fs::path& dir) {
+  const fs::path exe = dir / "velmora-bin";
+  fs::copy_file(VELMORA_EXE, exe);
+  fs::permissions(exe, fs::perms::owner_all);
+  fs::copy(fs::path(VELMORA_EXE).parent_path() / "resources", dir / "resources", fs::copy_options::recursive);
+  return exe;
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class StartupFault : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = velm::test::freshDir("fault"); }
+  void TearDown() override {
+    fs::permissions(dir / "velmora", fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+};
+
+TEST_F(StartupFault, AShaderThatDoesNotCompileShowsTheEmptyWindowWithoutSound) {
+  const fs::path exe = copyApp(dir);
+  const fs::path frag = dir / "resources" / "shaders" / "velm_fragment.glsl";
+  std::string src = slurp(frag);
+  const auto eol = src.find('\n');  // after the version line
+  ASSERT_NE(eol, std::string::npos);
+  src.insert(eol + 1, "this is not ( a declaration;\n");
+  std::ofstream(frag, std::ios::binary | std::ios::trunc) << src;
+  std::ofstream(dir / "velmora" / "defaults.plist") << velm::test::perfSettings();
+  const auto t0 = std::chrono::steady_clock::now();
+  const RunResult r = runVelmora({exe.string()}, dir, "", 6);
+  ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
+  EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
+  // It kept its window open until it was told to quit.
+  EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 5.9);
+  EXPECT_EQ(count(r.err, "Velmora: could not build the renderer.\n"), 1) << r.err;
+  EXPECT_EQ(r.err.find("Velmora perf"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("lake"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("audio engine"), std::string::npos) << r.err;
+}
+
+TEST_F(StartupFault, ADamagedLakeLoopOrSomethingElseInItsPlaceLeavesTheLakeSilent) {
+  const fs::path exe = copyApp(dir);
+  const fs::path loop = dir / "resources" / "lake-loop.m4a";
+  const std::string good = slurp(loop);
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"random bytes", [&] { std::ofstream(loop, std::ios::binary) << std::string(40000, '\x5a'); }},
+      {"cut off halfway", [&] { std::ofstream(loop, std::ios::binary) << good.substr(0, good.size() / 2); }},
+      {"empty", [&] { std::ofstream(loop, std::ios::binary); }},
+      {"a folder", [&] { fs::create_directory(loop); }},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(loop.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", loop); }},
+  };
+  std::ofstream(dir / "velmora" / "defaults.plist") << velm::test::perfSettings();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(loop);
+    c.make();
+    const RunResult r = runVelmora({exe.string()}, dir, kPerf, 40);
+    ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
+    EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
+    EXPECT_EQ(count(r.err, "Velmora: could not load lake-loop.m4a; the lake will be silent.\n"), 1) << r.err;
+    EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("could not build"), r.err.find("could not build the fish renderer")) << r.err;
+  }
+}
+
+TEST_F(StartupFault, WithoutAnAudioDeviceThePondRunsSilentAfterOneLine) {
+  std::ofstream(dir / "velmora" / "defaults.plist") << velm::test::perfSettings();
+  // An unknown driver, and ALSA, which finds no sound card on these machines.
+  for (const char* driver : {"no-such-driver", "alsa"}) {
+    SCOPED_TRACE(driver);
+    const RunResult r = runVelmora({VELMORA_EXE}, dir, kPerf, 40, {{"SDL_AUDIODRIVER", driver}});
+    ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
+    EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
+    EXPECT_EQ(count(r.err, "Velmora: the audio engine could not start: "), 1) << r.err;
+    EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("lake-loop.m4a"), std::string::npos) << r.err;
+  }
+}
+
+// Run as another user when the test runs as root, whom permissions do not stop.
+TEST_F(StartupFault, AReadOnlySettingsFileInAReadOnlyFolderIsReadAndLeftAsItIs) {
+  const fs::path file = dir / "velmora" / "defaults.plist";
+  std::ofstream(file) << velm::test::perfSettings(
+      "<key>velmora.settings</key><dict><key>density</key><real>0.2</real></dict>");
+  const std::string before = slurp(file);
+  const uid_t nobody = geteuid() == 0 ? 65534 : 0;
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir / "velmora", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+  const RunResult r = runVelmora({VELMORA_EXE}, dir, kPerf, 40, {}, nobody);
+  ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
+  EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
+  EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("settings"), std::string::npos) << r.err;
+  EXPECT_EQ(slurp(file), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "velmora"), fs::directory_iterator{}), 1);
+}
+
+// A change saved into that folder: refused by the system, said once, the file whole.
+TEST_F(StartupFault, ASaveIntoAReadOnlyFolderFailsWithOneLineAndKeepsTheFile) {
+  const fs::path file = dir / "velmora" / "defaults.plist";
+  std::ofstream(file) << velm::test::perfSettings(
+      "<key>velmora.settings</key><dict><key>density</key><real>0.2</real></dict>");
+  const std::string before = slurp(file);
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir / "velmora", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // As another user when the test runs as root; exit code 0: both saves failed, one line was logged.
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    int lines = 0;
+    velm::LogSink sink([&](const std::string& l) {
+      if (l.find("could not be written") != std::string::npos) ++lines;
+    });
+    velm::VelmSettings s;
+    s.density = 0.9;
+    const bool a = s.save(file.string()), b = s.save(file.string());
+    _exit(!a && !b && lines == 1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(slurp(file), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "velmora"), fs::directory_iterator{}), 1);
+}
+
+}  // namespace
