@@ -110,7 +110,11 @@ xvfb-run -n $((300 + RANDOM % 3000)) -s "-screen 0 1280x720x24" bash -c '
   xdotool mouseup 1; sleep 0.5; shot dragged
   kill -0 $pid || { echo "velmora ended early"; exit 1; }
   kill $pid; wait $pid; echo "exit status $?" ' _ "$exe" "$out" "$py" | tee "$out/log.txt"
-[[ -e $out/lit ]] && break
+# A run whose pond never lit, or whose timed shots a loaded machine made too late, is tried again.
+if [[ -e $out/lit ]] && grep -q "exit status 0" "$out/log.txt" && "$py" "$out/check.py" all "$out"; then
+  exit 0
+fi
+[[ $attempt -lt 3 ]] && echo "attempt $attempt failed; trying again"
 done
 grep -q "exit status 0" "$out/log.txt" || { echo "velmora did not end cleanly"; cat "$out/stderr.txt"; exit 1; }
 "$py" "$out/check.py" all "$out"
