@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/ShaderLibrary.h"
 #include "render/PondPipelines.h"
+#include "ui/PanelFonts.h"
 #include "ui/PondFonts.h"
 #include "ui/PondKeys.h"
 #include "ui/RingView.h"
@@ -92,6 +93,7 @@ int AppDelegate::run() {
     window_->swap();
   }
   view_.reset();
+  panels_.reset();
   drag_.reset();
   commands_ = PondCommands{};
   chrome_.reset();
@@ -137,6 +139,8 @@ void AppDelegate::wireOverlay(const VelmSettings& settings, bool reduceTranspare
   view_ = std::make_unique<PondChrome>(c);
   view_->reduceTransparency = reduceTransparency;
   drag_ = std::make_unique<PondDrag>(c);
+  panels_ = std::make_unique<PanelHost>(c, *imgui_);
+  panels_->install(*view_);
 }
 
 void AppDelegate::toggleFullScreen() {
@@ -179,7 +183,7 @@ bool AppDelegate::pump(int waitMs) {
 
 void AppDelegate::drawOverlay(double pointsW, double pointsH, double backing, double dt) {
   if (!imgui_ || !view_ || !(pointsW > 0) || !(pointsH > 0)) return;
-  imgui_->loadFonts(PondFonts::requests(), PondFonts::glyphText(), backing);
+  imgui_->loadFonts(PanelFonts::requests(), PondFonts::glyphText(), backing);
   imgui_->newFrame(pointsW, pointsH, backing, dt);
   menu_.draw(commands_, chrome_->names, actions_, imgui_->font(PondFonts::menu13), seconds());
   view_->frame(

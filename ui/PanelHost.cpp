@@ -1,0 +1,29 @@
+#include "ui/PanelHost.h"
+
+#include "ui/PanelFonts.h"
+#include "ui/SettingsPanel.h"
+
+namespace velm {
+
+PanelHost::PanelHost(ChromeState& state, ImGuiBackend& ui) : toolbar(state), state_(state), ui_(ui) {}
+
+void PanelHost::install(PondChrome& chrome) {
+  chrome.toolbar = [this](double x, double y, bool glassInUse, std::vector<GlassRect>& panes) {
+    return toolbar.draw(x, y, glassInUse, panes, PanelFonts::table(ui_));
+  };
+  chrome.panel = [this](PondPanel p, double width, double maxH) { panel(p, width, maxH); };
+}
+
+void PanelHost::panel(PondPanel p, double width, double) {
+  const PanelFonts::Table fonts = PanelFonts::table(ui_);
+  switch (p) {
+    case PondPanel::settings:
+      SettingsPanel::draw(state_, fonts, width);
+      break;
+    case PondPanel::about:
+    case PondPanel::guide:
+      break;
+  }
+}
+
+}  // namespace velm
