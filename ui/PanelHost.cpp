@@ -1,5 +1,7 @@
 #include "ui/PanelHost.h"
 
+#include "platform/LinkOpener.h"
+#include "ui/AboutPanel.h"
 #include "ui/PanelFonts.h"
 #include "ui/SettingsPanel.h"
 
@@ -21,6 +23,9 @@ void PanelHost::panel(PondPanel p, double width, double) {
       SettingsPanel::draw(state_, fonts, width);
       break;
     case PondPanel::about:
+      if (const std::string_view url = AboutPanel::draw(state_, fonts, width); !url.empty())
+        LinkOpener::open(std::string(url));
+      break;
     case PondPanel::guide:
       break;
   }

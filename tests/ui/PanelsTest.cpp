@@ -3,10 +3,16 @@
 // defaults button, and Escape and the arrows.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/LinkOpener.h"
 #include "tests/ui/ChromeTestWorld.h"
+#include "ui/AboutPanel.h"
 #include "ui/MenuBar.h"
 #include "ui/PanelFonts.h"
 #include "ui/PanelHeader.h"
@@ -14,6 +20,7 @@
 #include "ui/PondKeys.h"
 #include "ui/SettingsPanel.h"
 #include "ui/SoundButton.h"
+#include "ui/SourceLine.h"
 #include "ui/Toolbar.h"
 
 namespace velm::test {
@@ -242,6 +249,67 @@ TEST(PanelKeys, EscapeGoesBackThenClosesAndArrowsWrapOnlyInAnEntry) {
   h.escape();
   EXPECT_EQ(backs, 1);
   EXPECT_EQ(closes, 1);
+}
+
+TEST(AboutPanel, VersionLineWithAndWithoutAVersion) {
+  EXPECT_EQ(AboutPanel::version(), "0.1");  // the build's project version
+  EXPECT_EQ(AboutPanel::versionLine(""), "Version " + std::string(AboutPanel::kRights));
+  EXPECT_EQ(AboutPanel::versionLine("2.4"), "Version 2.4 \xC2\xB7 " + std::string(AboutPanel::kRights));
+}
+
+TEST(Links, OnlyHttpAndHttpsAddressesWithAHost) {
+  for (const char* ok :
+       {"https://example.org", "http://a.b/c?d=1#e", "HTTPS://Example.org/x", "https://h:8080/"})
+    EXPECT_TRUE(LinkOpener::webAddress(ok)) << ok;
+  for (const char* bad : {"", "https://", "http:///path", "ftp://example.org", "file:///etc/passwd",
+                          "example.org", "https://exa mple.org", "https://a..b", "https://.a", "https://a:b/",
+                          "javascript:x", "https://a.org/\n", "https://-/"})
+    EXPECT_FALSE(LinkOpener::webAddress(bad)) << bad;
+  EXPECT_FALSE(LinkOpener::open("file:///etc/passwd"));
+  EXPECT_FALSE(LinkOpener::open("https://example.org", "velmora-no-such-opener"));
+}
+
+TEST(Links, TheOpenerGetsTheAddressAsItsOneArgumentWithoutAShell) {
+  const auto dir = std::filesystem::temp_directory_path() / ("velm-links-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto script = dir / "opener", out = dir / "args", trap = dir / "trap";
+  {
+    std::ofstream f(script);
+    f << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << out.string() << "'\n";
+  }
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const std::string url = "https://example.org/a;b/$(touch${IFS}" + trap.string() + ")";
+  ASSERT_TRUE(LinkOpener::open(url, script.c_str()));
+  for (int i = 0; i < 100 && !std::filesystem::exists(out); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::ifstream in(out);
+  std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(got, "1|" + url + "|");
+  EXPECT_FALSE(std::filesystem::exists(trap));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SourceLine, AnAddressAtTheStartBecomesALink) {
+  struct Row {
+    const char* s;
+    const char* url;
+    const char* shown;
+    const char* rest;
+  };
+  for (const Row r : {Row{"https://www.example.org/a Smith 2004", "https://www.example.org/a",
+                          "example.org/a", " Smith 2004"},
+                      Row{"http://example.org", "http://example.org", "example.org", ""},
+                      Row{"https://wwwx.org/p", "https://wwwx.org/p", "wwwx.org/p", ""},
+                      Row{"Smith 2004, https://example.org", "", "", "Smith 2004, https://example.org"},
+                      Row{" https://example.org", "", "", " https://example.org"},
+                      Row{"https:// not a link", "", "", "https:// not a link"},
+                      Row{"ftp://example.org x", "", "", "ftp://example.org x"}}) {
+    const SourceLine l = SourceLine::of(r.s);
+    EXPECT_EQ(l.url, r.url) << r.s;
+    EXPECT_EQ(l.shown, r.shown) << r.s;
+    EXPECT_EQ(l.rest, r.rest) << r.s;
+  }
 }
 
 }  // namespace
