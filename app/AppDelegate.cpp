@@ -9,6 +9,7 @@
 #include "platform/Accessibility.h"
 #include "platform/GpuTexture.h"
 #include "platform/Log.h"
+#include "platform/ResourceDir.h"
 #include "platform/ShaderLibrary.h"
 #include "render/PondPipelines.h"
 #include "ui/PanelFonts.h"
@@ -52,10 +53,14 @@ int AppDelegate::run() {
   renderer_ = VelmRenderer::make(*lib, settings.render(), std::move(hooks), error);
   actions_.quit = [this] { quit_ = true; };
   actions_.fullScreen = [this] { toggleFullScreen(); };
-  if (!renderer_)
-    logLine("Velmora: could not build the renderer.");
-  else
+  if (!renderer_) logLine("Velmora: could not build the renderer.");
+  if (renderer_) {
+    lake_ = std::make_unique<LakeSound>((resourceDir() / "lake-loop.m4a").string(), settings.volume);
+    lake_->setAllowed(true);
+    lake_->setWaterFx(settings.waterFx);
+    lake_->follow(&renderer_->sim());
     wireOverlay(settings, access.reduceTransparency);
+  }
   window_->show();
 
   std::unique_ptr<GpuTexture> screen;
@@ -98,6 +103,7 @@ int AppDelegate::run() {
   commands_ = PondCommands{};
   chrome_.reset();
   imgui_.reset();
+  lake_.reset();
   renderer_.reset();
   window_.reset();
   return 0;
@@ -110,12 +116,18 @@ void AppDelegate::wireOverlay(const VelmSettings& settings, bool reduceTranspare
     return;
   }
   window_->eventHook = [this](const void* e) { imgui_->processEvent(e); };
+  fontRequests_ = PanelFonts::requests();
+  glyphText_ = PondFonts::glyphText();
   // The guide's live view joins through the critter sink once its renderer exists.
   chrome_ = std::make_unique<ChromeState>(renderer_->sim(), settings, ChromeState::CritterSink{});
   ChromeState& c = *chrome_;
   c.onSettings = [this](const VelmSettings& s) {
     s.save();
     if (renderer_) renderer_->apply(s.render());
+    if (lake_) {
+      lake_->setVolume(s.volume);
+      lake_->setWaterFx(s.waterFx);
+    }
   };
   c.onFish = [this] {
     if (renderer_) renderer_->sendFish();
@@ -150,7 +162,13 @@ void AppDelegate::toggleFullScreen() {
 }
 
 bool AppDelegate::pump(int waitMs) {
+  // Wakes for the sound's swell tick too.
+  if (lake_ && waitMs > 0) {
+    const double ms = std::ceil((lake_->nextTick() - seconds()) * 1000);
+    if (ms < waitMs) waitMs = std::max(1, static_cast<int>(ms));
+  }
   const SdlWindow::Events& ev = window_->poll(waitMs);
+  if (lake_) lake_->pump(seconds());
   if (ev.quit) quit_ = true;
   using K = SdlWindow::Input::Kind;
   for (const SdlWindow::Input& in : ev.inputs) {
@@ -183,7 +201,7 @@ bool AppDelegate::pump(int waitMs) {
 
 void AppDelegate::drawOverlay(double pointsW, double pointsH, double backing, double dt) {
   if (!imgui_ || !view_ || !(pointsW > 0) || !(pointsH > 0)) return;
-  imgui_->loadFonts(PanelFonts::requests(), PondFonts::glyphText(), backing);
+  imgui_->loadFonts(fontRequests_, glyphText_, backing);  // reloads only when the backing scale changes
   imgui_->newFrame(pointsW, pointsH, backing, dt);
   menu_.draw(commands_, chrome_->names, actions_, imgui_->font(PondFonts::menu13), seconds());
   view_->frame(

@@ -1,12 +1,15 @@
 // Start-up and the view: makes the 1280 x 720 point window with its GL 3.3 context, loads the shaders
 // from the resource folder and the settings, builds the renderer, then the overlay (its state, views,
-// menu bar and keys) wired to the renderer, and runs the frame loop at the renderer's frame rate, paused
-// while the window is hidden or minimised. Each frame the pond is drawn, then the overlay over it. Quits
-// on the window's close, on Ctrl+Q (or the menu's Quit) and on SIGINT/SIGTERM.
+// menu bar and keys) wired to the renderer and the lake sound, and runs the frame loop at the renderer's
+// frame rate, paused while the window is hidden or minimised. Each frame the pond is drawn, then the overlay
+// over it. Quits on the window's close, on Ctrl+Q (or the menu's Quit) and on SIGINT/SIGTERM.
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/LakeSound.h"
 #include "platform/ImGuiBackend.h"
 #include "platform/SdlWindow.h"
 #include "render/VelmRenderer.h"
@@ -34,6 +37,7 @@ class AppDelegate {
 
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<VelmRenderer> renderer_;
+  std::unique_ptr<LakeSound> lake_;  // follows the renderer's world, so it goes first
   std::unique_ptr<ImGuiBackend> imgui_;
   std::unique_ptr<ChromeState> chrome_;
   std::unique_ptr<PondChrome> view_;
@@ -42,6 +46,8 @@ class AppDelegate {
   PondCommands commands_;
   MenuBar menu_;
   MenuBar::Actions actions_;
+  std::vector<ImGuiBackend::FontRequest> fontRequests_;
+  std::string glyphText_;
   bool quit_ = false;
 };
 

@@ -171,7 +171,8 @@ void Painter::drawE(const Obj& o) {
       // The flatworm outline, head (u0) at +x.
       const double St = o.str > 0 ? o.str : 1.0;
       const double L2 = 2.2 * r * St, W2 = 0.82 * 0.55 * r / std::sqrt(St);
-      const double u0 = 0.7 * o.pf, u1 = 1 - 0.3 * o.mh, span = u1 - u0;
+      // The share of the body the worm covers: a regrowing head or tail is missing from it (unset: whole).
+      const double u0 = 0.7 * orz(o.mh, 0), u1 = 1 - 0.3 * orz(o.mtl, 0), span = u1 - u0;
       auto h = [&](double u) {
         const double p = u < 0.12 ? u / 0.12 : (u > 0.8 ? (1 - u) / 0.2 : 1.0);
         return std::min({p, (u - u0) / 0.06 + 0.15, (u1 - u) / 0.06 + 0.15});

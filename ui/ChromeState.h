@@ -44,11 +44,11 @@ class ChromeState {
   };
   struct LabelledRing {
     double x = 0, y = 0, r = 0;
-    std::string name;
+    std::string_view name;  // the species or guide name; valid while the world and guide live
   };
   struct NameSpot {
     double x = 0, y = 0;
-    std::string name;
+    std::string_view name;  // the species or guide name; valid while the world and guide live
   };
   struct ButtonSpots {
     ScreenPoint book, bin;

@@ -24,6 +24,7 @@ class MenuBar {
   // Draws the bar when it shows; `now` in monotonic seconds.
   void draw(PondCommands& cmd, bool names, const Actions& actions, ImFont* font, double now);
   bool visible() const { return visible_; }
+  bool summoned() const { return summoned_; }
   // The bar's height in points while it shows (0 when hidden), and whether a menu is open.
   double height() const { return visible_ ? height_ : 0; }
   bool menuOpen() const { return menuOpen_; }

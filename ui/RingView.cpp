@@ -21,9 +21,10 @@ void RingView::draw(ChromeState& state, ImDrawList* dl, ImFont* font, double t) 
   dl->AddCircle(c, r, IM_COL32(199, 224, 255, alpha), segs, 1.5f);
   if (!font) return;
   const float size = font->FontSize * ImGui::GetIO().FontGlobalScale;
-  const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0, g->name.c_str());
+  const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0, g->name.data(), g->name.data() + g->name.size());
   dl->AddText(font, size, ImVec2(c.x - ts.x / 2, c.y + r + 6),
-              IM_COL32(235, 240, 250, static_cast<int>(0.85 * 255)), g->name.c_str());
+              IM_COL32(235, 240, 250, static_cast<int>(0.85 * 255)), g->name.data(),
+              g->name.data() + g->name.size());
 }
 
 }  // namespace velm

@@ -1,7 +1,12 @@
 // Whole frames of a seeded pond rendered headless (EGL, llvmpipe on machines without a GPU): step, paint,
 // upload and encode, and the GPU passes until finished, at 1280 x 720 and 1920 x 1080 pixels. Reports
-// the median and the 95th percentile of the whole frame and of each part in milliseconds.
+// the median and the 95th percentile of the whole frame and of each part in milliseconds, and the process's
+// CPU milliseconds per frame (painting threads and llvmpipe's included). One variant draws the overlay
+// over each frame (names on, a ring, a toolbar of eight buttons) and reports its own share.
 #include <benchmark/benchmark.h>
+
+#include <imgui.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,14 +16,40 @@
 #include "model/Random.h"
 #include "platform/EglHeadless.h"
 #include "platform/GpuTexture.h"
+#include "platform/ImGuiBackend.h"
 #include "platform/ShaderLibrary.h"
 #include "render/PondPipelines.h"
 #include "render/VelmRenderer.h"
+#include "ui/ChromeState.h"
+#include "ui/PondChrome.h"
+#include "ui/PondFonts.h"
 
 namespace {
 
 double seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double cpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// A stand-in toolbar of eight square buttons, bottom centre, as the overlay's toolbar slot draws it.
+std::array<double, 4> toolbar(double x, double y) {
+  const float w = 8 * 44 + 7 * 6 + 16, h = 44 + 16;
+  ImGui::SetNextWindowPos(ImVec2(static_cast<float>(x) - w / 2, static_cast<float>(y) - h));
+  ImGui::SetNextWindowSize(ImVec2(w, h));
+  ImGui::Begin("##toolbar", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+  for (int i = 0; i < 8; ++i) {
+    if (i) ImGui::SameLine(0, 6);
+    ImGui::PushID(i);
+    ImGui::Button("x", ImVec2(44, 44));
+    ImGui::PopID();
+  }
+  ImGui::End();
+  return {x - w / 2, y - h, w, h};
 }
 
 void quantiles(benchmark::State& st, const char* name, std::vector<double>& v) {
@@ -39,7 +70,7 @@ void BM_PondFrame(benchmark::State& st) {
   velm::rngSeed = 1234;
   double clock = 0;
   // Variants, side by side: 0 the default pond, 1 without murk, 2 with one glass pane, 3 without
-  // organisms (scenery, fog and the fixed full-screen passes only).
+  // organisms (scenery, fog and the fixed full-screen passes only), 4 the default pond with the overlay.
   const int variant = static_cast<int>(st.range(2));
   velm::VelmRenderer::Hooks h;
   h.clock = [&clock] { return clock; };
@@ -56,6 +87,7 @@ void BM_PondFrame(benchmark::State& st) {
     return;
   }
   const int w = static_cast<int>(st.range(0)), hgt = static_cast<int>(st.range(1));
+
   auto screen = velm::GpuTexture::make(velm::GpuFormat::RGBA8, w, hgt);
   velm::VelmRenderer::View v;
   v.pointsW = w;
@@ -63,21 +95,58 @@ void BM_PondFrame(benchmark::State& st) {
   v.backing = 1;
   v.pixelW = w;
   v.pixelH = hgt;
-  // Warm-up: the pond settles, buffers and kernels are made.
+  std::unique_ptr<velm::ImGuiBackend> ui;
+  std::unique_ptr<velm::ChromeState> chrome;
+  std::unique_ptr<velm::PondChrome> view;
+  if (variant == 4) {
+    ui = velm::ImGuiBackend::headless();
+    if (!ui) {
+      st.SkipWithError("no ImGui");
+      return;
+    }
+    ui->loadFonts(velm::PondFonts::requests(), velm::PondFonts::glyphText(), 1);
+    chrome = std::make_unique<velm::ChromeState>(
+        r->sim(), velm::VelmSettings{}, velm::ChromeState::CritterSink{}, velm::GuideData(std::nullopt));
+    chrome->names = true;
+    view = std::make_unique<velm::PondChrome>(*chrome);
+    view->toolbar = toolbar;
+  }
+  // The overlay over the finished frame; a ring around the first living organism while none shows.
+  const auto overlay = [&] {
+    if (!view) return;
+    if (!chrome->ring())
+      for (const auto& o : r->sim().ents)
+        if (o->st == velm::LifeState::live) {
+          chrome->show(o->type, o);
+          break;
+        }
+    ui->newFrame(w, hgt, 1, 1.0 / 30);
+    view->frame(w, hgt, 1.0 / 30, velm::ChromeState::ringClock(),
+                {ui->font(velm::PondFonts::names11), ui->font(velm::PondFonts::ring12),
+                 ui->font(velm::PondFonts::icons15)});
+    ui->render(screen->fbo());
+  };  // Warm-up: the pond settles, buffers and kernels are made.
   for (int i = 0; i < 20; ++i) {
     clock += 1.0 / 30;
     r->drawFrame(v, *screen);
+    overlay();
     r->passes().encoder().finish();
   }
-  std::vector<double> whole, step, paint, encode, gpu, verts;
+  std::vector<double> whole, step, paint, encode, gpu, verts, cpu, over;
   for (auto _ : st) {
     clock += 1.0 / 30;
+    const double c0 = cpuSeconds();
     const double t0 = seconds();
     r->drawFrame(v, *screen);
     const double t1 = seconds();
     r->passes().encoder().finish();
     const double t2 = seconds();
-    whole.push_back(t2 - t0);
+    overlay();
+    r->passes().encoder().finish();
+    const double t3 = seconds();
+    cpu.push_back(cpuSeconds() - c0);
+    over.push_back(t3 - t2);
+    whole.push_back(t3 - t0);
     step.push_back(r->lastStep());
     paint.push_back(r->lastPaint());
     encode.push_back(r->lastEncode());
@@ -89,6 +158,8 @@ void BM_PondFrame(benchmark::State& st) {
   quantiles(st, "paint", paint);
   quantiles(st, "encode", encode);
   quantiles(st, "gpuwait", gpu);
+  quantiles(st, "cpu", cpu);
+  if (view) quantiles(st, "overlay", over);
   std::sort(verts.begin(), verts.end());
   st.counters["kverts_med"] = verts[verts.size() / 2];
   st.counters["alive"] = static_cast<double>(r->sim().ents.size());
@@ -101,6 +172,7 @@ BENCHMARK(BM_PondFrame)
     ->Args({1280, 720, 1})
     ->Args({1280, 720, 2})
     ->Args({1280, 720, 3})
+    ->Args({1280, 720, 4})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
