@@ -5,7 +5,9 @@
 
 #include "platform/ImGuiBackend.h"
 #include "ui/ChromeState.h"
+#include "ui/GuidePanel.h"
 #include "ui/PondChrome.h"
+#include "ui/ThumbCache.h"
 #include "ui/Toolbar.h"
 
 namespace velm {
@@ -25,6 +27,10 @@ class PanelHost {
  private:
   ChromeState& state_;
   ImGuiBackend& ui_;
+
+ public:
+  ThumbCache thumbs;
+  GuidePanel guide;
 };
 
 }  // namespace velm
