@@ -26,14 +26,14 @@ void ground(ImDrawList* dl, ImVec2 a, float side) {
   dl->AddRectFilled(a, ImVec2(a.x + side, a.y + side), IM_COL32(6, 11, 16, 255), 7);
   const ImVec2 c(a.x + side / 2, a.y + side / 2);
   dl->PushClipRect(ImVec2(a.x + 1, a.y + 1), ImVec2(a.x + side - 1, a.y + side - 1), true);
-  constexpr int kSteps = 14;
+  constexpr int kSteps = 8;
   for (int i = 0; i <= kSteps; ++i) {
     const float r = 60 - (60 - 4) * static_cast<float>(i) / kSteps;
     const float f = 1 - (r - 4) / 56;  // 0 at the rim, 1 at the centre
     const auto mix = [f](int inner, int outer) {
       return static_cast<int>(std::lround(outer + (inner - outer) * f));
     };
-    dl->AddCircleFilled(c, r, IM_COL32(mix(22, 6), mix(36, 11), mix(44, 16), 255), 48);
+    dl->AddCircleFilled(c, r, IM_COL32(mix(22, 6), mix(36, 11), mix(44, 16), 255), 32);
   }
   dl->PopClipRect();
 }

@@ -2,7 +2,9 @@
 // upload and encode, and the GPU passes until finished, at 1280 x 720 and 1920 x 1080 pixels. Reports
 // the median and the 95th percentile of the whole frame and of each part in milliseconds, and the process's
 // CPU milliseconds per frame (painting threads and llvmpipe's included). One variant draws the overlay
-// over each frame (names on, a ring, a toolbar of eight buttons) and reports its own share.
+// over each frame (names on, a ring with its guide entry, the toolbar) and reports its own share; another
+// opens the field guide's list at the first timed frame, so its thumbnails are made while it is timed,
+// and reports the slowest frame with the thumbnails made.
 #include <benchmark/benchmark.h>
 
 #include <imgui.h>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,8 @@
 #include "render/PondPipelines.h"
 #include "render/VelmRenderer.h"
 #include "ui/ChromeState.h"
+#include "ui/PanelFonts.h"
+#include "ui/PanelHost.h"
 #include "ui/PondChrome.h"
 #include "ui/PondFonts.h"
 
@@ -34,22 +39,6 @@ double cpuSeconds() {
   timespec ts{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// A stand-in toolbar of eight square buttons, bottom centre, as the overlay's toolbar slot draws it.
-std::array<double, 4> toolbar(double x, double y) {
-  const float w = 8 * 44 + 7 * 6 + 16, h = 44 + 16;
-  ImGui::SetNextWindowPos(ImVec2(static_cast<float>(x) - w / 2, static_cast<float>(y) - h));
-  ImGui::SetNextWindowSize(ImVec2(w, h));
-  ImGui::Begin("##toolbar", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-  for (int i = 0; i < 8; ++i) {
-    if (i) ImGui::SameLine(0, 6);
-    ImGui::PushID(i);
-    ImGui::Button("x", ImVec2(44, 44));
-    ImGui::PopID();
-  }
-  ImGui::End();
-  return {x - w / 2, y - h, w, h};
 }
 
 void quantiles(benchmark::State& st, const char* name, std::vector<double>& v) {
@@ -70,7 +59,8 @@ void BM_PondFrame(benchmark::State& st) {
   velm::rngSeed = 1234;
   double clock = 0;
   // Variants, side by side: 0 the default pond, 1 without murk, 2 with one glass pane, 3 without
-  // organisms (scenery, fog and the fixed full-screen passes only), 4 the default pond with the overlay.
+  // organisms (scenery, fog and the fixed full-screen passes only), 4 the default pond with the overlay,
+  // 5 the overlay with the field guide opened at the first timed frame.
   const int variant = static_cast<int>(st.range(2));
   velm::VelmRenderer::Hooks h;
   h.clock = [&clock] { return clock; };
@@ -98,23 +88,26 @@ void BM_PondFrame(benchmark::State& st) {
   std::unique_ptr<velm::ImGuiBackend> ui;
   std::unique_ptr<velm::ChromeState> chrome;
   std::unique_ptr<velm::PondChrome> view;
-  if (variant == 4) {
+  std::unique_ptr<velm::PanelHost> panels;
+  if (variant >= 4) {
     ui = velm::ImGuiBackend::headless();
     if (!ui) {
       st.SkipWithError("no ImGui");
       return;
     }
-    ui->loadFonts(velm::PondFonts::requests(), velm::PondFonts::glyphText(), 1);
-    chrome = std::make_unique<velm::ChromeState>(
-        r->sim(), velm::VelmSettings{}, velm::ChromeState::CritterSink{}, velm::GuideData(std::nullopt));
-    chrome->names = true;
+    ui->loadFonts(velm::PanelFonts::requests(), velm::PondFonts::glyphText(), 1);
+    chrome =
+        std::make_unique<velm::ChromeState>(r->sim(), velm::VelmSettings{}, velm::ChromeState::CritterSink{},
+                                            velm::GuideData(std::filesystem::path(VELM_GUIDE_DIR)));
+    chrome->names = variant == 4;
     view = std::make_unique<velm::PondChrome>(*chrome);
-    view->toolbar = toolbar;
+    panels = std::make_unique<velm::PanelHost>(*chrome, *ui);
+    panels->install(*view);
   }
   // The overlay over the finished frame; a ring around the first living organism while none shows.
   const auto overlay = [&] {
     if (!view) return;
-    if (!chrome->ring())
+    if (variant == 4 && !chrome->ring())
       for (const auto& o : r->sim().ents)
         if (o->st == velm::LifeState::live) {
           chrome->show(o->type, o);
@@ -133,6 +126,7 @@ void BM_PondFrame(benchmark::State& st) {
     r->passes().encoder().finish();
   }
   std::vector<double> whole, step, paint, encode, gpu, verts, cpu, over;
+  if (variant == 5) chrome->toggle(velm::PondPanel::guide);
   for (auto _ : st) {
     clock += 1.0 / 30;
     const double c0 = cpuSeconds();
@@ -159,6 +153,12 @@ void BM_PondFrame(benchmark::State& st) {
   quantiles(st, "encode", encode);
   quantiles(st, "gpuwait", gpu);
   quantiles(st, "cpu", cpu);
+  if (variant == 5) {
+    st.counters["frame_max"] = *std::max_element(whole.begin(), whole.end()) * 1000;
+    st.counters["cpu_max"] = *std::max_element(cpu.begin(), cpu.end()) * 1000;
+    st.counters["overlay_max"] = *std::max_element(over.begin(), over.end()) * 1000;
+    st.counters["thumbs"] = static_cast<double>(chrome->thumbs.size());
+  }
   if (view) quantiles(st, "overlay", over);
   std::sort(verts.begin(), verts.end());
   st.counters["kverts_med"] = verts[verts.size() / 2];
@@ -173,6 +173,7 @@ BENCHMARK(BM_PondFrame)
     ->Args({1280, 720, 2})
     ->Args({1280, 720, 3})
     ->Args({1280, 720, 4})
+    ->Args({1280, 720, 5})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
