@@ -47,7 +47,7 @@ void PondCommands::sendSlosh() {
 }
 
 void PondCommands::sendBubble() {
-  if (sim && sim->efxBub.expired()) sim->bubbleStart();
+  if (sim && !sim->efxBub) sim->bubbleStart();
 }
 
 }  // namespace velm

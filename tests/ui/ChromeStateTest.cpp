@@ -256,10 +256,10 @@ TEST(PondCommandsTest, EffectsDoNotRestartWhileRunning) {
   cmd.sendSlosh();
   EXPECT_EQ(w.sim.slosh.D, amp);
   cmd.sendBubble();
-  const auto bub = w.sim.efxBub.lock();
+  const auto bub = w.sim.efxBub;
   ASSERT_TRUE(bub);
   cmd.sendBubble();
-  EXPECT_EQ(w.sim.efxBub.lock(), bub);
+  EXPECT_EQ(w.sim.efxBub, bub);
   cmd.showSettings();
   EXPECT_EQ(w.chrome->open, P::settings);
   cmd.toggleGuide();

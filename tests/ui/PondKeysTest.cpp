@@ -85,7 +85,7 @@ TEST(PondKeysTest, EachKeyReachesItsCommand) {
   w.press(key(U'w'));
   EXPECT_TRUE(w.sim.slosh.on);
   w.press(key(U'b'));
-  EXPECT_FALSE(w.sim.efxBub.expired());
+  EXPECT_TRUE(w.sim.efxBub);
   w.press(key(U'r'));  // bare r is no command
   EXPECT_EQ(w.reshuffles, 0);
   w.press(key(U'r', true));
