@@ -89,7 +89,22 @@ void ImGuiBackend::loadFonts(const std::vector<FontRequest>& fonts, const std::s
 }
 
 void ImGuiBackend::processEvent(const void* sdlEvent) {
-  if (sdl_) ImGui_ImplSDL2_ProcessEvent(static_cast<const SDL_Event*>(sdlEvent));
+  if (!sdl_) return;
+  const auto* e = static_cast<const SDL_Event*>(sdlEvent);
+  ImGui_ImplSDL2_ProcessEvent(e);
+  // The pointer as the window's own events place it: the backend's polled position can stay stale
+  // (under X without a window manager it never moves).
+  if (e->type == SDL_MOUSEMOTION) {
+    pointerX_ = e->motion.x;
+    pointerY_ = e->motion.y;
+    pointerIn_ = true;
+  } else if (e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) {
+    pointerX_ = e->button.x;
+    pointerY_ = e->button.y;
+    pointerIn_ = true;
+  } else if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_LEAVE) {
+    pointerIn_ = false;
+  }
 }
 
 void ImGuiBackend::newFrame(double pointsW, double pointsH, double backing, double dt) {
@@ -97,6 +112,11 @@ void ImGuiBackend::newFrame(double pointsW, double pointsH, double backing, doub
   ImGuiIO& io = ImGui::GetIO();
   if (sdl_) {
     ImGui_ImplSDL2_NewFrame();
+    const bool held = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    if (pointerIn_ || held)
+      io.MousePos = ImVec2(static_cast<float>(pointerX_), static_cast<float>(pointerY_));
+    else
+      io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
   } else {
     io.DisplaySize =
         ImVec2(static_cast<float>(std::max(pointsW, 1.0)), static_cast<float>(std::max(pointsH, 1.0)));

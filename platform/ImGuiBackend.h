@@ -66,6 +66,8 @@ class ImGuiBackend {
   bool sdl_ = false;
   bool gl_ = false;
   double backing_ = 0;
+  double pointerX_ = 0, pointerY_ = 0;
+  bool pointerIn_ = false;
   std::vector<ImFont*> fonts_;
   std::vector<unsigned> textures_;
   std::vector<unsigned short> glyphs_;  // ImWchar ranges kept alive for the atlas

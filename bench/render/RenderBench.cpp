@@ -11,9 +11,13 @@
 //
 // Variants (last argument), side by side: 0 the default pond, 1 without murk, 2 with one glass pane,
 // 3 without organisms, 4 and 16 every layer's triangles drawn that many times over (the cost per
-// thousand vertices), 100 + any of these: the same through the reference passes.
+// thousand vertices), 5 the default pond with the overlay drawn over each frame (names on, a ring, a
+// stand-in toolbar of eight buttons; its own share as overlay_med), 100 + any of these: the same through
+// the reference passes.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+
+#include <imgui.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +33,9 @@
 #include "render/PondPipelines.h"
 #include "render/RenderSettings.h"
 #include "render/VelmRenderer.h"
+#include "ui/ChromeState.h"
+#include "ui/PondChrome.h"
+#include "ui/PondFonts.h"
 
 namespace {
 
@@ -41,6 +48,22 @@ double cpuSeconds() {
   getrusage(RUSAGE_SELF, &u);
   return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// A stand-in toolbar of eight square buttons, bottom centre, as the overlay's toolbar slot draws it.
+std::array<double, 4> toolbar(double x, double y, bool, std::vector<velm::GlassRect>&) {
+  const float w = 8 * 44 + 7 * 6 + 16, h = 44 + 16;
+  ImGui::SetNextWindowPos(ImVec2(static_cast<float>(x) - w / 2, static_cast<float>(y) - h));
+  ImGui::SetNextWindowSize(ImVec2(w, h));
+  ImGui::Begin("##toolbar", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+  for (int i = 0; i < 8; ++i) {
+    if (i) ImGui::SameLine(0, 6);
+    ImGui::PushID(i);
+    ImGui::Button("x", ImVec2(44, 44));
+    ImGui::PopID();
+  }
+  ImGui::End();
+  return {x - w / 2, y - h, w, h};
 }
 
 double at(std::vector<double>& v, double q) {
@@ -93,6 +116,37 @@ void BM_PondFrame(benchmark::State& st) {
   v.backing = 1;
   v.pixelW = w;
   v.pixelH = hgt;
+  std::unique_ptr<velm::ImGuiBackend> ui;
+  std::unique_ptr<velm::ChromeState> chrome;
+  std::unique_ptr<velm::PondChrome> view;
+  if (variant == 5) {
+    ui = velm::ImGuiBackend::headless();
+    if (!ui) {
+      st.SkipWithError("no ImGui");
+      return;
+    }
+    ui->loadFonts(velm::PondFonts::requests(), velm::PondFonts::glyphText(), 1);
+    chrome = std::make_unique<velm::ChromeState>(
+        r->sim(), velm::VelmSettings{}, velm::ChromeState::CritterSink{}, velm::GuideData(std::nullopt));
+    chrome->names = true;
+    view = std::make_unique<velm::PondChrome>(*chrome);
+    view->toolbar = toolbar;
+  }
+  // The overlay over the finished frame; a ring around the first living organism while none shows.
+  const auto overlay = [&] {
+    if (!view) return;
+    if (!chrome->ring())
+      for (const auto& o : r->sim().ents)
+        if (o->st == velm::LifeState::live) {
+          chrome->show(o->type, o);
+          break;
+        }
+    ui->newFrame(w, hgt, 1, 1.0 / 30);
+    view->frame(w, hgt, 1.0 / 30, velm::ChromeState::ringClock(),
+                {ui->font(velm::PondFonts::names11), ui->font(velm::PondFonts::ring12),
+                 ui->font(velm::PondFonts::icons15)});
+    ui->render(screen->fbo());
+  };
   // The first frame sizes the world; then 20 simulated seconds of life, then a few frames more so
   // buffers, images and kernels exist.
   r->drawFrame(v, *screen);
@@ -104,11 +158,12 @@ void BM_PondFrame(benchmark::State& st) {
   for (int i = 0; i < 8; ++i) {
     clock += 1.0 / 30;
     r->drawFrame(v, *screen);
+    overlay();
     r->passes().encoder().finish();
   }
   auto& enc = r->passes().encoder();
   enc.setPassTiming(true);
-  std::vector<double> whole, step, paint, encode, gpu, verts;
+  std::vector<double> whole, step, paint, encode, gpu, verts, over;
   std::map<std::string, std::vector<double>> passes;
   std::array<velm::GpuEncoder::PassTime, velm::GpuEncoder::kMaxMarks> pt{};
   double cpu = 0;
@@ -119,13 +174,20 @@ void BM_PondFrame(benchmark::State& st) {
     r->drawFrame(v, *screen);
     const double t1 = seconds();
     enc.finish();
-    const double t2 = seconds();
+    double t2 = seconds();
+    gpu.push_back(t2 - t1);
+    if (view) {
+      overlay();
+      enc.finish();
+      const double t3 = seconds();
+      over.push_back(t3 - t2);
+      t2 = t3;
+    }
     cpu += cpuSeconds() - c0;
     whole.push_back(t2 - t0);
     step.push_back(r->lastStep());
     paint.push_back(r->lastPaint());
     encode.push_back(r->lastEncode());
-    gpu.push_back(t2 - t1);
     verts.push_back(static_cast<double>(r->lastVertices()) / 1000);
     const int n = enc.passTimes(pt);
     for (int i = 0; i < n; ++i)
@@ -155,6 +217,7 @@ void BM_PondFrame(benchmark::State& st) {
   quantiles(st, "paint", paint);
   quantiles(st, "encode", encode);
   quantiles(st, "gpuwait", gpu);
+  quantiles(st, "overlay", over);
   st.counters["cpu_ms"] = n > 0 ? cpu / n * 1000 : 0;
   for (auto& [label, times] : passes) {
     std::string key = "gpu_" + label;
@@ -182,6 +245,7 @@ BENCHMARK(BM_PondFrame)
     ->Args({1280, 720, 200, 2})
     ->Args({1280, 720, 200, 102})
     ->Args({1280, 720, 200, 3})
+    ->Args({1280, 720, 200, 5})
     ->Args({1280, 720, 200, 4})
     ->Args({1280, 720, 200, 16})
     ->Args({1920, 1080, 200, 0})

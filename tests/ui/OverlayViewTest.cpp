@@ -170,6 +170,21 @@ TEST_F(OverlayDraw, NamesAndTheRingDrawOnlyWhereTheyBelong) {
   EXPECT_TRUE(view.takes(b->bin));
   EXPECT_FALSE(view.takes({120, 90}));  // the ring itself takes no input
   drag.release({120, 90});
+  // A click on the book button opens the organism's guide entry; one on the trash button takes it out.
+  const auto click = [&](ScreenPoint p) {
+    for (const bool down : {false, true, false}) {
+      ui_->headlessPointer(p.x, p.y, down);
+      frame(view);
+    }
+  };
+  click(b->book);
+  EXPECT_EQ(w.chrome->open, PondPanel::guide);
+  EXPECT_EQ(w.chrome->guideKey, "diatom");
+  const auto o = w.chrome->picked();
+  ASSERT_TRUE(o);
+  click(w.chrome->buttonSpots()->bin);
+  EXPECT_EQ(o->st, LifeState::dying);
+  EXPECT_FALSE(w.chrome->buttonSpots());
 }
 
 }  // namespace

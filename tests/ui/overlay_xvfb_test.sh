@@ -2,7 +2,8 @@
 # The real velmora window under a virtual X display, driven by synthetic keys and pointer gestures:
 # "l" labels the organisms, taps across the pond grab one (its ring and the two round buttons show),
 # "m" switches the murk off and on again (and the settings file follows), Ctrl+R reshuffles the pond,
-# Alt shows the menu bar, and a drag across the pond leaves the program running. Skips (77) when Xvfb,
+# Alt and a pointer resting at the top edge show the menu bar, whose View menu switches the names on,
+# and a drag across the pond leaves the program running. Skips (77) when Xvfb,
 # xdotool or ImageMagick is missing. Usage: overlay_xvfb_test.sh <velmora executable> <scratch folder>
 set -u
 exe=$1
@@ -46,6 +47,12 @@ menu = load("menu").convert("L")
 row = [menu.getpixel((x, 8)) for x in range(300, 1200)]
 mean = sum(row) / len(row)
 check("menu bar", 25 < mean < 60 and max(row) - min(row) < 12, f"row 8 mean {mean:.1f}, spread {max(row) - min(row)}")
+def bar(img):
+    row = [img.convert("L").getpixel((x, 8)) for x in range(300, 1200)]
+    return 25 < sum(row) / len(row) < 60 and max(row) - min(row) < 12
+check("menu bar at the top edge", bar(load("topedge")), "")
+check("names from the View menu", count(load("menunames"), whiteish) > w0 + 400, "")
+check("menu bar hides again", not bar(load("menunames")), "")
 plain = load("nonames").convert("L")
 row0 = [plain.getpixel((x, 8)) for x in range(300, 1200)]
 check("no menu bar before Alt", not (25 < sum(row0) / len(row0) < 60 and max(row0) - min(row0) < 12), "")
@@ -60,19 +67,22 @@ with open(sys.argv[1], "rb") as f:
 PY
 export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset SDL_VIDEODRIVER
-# A second attempt when the first never saw the pond lit (a display taken by a parallel run at start).
-for attempt in 1 2; do
+# The display is one of our own choosing, checked to be ours by finding our program's window on it (a
+# server of a parallel run on the same number would take our clients); up to three attempts.
+for attempt in 1 2 3; do
 rm -f "$out/lit"
-xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+xvfb-run -n $((300 + RANDOM % 3000)) -s "-screen 0 1280x720x24" bash -c '
   exe=$1 out=$2 py=$3
   shot() { import -window root "$out/$1.png"; }
   "$exe" 2>"$out/stderr.txt" & pid=$!
   for i in $(seq 40); do
     sleep 1
+    kill -0 $pid 2>/dev/null || break
+    xdotool search --pid $pid >/dev/null 2>&1 || continue
     shot start 2>/dev/null && "$py" "$out/check.py" lit "$out" && { touch "$out/lit"; break; }
   done
   [[ -e $out/lit ]] || { kill $pid; wait $pid; echo "the pond never lit"; exit 3; }
-  wid=$(xdotool search --name Velmora | head -1)
+  wid=$(xdotool search --pid $pid | head -1)
   xdotool windowfocus "$wid" 2>/dev/null
   xdotool mousemove 640 700; sleep 0.5
   shot nonames
@@ -89,6 +99,9 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   xdotool key f; xdotool key ctrl+f; sleep 0.3
   xdotool key alt; sleep 0.6; shot menu
   xdotool key alt; sleep 0.3
+  xdotool mousemove 640 1; sleep 1; shot topedge
+  xdotool mousemove 80 10 click 1; sleep 0.5; xdotool mousemove 100 101 click 1; sleep 0.3
+  xdotool mousemove 640 700; sleep 0.6; shot menunames
   xdotool mousemove 200 400 mousedown 1; for x in 300 450 600 750 900 1050; do xdotool mousemove $x 420; sleep 0.05; done
   xdotool mouseup 1; sleep 0.5; shot dragged
   kill -0 $pid || { echo "velmora ended early"; exit 1; }
