@@ -21,19 +21,38 @@ double FlowRows::tileWidth(double width) {
 
 namespace {
 
-// The picture square's ground: sRGB (22, 36, 44) in the middle fading to (6, 11, 16) from radius 4 to 60.
+// The picture square's ground: sRGB (22, 36, 44) within radius 4 of the middle, fading evenly to
+// (6, 11, 16) at radius 60 and beyond; one layer of triangles with per-vertex colours.
 void ground(ImDrawList* dl, ImVec2 a, float side) {
-  dl->AddRectFilled(a, ImVec2(a.x + side, a.y + side), IM_COL32(6, 11, 16, 255), 7);
+  const ImU32 inner = IM_COL32(22, 36, 44, 255), outer = IM_COL32(6, 11, 16, 255);
+  dl->AddRectFilled(a, ImVec2(a.x + side, a.y + side), outer, 7);
   const ImVec2 c(a.x + side / 2, a.y + side / 2);
   dl->PushClipRect(ImVec2(a.x + 1, a.y + 1), ImVec2(a.x + side - 1, a.y + side - 1), true);
-  constexpr int kSteps = 8;
-  for (int i = 0; i <= kSteps; ++i) {
-    const float r = 60 - (60 - 4) * static_cast<float>(i) / kSteps;
-    const float f = 1 - (r - 4) / 56;  // 0 at the rim, 1 at the centre
-    const auto mix = [f](int inner, int outer) {
-      return static_cast<int>(std::lround(outer + (inner - outer) * f));
-    };
-    dl->AddCircleFilled(c, r, IM_COL32(mix(22, 6), mix(36, 11), mix(44, 16), 255), 32);
+  constexpr int kSeg = 32;
+  const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
+  // The centre disc, then the ring from radius 4 to 60.
+  dl->PrimReserve(kSeg * 3 + kSeg * 6, 1 + 2 * kSeg);
+  const auto base = static_cast<ImDrawIdx>(dl->_VtxCurrentIdx);
+  dl->PrimWriteVtx(c, uv, inner);
+  for (int i = 0; i < kSeg; ++i) {
+    const float t = 6.2831853f * static_cast<float>(i) / kSeg;
+    const ImVec2 d(std::cos(t), std::sin(t));
+    dl->PrimWriteVtx(ImVec2(c.x + 4 * d.x, c.y + 4 * d.y), uv, inner);
+    dl->PrimWriteVtx(ImVec2(c.x + 60 * d.x, c.y + 60 * d.y), uv, outer);
+  }
+  for (int i = 0; i < kSeg; ++i) {
+    const int j = (i + 1) % kSeg;
+    const auto in0 = static_cast<ImDrawIdx>(base + 1 + 2 * i), out0 = static_cast<ImDrawIdx>(in0 + 1);
+    const auto in1 = static_cast<ImDrawIdx>(base + 1 + 2 * j), out1 = static_cast<ImDrawIdx>(in1 + 1);
+    dl->PrimWriteIdx(base);
+    dl->PrimWriteIdx(in0);
+    dl->PrimWriteIdx(in1);
+    dl->PrimWriteIdx(in0);
+    dl->PrimWriteIdx(out0);
+    dl->PrimWriteIdx(out1);
+    dl->PrimWriteIdx(in0);
+    dl->PrimWriteIdx(out1);
+    dl->PrimWriteIdx(in1);
   }
   dl->PopClipRect();
 }
