@@ -97,6 +97,8 @@ void SoundButton::popover(ChromeState& state, const PanelFonts::Table& fonts, fl
     // The arrow points down at the button's top edge.
     dl->AddTriangleFilled(ImVec2(cx - kArrow, b.y - 0.5f), ImVec2(cx + kArrow, b.y - 0.5f),
                           ImVec2(cx, b.y + kArrow), PanelWidgets::colour(kPondGlass, 0.96));
+    dl->AddLine(ImVec2(cx - kArrow, b.y), ImVec2(cx, b.y + kArrow), PanelWidgets::colour(kPond, 0.35), 1);
+    dl->AddLine(ImVec2(cx + kArrow, b.y), ImVec2(cx, b.y + kArrow), PanelWidgets::colour(kPond, 0.35), 1);
     dl->PopClipRect();
     dl->ChannelsMerge();
     popRect_ = {pos.x, pos.y, size.x, size.y + kArrow};
