@@ -53,9 +53,9 @@ frosted("settings", (430, 425, 850, 630))
 frosted("about", (430, 350, 850, 630))
 frosted("guide", (430, 40, 850, 630))
 # Each panel is on screen: its text differs from the plain pond.
-differs("start", "settings1", (430, 380, 850, 620), 800)
-differs("start", "about1", (430, 350, 850, 620), 800)
-differs("start", "guide1", (430, 60, 850, 600), 3000)
+differs("start", "settings1", (430, 380, 850, 620), 5000)
+differs("start", "about1", (430, 350, 850, 620), 5000)
+differs("start", "guide1", (430, 60, 850, 600), 10000)
 # Three steps through the guide: each entry's title and text differ from the one before.
 for i in range(3):
     differs(f"entry{i}", f"entry{i + 1}", (430, 60, 850, 300), 300)
@@ -81,16 +81,20 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   wid=$(xdotool search --name Velmora | head -1)
   xdotool windowfocus "$wid" 2>/dev/null
   # The toolbar: seven 42-point buttons 8 apart, centred, their middles 31 above the bottom 12.
-  button() { xdotool mousemove $((470 + 50 * $1)) 677 click 1; sleep 0.3; xdotool mousemove 1200 300; }
+  button() { xdotool mousemove $((470 + 50 * $1)) 677; sleep 0.5; xdotool click 1; sleep 0.5; xdotool mousemove 1200 300; }
   shot start
-  button 1; sleep 1; pair settings
+  # A first tap on open water, so the window has seen the pointer before the first button.
+  xdotool mousemove 1200 120; sleep 0.5; xdotool click 1; sleep 1
+  button 1; sleep 2; pair settings
   # Drag the density knob (its row is the first, at 0.5, 458 points down) towards the right end.
-  xdotool mousemove 643 458 mousedown 1; for x in 660 690 720 750; do xdotool mousemove $x 458; sleep 0.1; done
-  xdotool mouseup 1; sleep 0.5
-  button 6; sleep 1; pair about
+  # Slow steps: a sanitizer build draws a frame in a few tenths of a second.
+  xdotool mousemove 643 458; sleep 0.6; xdotool mousedown 1; sleep 0.6
+  for x in 660 690 720 750; do xdotool mousemove $x 458; sleep 0.4; done
+  xdotool mouseup 1; sleep 1
+  button 6; sleep 2; pair about
   button 0; sleep 4; pair guide
-  xdotool mousemove 480 140 click 1; sleep 1; xdotool mousemove 1200 300; sleep 0.5; shot entry0
-  for i in 1 2 3; do xdotool key Right; sleep 1; shot entry$i; done
+  xdotool mousemove 480 140; sleep 0.5; xdotool click 1; sleep 1; xdotool mousemove 1200 300; sleep 1; shot entry0
+  for i in 1 2 3; do xdotool key Right; sleep 1.5; shot entry$i; done
   xdotool key Escape; sleep 0.3; xdotool key Escape; sleep 0.5; shot closed
   kill -0 $pid || { echo "velmora ended early"; exit 1; }
   kill $pid; wait $pid; echo "exit status $?" ' _ "$exe" "$out" "$py" | tee "$out/log.txt"
