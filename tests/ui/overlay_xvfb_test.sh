@@ -101,7 +101,7 @@ xvfb-run -n $((300 + RANDOM % 3000)) -s "-screen 0 1280x720x24" bash -c '
   xdotool key alt; sleep 0.3
   xdotool mousemove 640 1; sleep 1; shot topedge
   xdotool mousemove 80 10 click 1; sleep 0.5; xdotool mousemove 100 101 click 1; sleep 0.3
-  xdotool mousemove 640 700; sleep 0.6; shot menunames
+  xdotool mousemove 640 700; sleep 1.5; shot menunames
   xdotool mousemove 200 400 mousedown 1; for x in 300 450 600 750 900 1050; do xdotool mousemove $x 420; sleep 0.05; done
   xdotool mouseup 1; sleep 0.5; shot dragged
   kill -0 $pid || { echo "velmora ended early"; exit 1; }
