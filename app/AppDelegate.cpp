@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/ResourceDir.h"
 #include "platform/ShaderLibrary.h"
+#include "render/FishRenderer.h"
 #include "render/PondPipelines.h"
 #include "ui/PanelFonts.h"
 #include "ui/PondFonts.h"
@@ -38,7 +39,8 @@ int AppDelegate::run() {
     logLine("Velmora: OpenGL 3.3 is not available.");
     return 1;
   }
-  const auto lib = ShaderLibrary::load(ShaderLibrary::besideExecutable(), PondPipelines::functionNames());
+  const auto lib = ShaderLibrary::load(ShaderLibrary::besideExecutable(), PondPipelines::functionNames(),
+                                       FishRenderer::functionNames());
   if (!lib) {
     logLine("Velmora: could not load the shaders from the app bundle.");
     return 1;
@@ -59,7 +61,7 @@ int AppDelegate::run() {
     lake_->setAllowed(true);
     lake_->setWaterFx(settings.waterFx);
     lake_->follow(&renderer_->sim());
-    wireOverlay(settings, access.reduceTransparency);
+    wireOverlay(*lib, settings, access.reduceTransparency);
   }
   window_->show();
 
@@ -102,6 +104,7 @@ int AppDelegate::run() {
   drag_.reset();
   commands_ = PondCommands{};
   chrome_.reset();
+  guideView_.reset();
   imgui_.reset();
   lake_.reset();
   renderer_.reset();
@@ -109,7 +112,8 @@ int AppDelegate::run() {
   return 0;
 }
 
-void AppDelegate::wireOverlay(const VelmSettings& settings, bool reduceTransparency) {
+void AppDelegate::wireOverlay(const ShaderLibrary& lib, const VelmSettings& settings,
+                              bool reduceTransparency) {
   imgui_ = ImGuiBackend::forWindow(*window_);
   if (!imgui_) {
     logLine("Velmora: could not build the overlay; the pond runs without it.");
@@ -118,8 +122,11 @@ void AppDelegate::wireOverlay(const VelmSettings& settings, bool reduceTranspare
   window_->eventHook = [this](const void* e) { imgui_->processEvent(e); };
   fontRequests_ = PanelFonts::requests();
   glyphText_ = PondFonts::glyphText();
-  // The guide's live view joins through the critter sink once its renderer exists.
-  chrome_ = std::make_unique<ChromeState>(renderer_->sim(), settings, ChromeState::CritterSink{});
+  std::string error;
+  guideView_ = GuideViewRenderer::make(lib, renderer_->sim(), error);
+  ChromeState::CritterSink critters;
+  if (guideView_) critters = [this](std::optional<GuideCritter> c) { guideView_->setCritter(std::move(c)); };
+  chrome_ = std::make_unique<ChromeState>(renderer_->sim(), settings, std::move(critters));
   ChromeState& c = *chrome_;
   c.onSettings = [this](const VelmSettings& s) {
     s.save();

@@ -12,6 +12,8 @@
 #include "app/LakeSound.h"
 #include "platform/ImGuiBackend.h"
 #include "platform/SdlWindow.h"
+#include "platform/ShaderLibrary.h"
+#include "render/GuideViewRenderer.h"
 #include "render/VelmRenderer.h"
 #include "ui/ChromeState.h"
 #include "ui/MenuBar.h"
@@ -29,7 +31,7 @@ class AppDelegate {
 
  private:
   // Makes the overlay and installs its callbacks; without ImGui the pond runs without an overlay.
-  void wireOverlay(const VelmSettings& settings, bool reduceTransparency);
+  void wireOverlay(const ShaderLibrary& lib, const VelmSettings& settings, bool reduceTransparency);
   // Polls the window (waiting up to waitMs) and acts on its inputs; false once the program should end.
   bool pump(int waitMs);
   void toggleFullScreen();
@@ -37,7 +39,8 @@ class AppDelegate {
 
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<VelmRenderer> renderer_;
-  std::unique_ptr<LakeSound> lake_;  // follows the renderer's world, so it goes first
+  std::unique_ptr<LakeSound> lake_;               // follows the renderer's world, so it goes first
+  std::unique_ptr<GuideViewRenderer> guideView_;  // the field guide's live view, when it could be built
   std::unique_ptr<ImGuiBackend> imgui_;
   std::unique_ptr<ChromeState> chrome_;
   std::unique_ptr<PondChrome> view_;

@@ -11,16 +11,14 @@
 //
 // Variants (last argument), side by side: 0 the default pond, 1 without murk, 2 with one glass pane,
 // 3 without organisms, 4 and 16 every layer's triangles drawn that many times over (the cost per
-// thousand vertices), 5 the default pond with the overlay drawn over each frame (names on, a ring, a
-// stand-in toolbar of eight buttons; its own share as overlay_med), 100 + any of these: the same through
-// the reference passes.
+// thousand vertices), 5 the sunfish crossing the middle of the view (held there), 6 a school of five
+// tadpoles swimming in the view (kept there), 100 + any of these: the same through the reference passes.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <imgui.h>
-
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -30,12 +28,10 @@
 #include "platform/EglHeadless.h"
 #include "platform/GpuTexture.h"
 #include "platform/ShaderLibrary.h"
+#include "render/FishRenderer.h"
 #include "render/PondPipelines.h"
 #include "render/RenderSettings.h"
 #include "render/VelmRenderer.h"
-#include "ui/ChromeState.h"
-#include "ui/PondChrome.h"
-#include "ui/PondFonts.h"
 
 namespace {
 
@@ -48,22 +44,6 @@ double cpuSeconds() {
   getrusage(RUSAGE_SELF, &u);
   return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
-// A stand-in toolbar of eight square buttons, bottom centre, as the overlay's toolbar slot draws it.
-std::array<double, 4> toolbar(double x, double y, bool, std::vector<velm::GlassRect>&) {
-  const float w = 8 * 44 + 7 * 6 + 16, h = 44 + 16;
-  ImGui::SetNextWindowPos(ImVec2(static_cast<float>(x) - w / 2, static_cast<float>(y) - h));
-  ImGui::SetNextWindowSize(ImVec2(w, h));
-  ImGui::Begin("##toolbar", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-  for (int i = 0; i < 8; ++i) {
-    if (i) ImGui::SameLine(0, 6);
-    ImGui::PushID(i);
-    ImGui::Button("x", ImVec2(44, 44));
-    ImGui::PopID();
-  }
-  ImGui::End();
-  return {x - w / 2, y - h, w, h};
 }
 
 double at(std::vector<double>& v, double q) {
@@ -86,16 +66,30 @@ void BM_PondFrame(benchmark::State& st) {
     st.SkipWithError(("no EGL context: " + err).c_str());
     return;
   }
-  auto lib = velm::ShaderLibrary::load(VELM_SHADER_DIR, velm::PondPipelines::functionNames());
+  auto lib = velm::ShaderLibrary::load(VELM_SHADER_DIR, velm::PondPipelines::functionNames(),
+                                       velm::FishRenderer::functionNames());
   velm::rngSeed = 1234;
   double clock = 0;
   const int variant = static_cast<int>(st.range(3)) % 100;
   const bool reference = st.range(3) >= 100;
   velm::VelmRenderer::Hooks h;
   h.clock = [&clock] { return clock; };
-  h.step = [variant](velm::VelmSim& sim, double dt) {
+  bool visitors = false;  // once the measured frames start
+  h.step = [variant, &visitors](velm::VelmSim& sim, double dt) {
     sim.update(dt);
     if (variant == 3) sim.ents.clear();
+    if (!visitors) return;
+    if (variant == 5) {
+      if (!sim.fish.body) sim.fishStart("middle");
+      sim.fish.x = sim.W / 2;
+    } else if (variant == 6) {
+      for (int k = 0; k < 20 && sim.tad.list.size() < 5; ++k) sim.tadStart();
+      // Swimming on, but never out of the view.
+      for (velm::Tadpole& t : sim.tad.list) {
+        t.x = sim.W * 0.1 + std::fmod(std::fmod(t.x - sim.W * 0.1, sim.W * 0.8) + sim.W * 0.8, sim.W * 0.8);
+        t.y = sim.H * 0.15 + std::fmod(std::fmod(t.y - sim.H * 0.15, sim.H * 0.7) + sim.H * 0.7, sim.H * 0.7);
+      }
+    }
   };
   h.overdraw = variant == 4 || variant == 16 ? variant : 1;
   velm::RenderSettings settings;
@@ -116,37 +110,6 @@ void BM_PondFrame(benchmark::State& st) {
   v.backing = 1;
   v.pixelW = w;
   v.pixelH = hgt;
-  std::unique_ptr<velm::ImGuiBackend> ui;
-  std::unique_ptr<velm::ChromeState> chrome;
-  std::unique_ptr<velm::PondChrome> view;
-  if (variant == 5) {
-    ui = velm::ImGuiBackend::headless();
-    if (!ui) {
-      st.SkipWithError("no ImGui");
-      return;
-    }
-    ui->loadFonts(velm::PondFonts::requests(), velm::PondFonts::glyphText(), 1);
-    chrome = std::make_unique<velm::ChromeState>(
-        r->sim(), velm::VelmSettings{}, velm::ChromeState::CritterSink{}, velm::GuideData(std::nullopt));
-    chrome->names = true;
-    view = std::make_unique<velm::PondChrome>(*chrome);
-    view->toolbar = toolbar;
-  }
-  // The overlay over the finished frame; a ring around the first living organism while none shows.
-  const auto overlay = [&] {
-    if (!view) return;
-    if (!chrome->ring())
-      for (const auto& o : r->sim().ents)
-        if (o->st == velm::LifeState::live) {
-          chrome->show(o->type, o);
-          break;
-        }
-    ui->newFrame(w, hgt, 1, 1.0 / 30);
-    view->frame(w, hgt, 1.0 / 30, velm::ChromeState::ringClock(),
-                {ui->font(velm::PondFonts::names11), ui->font(velm::PondFonts::ring12),
-                 ui->font(velm::PondFonts::icons15)});
-    ui->render(screen->fbo());
-  };
   // The first frame sizes the world; then 20 simulated seconds of life, then a few frames more so
   // buffers, images and kernels exist.
   r->drawFrame(v, *screen);
@@ -155,18 +118,18 @@ void BM_PondFrame(benchmark::State& st) {
     if (variant == 3) r->sim().ents.clear();
   }
   clock += 20;
+  visitors = true;
   for (int i = 0; i < 8; ++i) {
     clock += 1.0 / 30;
     r->drawFrame(v, *screen);
-    overlay();
     r->passes().encoder().finish();
   }
   auto& enc = r->passes().encoder();
   enc.setPassTiming(true);
-  std::vector<double> whole, step, paint, encode, gpu, verts, over;
+  std::vector<double> whole, step, paint, encode, gpu, verts;
   std::map<std::string, std::vector<double>> passes;
   std::array<velm::GpuEncoder::PassTime, velm::GpuEncoder::kMaxMarks> pt{};
-  double cpu = 0;
+  double cpu = 0, fishFrames = 0, tadpoles = 0;
   for (auto _ : st) {
     clock += 1.0 / 30;
     const double c0 = cpuSeconds();
@@ -174,21 +137,18 @@ void BM_PondFrame(benchmark::State& st) {
     r->drawFrame(v, *screen);
     const double t1 = seconds();
     enc.finish();
-    double t2 = seconds();
-    gpu.push_back(t2 - t1);
-    if (view) {
-      overlay();
-      enc.finish();
-      const double t3 = seconds();
-      over.push_back(t3 - t2);
-      t2 = t3;
-    }
+    const double t2 = seconds();
     cpu += cpuSeconds() - c0;
     whole.push_back(t2 - t0);
     step.push_back(r->lastStep());
     paint.push_back(r->lastPaint());
     encode.push_back(r->lastEncode());
+    gpu.push_back(t2 - t1);
     verts.push_back(static_cast<double>(r->lastVertices()) / 1000);
+    if (const velm::FishRenderer* fr = r->fishRenderer(); fr && r->passes().usedVisitors()) {
+      fishFrames += fr->drewFish();
+      tadpoles += fr->drewTadpoles();
+    }
     const int n = enc.passTimes(pt);
     for (int i = 0; i < n; ++i)
       passes[pt[static_cast<std::size_t>(i)].label].push_back(pt[static_cast<std::size_t>(i)].seconds);
@@ -217,7 +177,6 @@ void BM_PondFrame(benchmark::State& st) {
   quantiles(st, "paint", paint);
   quantiles(st, "encode", encode);
   quantiles(st, "gpuwait", gpu);
-  quantiles(st, "overlay", over);
   st.counters["cpu_ms"] = n > 0 ? cpu / n * 1000 : 0;
   for (auto& [label, times] : passes) {
     std::string key = "gpu_" + label;
@@ -227,6 +186,8 @@ void BM_PondFrame(benchmark::State& st) {
     st.counters[key] = at(times, 0.5) * 1000;
   }
   st.counters["kverts"] = at(verts, 0.5);
+  st.counters["fish"] = n > 0 ? fishFrames / n : 0;    // share of frames with the sunfish drawn
+  st.counters["tadpoles"] = n > 0 ? tadpoles / n : 0;  // tadpoles drawn per frame
   st.counters["draws"] = enc.drawsThisFrame();
   st.counters["alive"] = static_cast<double>(r->sim().ents.size());
   st.counters["worldW"] = r->sim().W;
@@ -240,12 +201,13 @@ void BM_PondFrame(benchmark::State& st) {
 BENCHMARK(BM_PondFrame)
     ->ArgNames({"w", "h", "size", "variant"})
     ->Args({1280, 720, 200, 0})
+    ->Args({1280, 720, 200, 5})
+    ->Args({1280, 720, 200, 6})
     ->Args({1280, 720, 200, 100})
     ->Args({1280, 720, 200, 1})
     ->Args({1280, 720, 200, 2})
     ->Args({1280, 720, 200, 102})
     ->Args({1280, 720, 200, 3})
-    ->Args({1280, 720, 200, 5})
     ->Args({1280, 720, 200, 4})
     ->Args({1280, 720, 200, 16})
     ->Args({1920, 1080, 200, 0})
