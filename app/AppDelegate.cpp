@@ -160,6 +160,12 @@ void AppDelegate::wireOverlay(const ShaderLibrary& lib, const VelmSettings& sett
   drag_ = std::make_unique<PondDrag>(c);
   panels_ = std::make_unique<PanelHost>(c, *imgui_);
   panels_->install(*view_);
+  // The guide entry shows the live view's picture, drawn at the entry's size each frame it is shown.
+  if (guideView_)
+    panels_->guide.live = [this](int w, int h, double bw, double bh) -> std::uintptr_t {
+      if (!guideView_->draw(w, h, bw, bh) || !guideView_->image()) return 0;
+      return guideView_->image()->texture();
+    };
 }
 
 void AppDelegate::toggleFullScreen() {
