@@ -27,6 +27,11 @@ def count(img, test):
 whiteish = lambda p: min(p) > 150 and max(p) - min(p) < 45
 pondblue = lambda p: abs(p[0] - 158) < 30 and abs(p[1] - 200) < 30 and abs(p[2] - 255) < 30
 what = sys.argv[1]
+def bar(img):
+    row = [img.convert("L").getpixel((x, 8)) for x in range(300, 1200)]
+    return 25 < sum(row) / len(row) < 60 and max(row) - min(row) < 12
+if what in ("bar", "nobar"):  # polled while the program catches up (slow under the sanitizers)
+    sys.exit(0 if bar(load(sys.argv[3])) == (what == "bar") else 1)
 if what == "lit":
     sys.exit(0 if count(load("start").convert("RGB"), lambda p: max(p) > 40) > 500 else 1)
 ok = True
@@ -47,9 +52,6 @@ menu = load("menu").convert("L")
 row = [menu.getpixel((x, 8)) for x in range(300, 1200)]
 mean = sum(row) / len(row)
 check("menu bar", 25 < mean < 60 and max(row) - min(row) < 12, f"row 8 mean {mean:.1f}, spread {max(row) - min(row)}")
-def bar(img):
-    row = [img.convert("L").getpixel((x, 8)) for x in range(300, 1200)]
-    return 25 < sum(row) / len(row) < 60 and max(row) - min(row) < 12
 check("menu bar at the top edge", bar(load("topedge")), "")
 check("names from the View menu", count(load("menunames"), whiteish) > w0 + 400, "")
 check("menu bar hides again", not bar(load("menunames")), "")
@@ -74,6 +76,8 @@ rm -f "$out/lit"
 xvfb-run -n $((300 + RANDOM % 3000)) -s "-screen 0 1280x720x24" bash -c '
   exe=$1 out=$2 py=$3
   shot() { import -window root "$out/$1.png"; }
+  # Takes shot $1 until the menu bar shows ($2 = bar) or not ($2 = nobar), for up to 10 s.
+  until_shot() { for k in $(seq 20); do shot $1; "$py" "$out/check.py" $2 "$out" $1 && return; sleep 0.5; done; }
   "$exe" 2>"$out/stderr.txt" & pid=$!
   for i in $(seq 40); do
     sleep 1
@@ -97,11 +101,11 @@ xvfb-run -n $((300 + RANDOM % 3000)) -s "-screen 0 1280x720x24" bash -c '
   xdotool key ctrl+r; sleep 1.5; shot reshuffled
   xdotool key m; sleep 0.5; "$py" "$out/murk.py" "$out/config/velmora/defaults.plist" >>"$out/murks.txt"
   xdotool key f; xdotool key ctrl+f; sleep 0.3
-  xdotool key alt; sleep 0.6; shot menu
-  xdotool key alt; sleep 0.3
-  xdotool mousemove 640 1; sleep 1; shot topedge
-  xdotool mousemove 80 10 click 1; sleep 0.5; xdotool mousemove 100 101 click 1; sleep 0.3
-  xdotool mousemove 640 700; sleep 1.5; shot menunames
+  xdotool key alt; sleep 0.6; until_shot menu bar
+  xdotool key alt; sleep 0.3; until_shot nomenu nobar
+  xdotool mousemove 640 1; sleep 1; until_shot topedge bar
+  xdotool mousemove 80 10 click 1; sleep 1; xdotool mousemove 100 101 click 1; sleep 0.5
+  xdotool mousemove 640 700; sleep 0.6; until_shot menunames nobar
   xdotool mousemove 200 400 mousedown 1; for x in 300 450 600 750 900 1050; do xdotool mousemove $x 420; sleep 0.05; done
   xdotool mouseup 1; sleep 0.5; shot dragged
   kill -0 $pid || { echo "velmora ended early"; exit 1; }
