@@ -14,6 +14,7 @@
 #include "platform/ShaderLibrary.h"
 #include "render/FishRenderer.h"
 #include "render/PondPipelines.h"
+#include "ui/PanelFonts.h"
 #include "ui/PondFonts.h"
 #include "ui/PondKeys.h"
 #include "ui/RingView.h"
@@ -104,6 +105,7 @@ int AppDelegate::run() {
     window_->swap();
   }
   view_.reset();
+  panels_.reset();
   drag_.reset();
   commands_ = PondCommands{};
   chrome_.reset();
@@ -123,7 +125,7 @@ void AppDelegate::wireOverlay(const ShaderLibrary& lib, const VelmSettings& sett
     return;
   }
   window_->eventHook = [this](const void* e) { imgui_->processEvent(e); };
-  fontRequests_ = PondFonts::requests();
+  fontRequests_ = PanelFonts::requests();
   glyphText_ = PondFonts::glyphText();
   std::string error;
   guideView_ = GuideViewRenderer::make(lib, renderer_->sim(), error);
@@ -161,6 +163,14 @@ void AppDelegate::wireOverlay(const ShaderLibrary& lib, const VelmSettings& sett
   view_ = std::make_unique<PondChrome>(c);
   view_->reduceTransparency = reduceTransparency;
   drag_ = std::make_unique<PondDrag>(c);
+  panels_ = std::make_unique<PanelHost>(c, *imgui_);
+  panels_->install(*view_);
+  // The guide entry shows the live view's picture, drawn at the entry's size each frame it is shown.
+  if (guideView_)
+    panels_->guide.live = [this](int w, int h, double bw, double bh) -> std::uintptr_t {
+      if (!guideView_->draw(w, h, bw, bh) || !guideView_->image()) return 0;
+      return guideView_->image()->texture();
+    };
 }
 
 void AppDelegate::toggleFullScreen() {

@@ -17,6 +17,7 @@
 #include "render/VelmRenderer.h"
 #include "ui/ChromeState.h"
 #include "ui/MenuBar.h"
+#include "ui/PanelHost.h"
 #include "ui/PondChrome.h"
 #include "ui/PondCommands.h"
 #include "ui/PondDrag.h"
@@ -43,6 +44,7 @@ class AppDelegate {
   std::unique_ptr<ImGuiBackend> imgui_;
   std::unique_ptr<ChromeState> chrome_;
   std::unique_ptr<PondChrome> view_;
+  std::unique_ptr<PanelHost> panels_;
   std::unique_ptr<PondDrag> drag_;
   PondCommands commands_;
   MenuBar menu_;

@@ -47,9 +47,8 @@ std::string VelmSettings::fishLabel(double minutes) {
 
 std::string VelmSettings::volumeLabel(double x) {
   if (!(x >= 0.025)) return "Off";
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.0f%%", std::min(x, 1e9) * 100);
-  return buf;
+  // Halves round away from zero (12.5% reads 13%), as the value labels of the panels do.
+  return std::to_string(std::llround(std::min(x, 1e9) * 100)) + "%";
 }
 
 VelmSettings VelmSettings::fromDefaults(const PrefValue* root) {

@@ -81,7 +81,7 @@ void PondChrome::frame(double W, double H, double dt, double t, const Fonts& fon
     ImGui::PopStyleVar(2);
   }
   if (toolbar) {
-    toolbarFrame_ = toolbar(W / 2, columnBottom);
+    toolbarFrame_ = toolbar(W / 2, columnBottom, PondGlass::on(reduceTransparency), panes_);
     addHit(toolbarFrame_[0], toolbarFrame_[1], toolbarFrame_[2], toolbarFrame_[3]);
   } else {
     toolbarFrame_ = {W / 2, columnBottom, 0, 0};

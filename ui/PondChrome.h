@@ -25,8 +25,10 @@ class PondChrome {
   // Draws the content of the open panel inside its pane, `width` points wide (the guide panel also gets
   // its height limit).
   using PanelSlot = std::function<void(PondPanel panel, double width, double maxH)>;
-  // Draws the toolbar with its bottom centre at (x, y) and returns its frame (x, y, width, height).
-  using ToolbarSlot = std::function<std::array<double, 4>(double x, double y)>;
+  // Draws the toolbar with its bottom centre at (x, y) and returns its frame (x, y, width, height); a
+  // glass pane it draws joins `panes` when `glassInUse`.
+  using ToolbarSlot = std::function<std::array<double, 4>(double x, double y, bool glassInUse,
+                                                          std::vector<GlassRect>& panes)>;
   PanelSlot panel;
   ToolbarSlot toolbar;
   bool reduceTransparency = false;

@@ -26,7 +26,11 @@ void PondKeys::handle(const SdlWindow::Input& in, bool textFocus, PondCommands& 
   ChromeState* c = cmd.chrome;
   switch (in.special) {
     case S::escape:
-      if (bar.visible()) bar.dismiss();
+      // One action per press: a shown menu bar takes the Escape alone.
+      if (bar.visible()) {
+        bar.dismiss();
+        return;
+      }
       if (!c) return;
       if (c->open == PondPanel::guide && c->guideKey)
         c->back();

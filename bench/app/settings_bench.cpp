@@ -144,3 +144,21 @@ void BM_ParseBinary(benchmark::State& st) {
 BENCHMARK(BM_ParseBinary)->Arg(1000)->Arg(10000)->Arg(62000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// One save of the settings into a small file, as every slider step of the settings panel makes it: read,
+// replace the settings entry, write a new file, flush it and rename it over the old one.
+void BM_SaveSmall(benchmark::State& st) {
+  const std::string path =
+      (fs::temp_directory_path() / ("velm-save-" + std::to_string(getpid()) + ".plist")).string();
+  velm::VelmSettings s;
+  for (auto _ : st) {
+    s.density = s.density > 0.5 ? 0.25 : 0.75;
+    benchmark::DoNotOptimize(s.save(path));
+  }
+  fs::remove(path);
+}
+BENCHMARK(BM_SaveSmall)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -44,7 +44,7 @@ double at(std::vector<double>& v, double q) {
 }
 
 // A stand-in toolbar of eight square buttons, bottom centre, as the overlay's toolbar slot draws it.
-std::array<double, 4> toolbar(double x, double y) {
+std::array<double, 4> toolbar(double x, double y, bool, std::vector<velm::GlassRect>&) {
   const float w = 8 * 44 + 7 * 6 + 16, h = 44 + 16;
   ImGui::SetNextWindowPos(ImVec2(static_cast<float>(x) - w / 2, static_cast<float>(y) - h));
   ImGui::SetNextWindowSize(ImVec2(w, h));
