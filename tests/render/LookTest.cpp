@@ -11,6 +11,7 @@
 #include "model/Random.h"
 #include "render/VelmRenderer.h"
 #include "tests/render/GpuTest.h"
+#include "tests/support/SeedGuard.h"
 
 namespace velm::test {
 namespace {
@@ -57,7 +58,7 @@ void writePpm(const std::string& file, const std::vector<float>& img, int w, int
 class LookTest : public GpuTest {};
 
 TEST_F(LookTest, CheapPassesKeepTheLookOfTheReference) {
-  rngSeed = 77;
+  const test::SeedGuard seed(77);
   double now = 50;
   VelmRenderer::Hooks h;
   h.clock = [&now] { return now; };
@@ -179,7 +180,6 @@ TEST_F(LookTest, CheapPassesKeepTheLookOfTheReference) {
       EXPECT_GT(d.within4, 0.999) << name;
     }
   for (int i : {0, 1, 3}) EXPECT_GT(layers[i].size(), 0u) << "layer " << i << " is empty: nothing compared";
-  rngSeed = 0;
 }
 
 }  // namespace

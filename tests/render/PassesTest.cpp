@@ -12,6 +12,7 @@
 #include "render/PondPasses.h"
 #include "sim/VelmSim.h"
 #include "tests/render/GpuTest.h"
+#include "tests/support/SeedGuard.h"
 
 namespace velm::test {
 namespace {
@@ -32,7 +33,7 @@ TEST(PondDivisor, ReducedLayersUseHalfOrThirdByFramePixels) {
 }
 
 TEST(PondShadow, FadeRisesAndFallsOverThePass) {
-  rngSeed = 7;
+  const test::SeedGuard seed(7);
   VelmSim sim;
   EXPECT_EQ(PondPasses::finalExtra(sim, 0.75)[slot::FINAL_SHADOW_POSE * 4 + 3],
             0.f);  // no pass: zero vectors
@@ -53,7 +54,6 @@ TEST(PondShadow, FadeRisesAndFallsOverThePass) {
   EXPECT_NEAR(x[slot::FINAL_SHADOW_SIZE * 4], 0.44 * L, 1e-4);
   EXPECT_NEAR(x[slot::FINAL_SHADOW_SIZE * 4 + 1], std::max(0.55 * r, 0.08 * L), 1e-4);
   EXPECT_NEAR(x[slot::FINAL_SHADOW_SIZE * 4 + 2], std::max(std::max(0.55 * r, 0.08 * L), 0.12 * L), 1e-4);
-  rngSeed = 0;
 }
 
 TEST(PondFog, SizeAndSources) {
@@ -68,7 +68,7 @@ TEST(PondFog, SizeAndSources) {
   EXPECT_EQ(fw, 8);
   EXPECT_GT(fh, 8);
 
-  rngSeed = 3;
+  const test::SeedGuard seed(3);
   VelmSim sim;
   // Twenty vortices with |g| / rc = i % 10 (i = 0..19): the 16 strongest are ratios 9..2, two each, the
   // earlier of each pair first.
@@ -101,7 +101,6 @@ TEST(PondFog, SizeAndSources) {
   EXPECT_NEAR(b[slot::FOG_DISC * 4], 50 - 42, 1e-4);
   EXPECT_NEAR(b[slot::FOG_DISC * 4 + 2], 10, 1e-4);
   EXPECT_EQ(b[slot::FOG_FISH * 4 + 2], 0.f);
-  rngSeed = 0;
 }
 
 TEST(PondGlass, PanesBeyondFourAndThinOnesAreDropped) {
@@ -125,7 +124,7 @@ class PassesTest : public GpuTest {
     sim->H = 32;
     screen = GpuTexture::make(GpuFormat::RGBA8, 64, 32);
   }
-  void TearDown() override { rngSeed = 0; }
+  test::SeedGuard seed_{0};  // puts the unseeded source back after each test
   // Renders the layers (world units = pixels at ppu 1) into a 64 x 32 frame.
   void render(std::array<std::vector<VelmVertex>, NL>& layers, std::array<std::vector<ModeRun>, NL>& runs,
               double murk = 0, std::vector<GlassPane> glass = {}, bool reduceTransparency = false) {

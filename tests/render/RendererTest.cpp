@@ -11,6 +11,7 @@
 #include "render/VelmRenderer.h"
 #include "tests/render/GpuTest.h"
 #include "tests/support/AllocCounter.h"
+#include "tests/support/SeedGuard.h"
 
 namespace velm::test {
 namespace {
@@ -79,8 +80,9 @@ class RendererTest : public GpuTest {
     rngSeed = 21;
     screen = GpuTexture::make(GpuFormat::RGBA8, 96, 64);
   }
-  void TearDown() override { rngSeed = 0; }
-  std::unique_ptr<VelmRenderer> make(RenderSettings s = {}, bool reduceMotion = false, bool realStep = false) {
+  test::SeedGuard seed_{0};  // puts the unseeded source back after each test
+  std::unique_ptr<VelmRenderer> make(RenderSettings s = {}, bool reduceMotion = false,
+                                     bool realStep = false) {
     VelmRenderer::Hooks h;
     h.clock = [this] { return now; };
     h.power = [this] { return power; };
