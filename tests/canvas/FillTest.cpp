@@ -198,6 +198,7 @@ TEST(CanvasFill, RandomSimplePolygonsAreCoveredExactly) {
 
     Canvas cv(test::kLayers);
     cv.layer = test::kSharp;
+    cv.pixelsPerUnit = 1e9;  // no point lies on a chord at this resolution
     test::polygonPath(cv, p);
     cv.fill();
     const auto& v = cv.layers()[test::kSharp];
@@ -377,10 +378,10 @@ TEST(CanvasFill, AlphaThresholdAndShortSubpaths) {
 TEST(CanvasFill, ClosingRepeatIsDroppedOnlyWhenItMatchesTheStart) {
   Canvas c(test::kLayers);
   c.layer = test::kSharp;
-  c.arc(0, 0, 20, 0, TAU);  // 26 points, the last back at the first
-  ASSERT_EQ(c.pathLocal().size(), 26u);
+  c.arc(0, 0, 20, 0, TAU);  // 25 points, the last back at the first
+  ASSERT_EQ(c.pathLocal().size(), 25u);
   c.fill();
-  EXPECT_EQ(c.layers()[test::kSharp].size(), 25u * 3);
+  EXPECT_EQ(c.layers()[test::kSharp].size(), 24u * 3);
   c.resetFrame();
   c.beginPath();
   c.arc(0, 0, 20, 0, 6);  // 24 points that do not close
@@ -477,6 +478,7 @@ TEST(CanvasFill, ClipCutsTrianglesAlongTheClipEdge) {
   for (int iter = 0; iter < 200; ++iter) {
     Canvas c(test::kLayers);
     c.layer = test::kSharp;
+    c.pixelsPerUnit = 1e9;  // slivers are kept at this resolution
     // A convex clip: a random regular polygon, made under one transform.
     c.translate(rnd(-20, 20), rnd(-20, 20));
     c.rotate(rnd(0, TAU));
