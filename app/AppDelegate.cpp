@@ -9,6 +9,7 @@
 #include "platform/Accessibility.h"
 #include "platform/GpuTexture.h"
 #include "platform/Log.h"
+#include "platform/ResourceDir.h"
 #include "platform/ShaderLibrary.h"
 #include "render/PondPipelines.h"
 
@@ -50,6 +51,12 @@ int AppDelegate::run() {
   hooks.reduceTransparency = access.reduceTransparency || (glassEnv && std::string(glassEnv) == "0");
   renderer_ = VelmRenderer::make(*lib, settings.render(), std::move(hooks), error);
   if (!renderer_) logLine("Velmora: could not build the renderer.");
+  if (renderer_) {
+    lake_ = std::make_unique<LakeSound>((resourceDir() / "lake-loop.m4a").string(), settings.volume);
+    lake_->setAllowed(true);
+    lake_->setWaterFx(settings.waterFx);
+    lake_->follow(&renderer_->sim());
+  }
   window_->show();
 
   std::unique_ptr<GpuTexture> screen;
@@ -58,6 +65,7 @@ int AppDelegate::run() {
     const SdlWindow::Events ev = window_->poll(0);
     if (ev.quit) break;
     if (ev.toggleFull) window_->setFullScreen(!window_->fullScreen());
+    if (lake_) lake_->pump(seconds());
     if (renderer_) {
       if (ev.reshuffle) renderer_->reshuffle();
       if (ev.fish) renderer_->sendFish();
@@ -72,7 +80,9 @@ int AppDelegate::run() {
     const double fps = renderer_ ? renderer_->curFPS() : 30;
     const double t = seconds();
     if (t < next) {
-      const int ms = static_cast<int>(std::ceil((next - t) * 1000));
+      // Wakes for the sound's swell tick too.
+      const double wake = lake_ ? std::min(next, lake_->nextTick()) : next;
+      const int ms = static_cast<int>(std::ceil((wake - t) * 1000));
       if (window_->poll(ms > 0 && ms < 100 ? ms : 1).quit) break;
       continue;
     }
@@ -90,6 +100,7 @@ int AppDelegate::run() {
     if (renderer_) renderer_->drawFrame(v, *screen);
     window_->swap();
   }
+  lake_.reset();
   renderer_.reset();
   window_.reset();
   return 0;

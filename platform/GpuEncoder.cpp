@@ -1,8 +1,11 @@
 #include "platform/GpuEncoder.h"
 
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace velm {
 namespace {
@@ -56,6 +59,7 @@ std::unique_ptr<GpuEncoder> GpuEncoder::make(const std::string& blurVertex, cons
 }
 
 GpuEncoder::~GpuEncoder() {
+  if (markQueries_[0]) glDeleteQueries(kMaxMarks + 1, markQueries_.data());
   glDeleteQueries(6, queries_.data());
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
@@ -63,19 +67,21 @@ GpuEncoder::~GpuEncoder() {
 void GpuEncoder::begin(const GpuTexture& target, const float* clear) {
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());
   glViewport(0, 0, target.width(), target.height());
+  glDisable(GL_SCISSOR_TEST);
   if (clear) {
-    glDisable(GL_SCISSOR_TEST);
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
     glClear(GL_COLOR_BUFFER_BIT);
   }
 }
 
 void GpuEncoder::draw(const GpuPipeline& p, const GpuBuffer& buf, std::size_t byteOffset, std::int64_t first,
-                      std::int64_t count, const float* uniforms) {
+                      std::int64_t count, const float* uniforms, float gain) {
   if (count <= 0 || first < 0 || !p.program) return;
   const std::size_t end = byteOffset + static_cast<std::size_t>(first + count) * 24;
   if (end > buf.length()) return;  // never read beyond the buffer
   setCommon(*p.program, uniforms);
+  if (p.program->uGain >= 0) glUniform1f(p.program->uGain, gain);
+  ++draws_;
   applyBlend(p.blend, 1.f);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buf.id());
@@ -90,16 +96,27 @@ void GpuEncoder::draw(const GpuPipeline& p, const GpuBuffer& buf, std::size_t by
 
 void GpuEncoder::quad(const GpuPipeline& p, const GpuTexture* tex0, const GpuTexture* tex1,
                       const float* uniforms, const float* extra, int extraCount, float gain) {
+  quad(p, {tex0, tex1, nullptr, nullptr, nullptr}, uniforms, extra, extraCount, gain);
+}
+
+void GpuEncoder::scissor(int x, int y, int w, int h) {
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w < 0 ? 0 : w, h < 0 ? 0 : h);
+}
+
+void GpuEncoder::quad(const GpuPipeline& p, const std::array<const GpuTexture*, kMaxTextures>& tex,
+                      const float* uniforms, const float* extra, int extraCount, float gain) {
   if (!p.program) return;
   setCommon(*p.program, uniforms);
   if (p.program->uExtra >= 0 && extra && extraCount > 0) glUniform4fv(p.program->uExtra, extraCount, extra);
   if (p.program->uExtraN >= 0) glUniform1i(p.program->uExtraN, extra ? extraCount : 0);
   applyBlend(p.blend, gain);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, tex0 ? tex0->texture() : 0);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, tex1 ? tex1->texture() : 0);
-  glActiveTexture(GL_TEXTURE0);
+  for (int i = kMaxTextures - 1; i >= 0; --i) {
+    const GpuTexture* t = tex[static_cast<std::size_t>(i)];
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+    glBindTexture(t && t->multisampleTexture() ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D,
+                  t ? t->texture() : 0);
+  }
   glBindVertexArray(vao_);
   glDisableVertexAttribArray(0);
   glDisableVertexAttribArray(1);
@@ -118,34 +135,69 @@ const GpuTexture* GpuEncoder::scratchFor(const GpuTexture& like) {
   // A few scratch images are kept, so layers of two sizes (reduced layers and the glass copy) do not
   // remake them every frame.
   for (auto& s : scratch_)
-    if (s && s->width() == like.width() && s->height() == like.height()) return s.get();
+    if (s && s->width() == like.width() && s->height() == like.height() && s->format() == like.format())
+      return s.get();
   auto& slot = scratch_[scratchNext_];
   scratchNext_ = (scratchNext_ + 1) % 4;
-  slot = GpuTexture::make(GpuFormat::RGBA16F, like.width(), like.height());
+  slot = GpuTexture::make(like.format(), like.width(), like.height());
   return slot.get();
 }
 
-void GpuEncoder::blur(const GpuTexture& src, const GpuTexture& dst, float sigma) {
-  const GpuTexture* mid = scratchFor(src);
-  if (!mid) return;
-  float weights[kMaxRadius + 1] = {};
-  int radius = 0;
-  if (std::isfinite(sigma) && sigma >= 0.01f) {
-    const double r = std::ceil(3.0 * sigma);
-    radius = r > kMaxRadius ? kMaxRadius : static_cast<int>(r);
+int GpuEncoder::blurTaps(float sigma, bool exact, float* offsets, float* weights) {
+  double w[kMaxRadius + 2] = {};
+  int radius = blurRadius(sigma);
+  if (!exact && radius > 0) {
+    // Whole pairs out to 3 sigma: a last tap alone beyond it is dropped, a pair's partner comes free.
+    radius = std::max(1, static_cast<int>(std::floor(3.0 * sigma)));
+    radius = std::min(radius + radius % 2, kMaxRadius + 1);
+  }
+  if (radius > 0) {
     double sum = 0;
     for (int i = 0; i <= radius; ++i) {
-      weights[i] = static_cast<float>(std::exp(-0.5 * i * i / (double(sigma) * sigma)));
-      sum += i == 0 ? weights[i] : 2.0 * weights[i];
+      w[i] = std::exp(-0.5 * i * i / (double(sigma) * sigma));
+      sum += i == 0 ? w[i] : 2.0 * w[i];
     }
-    for (int i = 0; i <= radius; ++i) weights[i] = static_cast<float>(weights[i] / sum);
+    for (int i = 0; i <= radius; ++i) w[i] /= sum;
   } else {
-    weights[0] = 1.f;
+    w[0] = 1;
   }
+  offsets[0] = 0;
+  weights[0] = static_cast<float>(w[0]);
+  int pairs = 0;
+  for (int i = 1; i <= radius; i += exact ? 1 : 2) {
+    ++pairs;
+    // Texels i and i + 1 from one fetch between them: linear filtering weighs them by where it lands.
+    const double a = w[i], b = exact || i + 1 > radius ? 0.0 : w[i + 1];
+    offsets[pairs] = static_cast<float>(i + b / (a + b));
+    weights[pairs] = static_cast<float>(a + b);
+  }
+  return pairs;
+}
+
+int GpuEncoder::blurRadius(float sigma) {
+  if (!(std::isfinite(sigma) && sigma >= 0.01f)) return 0;
+  const double r = std::ceil(3.0 * sigma);
+  return r > kMaxRadius ? kMaxRadius : static_cast<int>(r);
+}
+
+void GpuEncoder::blur(const GpuTexture& src, const GpuTexture& dst, float sigma, bool exact,
+                      const std::array<int, 4>* rect, const GpuTexture* add, float addGain) {
+  const GpuTexture* mid = scratchFor(dst);
+  if (!mid) return;
+  // Scaling down: the first pass reads the source at the centre of each destination texel, so every tap
+  // is one linearly filtered read of the source beneath it (a 2 x 2 box at half size), at whole texels.
+  const bool down = src.width() != dst.width() || src.height() != dst.height();
+  float offsets[2][kMaxRadius + 1] = {}, weights[2][kMaxRadius + 1] = {};
+  const int pairs[2] = {blurTaps(sigma, exact || down, offsets[0], weights[0]),
+                        blurTaps(sigma, exact, offsets[1], weights[1])};
   glUseProgram(blurProg_->id());
-  glUniform1i(blurProg_->uRadius, radius);
-  glUniform1fv(blurProg_->uWeights, kMaxRadius + 1, weights);
   glDisable(GL_BLEND);
+  if (rect) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor((*rect)[0], (*rect)[1], std::max((*rect)[2], 0), std::max((*rect)[3], 0));
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glBindVertexArray(vao_);
   glActiveTexture(GL_TEXTURE0);
   const GpuTexture* from[2] = {&src, mid};
@@ -153,13 +205,81 @@ void GpuEncoder::blur(const GpuTexture& src, const GpuTexture& dst, float sigma)
   for (int pass = 0; pass < 2; ++pass) {
     glBindFramebuffer(GL_FRAMEBUFFER, to[pass]->fbo());
     glViewport(0, 0, to[pass]->width(), to[pass]->height());
+    glUniform1i(blurProg_->uRadius, pairs[pass]);
+    glUniform1fv(blurProg_->uWeights, kMaxRadius + 1, weights[pass]);
+    glUniform1fv(blurProg_->uOffsets, kMaxRadius + 1, offsets[pass]);
     glUniform2f(blurProg_->uDir, pass == 0 ? 1.f : 0.f, pass == 0 ? 0.f : 1.f);
+    glUniform2f(blurProg_->uTexel, 1.f / static_cast<float>(to[pass]->width()),
+                1.f / static_cast<float>(to[pass]->height()));
+    const bool adding = pass == 1 && add;
+    glUniform1f(blurProg_->uAddGain, adding ? addGain : 0.f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, adding ? add->texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from[pass]->texture());
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+namespace {
+
+double processCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+}  // namespace
+
+void GpuEncoder::setPassTiming(bool on, bool finishEach) {
+  if (on && !markQueries_[0]) glGenQueries(kMaxMarks + 1, markQueries_.data());
+  passTiming_ = on;
+  finishEach_ = on && finishEach;
+  marks_ = -1;
+}
+
+void GpuEncoder::mark(const char* label) {
+  if (!passTiming_ || marks_ < 0 || marks_ >= kMaxMarks) return;
+  markLabels_[marks_] = label;
+  glQueryCounter(markQueries_[++marks_], GL_TIMESTAMP);
+  if (finishEach_) {
+    glFinish();
+    markCpu_[static_cast<std::size_t>(marks_)] = processCpuSeconds();
+  }
+}
+
+int GpuEncoder::passTimes(std::array<PassTime, kMaxMarks>& out) {
+  int n = 0;
+  if (marks_ < 1) return 0;
+  GLuint64 prev = 0;
+  glGetQueryObjectui64v(markQueries_[0], GL_QUERY_RESULT, &prev);
+  for (int i = 0; i < marks_; ++i) {
+    GLuint64 t = 0;
+    glGetQueryObjectui64v(markQueries_[i + 1], GL_QUERY_RESULT, &t);
+    const double s = t > prev ? static_cast<double>(t - prev) * 1e-9 : 0.0;
+    prev = std::max(prev, t);
+    int k = 0;
+    while (k < n && std::strcmp(out[k].label, markLabels_[i]) != 0) ++k;
+    if (k == n) out[n++] = {markLabels_[i], 0, 0};
+    out[k].seconds += s;
+    if (finishEach_)
+      out[k].cpuSeconds += markCpu_[static_cast<std::size_t>(i + 1)] - markCpu_[static_cast<std::size_t>(i)];
+  }
+  return n;
 }
 
 void GpuEncoder::beginFrame() {
+  draws_ = 0;
+  if (passTiming_) {
+    if (finishEach_) {
+      glFinish();
+      markCpu_[0] = processCpuSeconds();
+    }
+    glQueryCounter(markQueries_[0], GL_TIMESTAMP);
+    marks_ = 0;
+  }
   if (queryOpen_) return;
   if (pending_[queryIndex_]) return;  // the query of three frames ago is still unread
   glQueryCounter(queries_[queryIndex_ * 2], GL_TIMESTAMP);

@@ -59,14 +59,19 @@ std::unique_ptr<GpuProgram> GpuProgram::make(const std::string& vertexSrc, const
   p->uMisc = glGetUniformLocation(id, "uMisc");
   p->uExtra = glGetUniformLocation(id, "uExtra");
   p->uExtraN = glGetUniformLocation(id, "uExtraN");
-  p->uTex0 = glGetUniformLocation(id, "uTex0");
-  p->uTex1 = glGetUniformLocation(id, "uTex1");
+  p->uGain = glGetUniformLocation(id, "uGain");
   p->uDir = glGetUniformLocation(id, "uDir");
   p->uRadius = glGetUniformLocation(id, "uRadius");
   p->uWeights = glGetUniformLocation(id, "uWeights");
+  p->uOffsets = glGetUniformLocation(id, "uOffsets");
+  p->uTexel = glGetUniformLocation(id, "uTexel");
+  p->uAddGain = glGetUniformLocation(id, "uAddGain");
   glUseProgram(id);
-  if (p->uTex0 >= 0) glUniform1i(p->uTex0, 0);
-  if (p->uTex1 >= 0) glUniform1i(p->uTex1, 1);
+  const char* const kTex[] = {"uTex0", "uTex1", "uTex2", "uTex3", "uTex4"};
+  for (int i = 0; i < 5; ++i) {
+    const GLint loc = glGetUniformLocation(id, kTex[i]);
+    if (loc >= 0) glUniform1i(loc, i);
+  }
   glUseProgram(0);
   return p;
 }

@@ -1,5 +1,6 @@
 // A linked GLSL program of one vertex and one fragment shader, with the uniform locations the pond's
-// shaders share: the two uniform vectors, the extra vectors, two textures and the blur parameters.
+// shaders share: the two uniform vectors, the extra vectors, the textures uTex0 … uTex4 (on units 0 … 4) and
+// the blur parameters.
 #pragma once
 
 #include <memory>
@@ -24,8 +25,8 @@ class GpuProgram {
 
   unsigned id() const { return id_; }
   // Uniform locations, -1 where the program has no such uniform.
-  int uView = -1, uMisc = -1, uExtra = -1, uExtraN = -1, uTex0 = -1, uTex1 = -1;
-  int uDir = -1, uRadius = -1, uWeights = -1;
+  int uView = -1, uMisc = -1, uExtra = -1, uExtraN = -1, uGain = -1;
+  int uDir = -1, uRadius = -1, uWeights = -1, uOffsets = -1, uTexel = -1, uAddGain = -1;
 
  private:
   unsigned id_ = 0;

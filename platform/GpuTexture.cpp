@@ -23,6 +23,35 @@ GLenum internalFormat(GpuFormat f) {
 
 }  // namespace
 
+std::unique_ptr<GpuTexture> GpuTexture::makeSampledMultisample(GpuFormat format, int width, int height,
+                                                               int samples) {
+  GLint maxSize = 0, maxSamples = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &maxSamples);
+  if (width < 1 || height < 1 || width > maxSize || height > maxSize || samples < 2 || samples > maxSamples)
+    return nullptr;
+  auto t = std::make_unique<GpuTexture>(Key{});
+  t->format_ = format;
+  t->w_ = width;
+  t->h_ = height;
+  t->samples_ = samples;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glGenFramebuffers(1, &t->fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, t->fbo_);
+  glGenTextures(1, &t->tex_);
+  ++gLive;
+  glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, t->tex_);
+  glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, internalFormat(format), width, height, GL_TRUE);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, t->tex_, 0);
+  glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+  const bool ok =
+      glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) return nullptr;
+  return t;
+}
+
 std::unique_ptr<GpuTexture> GpuTexture::make(GpuFormat format, int width, int height, int samples) {
   GLint maxSize = 0, maxSamples = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);

@@ -21,6 +21,9 @@ class GpuTexture {
   // A texture (samples 1) or a multisample renderbuffer (samples > 1) with a complete framebuffer; nullptr
   // when the size is below 1 or beyond the device's limit, or the framebuffer is incomplete.
   static std::unique_ptr<GpuTexture> make(GpuFormat format, int width, int height, int samples = 1);
+  // A multisample texture that shaders can read sample by sample (sampler2DMS), with its framebuffer.
+  static std::unique_ptr<GpuTexture> makeSampledMultisample(GpuFormat format, int width, int height,
+                                                            int samples);
   // The default framebuffer of the current context at the given pixel size.
   static std::unique_ptr<GpuTexture> screen(int width, int height);
 
@@ -33,7 +36,9 @@ class GpuTexture {
   int samples() const { return samples_; }
   GpuFormat format() const { return format_; }
   unsigned fbo() const { return fbo_; }
-  unsigned texture() const { return tex_; }  // 0 for multisample targets and the screen
+  // 0 for multisample renderbuffers and the screen; a multisample texture binds as such.
+  unsigned texture() const { return tex_; }
+  bool multisampleTexture() const { return samples_ > 1 && tex_ != 0; }
 
   // Reads the whole image back as RGBA floats, rows bottom to top (tests and screenshots). Multisample
   // targets cannot be read.

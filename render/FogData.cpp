@@ -4,14 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "render/ShaderSlots.h"
+#include "sim/FishState.h"
 #include "sim/VelmSim.h"
 
 namespace velm {
 namespace {
-
-constexpr double kFishDisc[7][3] = {{0.42, -0.005, 0.1}, {0.3, 0.005, 0.19}, {0.15, 0.01, 0.23},
-                                    {0, 0.015, 0.235},   {-0.15, 0.01, 0.2}, {-0.3, 0, 0.12},
-                                    {-0.45, 0, 0.08}};
 
 void put(FogSources& s, int i, double a, double b, double c, double d) {
   s[i * 4 + 0] = static_cast<float>(a);
@@ -41,35 +39,37 @@ FogSources fogData(const VelmSim& sim, double dt, bool init, int fw, int fh) {
   // The strongest vortices by |g| / rc; a stable selection keeps the earlier of two equal ones. Only the
   // indices are ordered, into a fixed array, so no allocation is made.
   const auto& vort = sim.fish.vort;
-  std::array<int, 16> best{};
+  std::array<int, slot::FOG_VORTEX_N> best{};
   int n = 0;
   for (int i = 0; i < static_cast<int>(vort.size()); ++i) {
     const double k = strength(vort[i]);
     int pos = n;
     while (pos > 0 && strength(vort[best[pos - 1]]) < k) --pos;
-    if (pos >= 16) continue;
-    for (int j = std::min(n, 15); j > pos; --j) best[j] = best[j - 1];
+    if (pos >= slot::FOG_VORTEX_N) continue;
+    for (int j = std::min(n, slot::FOG_VORTEX_N - 1); j > pos; --j) best[j] = best[j - 1];
     best[pos] = i;
-    n = std::min(n + 1, 16);
+    n = std::min(n + 1, slot::FOG_VORTEX_N);
   }
   for (int i = 0; i < n; ++i) {
     const FishVortex& v = vort[best[i]];
-    put(s, i, v.x, v.y, v.g, v.rc);
+    put(s, slot::FOG_VORTEX + i, v.x, v.y, v.g, v.rc);
   }
   const auto& ed = sim.water.ed;
-  for (int i = 0; i < std::min<int>(4, static_cast<int>(ed.size())); ++i) {
+  for (int i = 0; i < std::min<int>(slot::FOG_EDDY_N, static_cast<int>(ed.size())); ++i) {
     const auto& e = ed[i];
     const double sn = e.life > 0 ? std::sin(std::numbers::pi * e.t / e.life) : 0;
-    put(s, 16 + i, e.x, e.y, e.rc, e.g * sn * sn);
+    put(s, slot::FOG_EDDY + i, e.x, e.y, e.rc, e.g * sn * sn);
   }
   const auto& f = sim.fish;
+  static_assert(FISH_DISCS.size() == slot::FOG_DISC_N, "one fog slot per body disc");
   if (f.body)
-    for (int i = 0; i < 7; ++i)
-      put(s, 20 + i, f.x + f.dir * f.s * kFishDisc[i][0], f.y - f.s * kFishDisc[i][1], f.s * kFishDisc[i][2],
-          0);
-  put(s, 27, sim.W, sim.H, sim.tt, dt);
-  put(s, 28, f.U, f.dir, init ? 1 : 0, 0);
-  put(s, 29, fw, fh, 0, 0);
+    for (int i = 0; i < slot::FOG_DISC_N; ++i) {
+      const FishDisc& d = FISH_DISCS[i];
+      put(s, slot::FOG_DISC + i, f.x + f.dir * f.s * d.dx, f.y - f.s * d.dy, f.s * d.r, 0);
+    }
+  put(s, slot::FOG_WORLD, sim.W, sim.H, sim.tt, dt);
+  put(s, slot::FOG_FISH, f.U, f.dir, init ? 1 : 0, 0);
+  put(s, slot::FOG_SIZE, fw, fh, 0, 0);
   return s;
 }
 

@@ -5,12 +5,13 @@
 
 #include <array>
 
+#include "render/ShaderSlots.h"
+
 namespace velm {
 
 class VelmSim;
 
-inline constexpr int kFogVectors = 30;
-using FogSources = std::array<float, kFogVectors * 4>;
+using FogSources = std::array<float, slot::FOG_VECTORS * 4>;
 
 // Fog texels for a view of w x h points.
 void fogSize(double pointsW, double pointsH, int& fw, int& fh);

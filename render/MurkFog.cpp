@@ -26,7 +26,7 @@ const GpuTexture* MurkFog::step(GpuEncoder& enc, const GpuPipeline& pipe, const 
   t_ = sim.tt;
   last_ = fogData(sim, std::isnan(dt) ? 0.0 : dt, init_, fw, fh);
   enc.begin(*tex_[1 - cur_], nullptr);
-  enc.quad(pipe, tex_[cur_].get(), nullptr, u.data(), last_.data(), kFogVectors);
+  enc.quad(pipe, tex_[cur_].get(), nullptr, u.data(), last_.data(), slot::FOG_VECTORS);
   cur_ = 1 - cur_;
   init_ = false;
   return tex_[cur_].get();

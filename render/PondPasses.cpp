@@ -30,27 +30,65 @@ float PondPasses::sigmaFor(int layer, double s, double zoom, int div) {
   return static_cast<float>(s * zoom * LBLUR[layer] / div);
 }
 
+int PondPasses::shrinkFor(float sigma) {
+  return sigma / 2 >= kMinSigma ? 2 : 1;
+}
+
+float PondPasses::shrunkSigma(float sigma, int k, bool folded) {
+  if (k <= 1) return sigma;
+  const double v = (double(sigma) * sigma - (folded ? 0.75 + 1.0 / 6 : 0.75)) / 4;
+  return static_cast<float>(std::sqrt(std::max(v, 0.0)));
+}
+
 bool PondPasses::ensureTargets(int w, int h) {
-  if (!frame_ || frame_->width() != w || frame_->height() != h) {
+  // Made anew when the size changed, and tried again while an image is missing.
+  if (w != targetW_ || h != targetH_ || !msaaH_ || !(focal_ || msaa_)) {
+    targetW_ = w;
+    targetH_ = h;
     // Old images go first, so a resize never holds two full sets at once.
+    focal_.reset();
     msaa_.reset();
     frame_.reset();
     layer_.reset();
     msaaH_.reset();
     layerH_.reset();
     for (auto& k : keepH_) k.reset();
-    msaa_ = GpuTexture::make(GpuFormat::RGBA16F, w, h, 4);
-    frame_ = GpuTexture::make(GpuFormat::RGBA16F, w, h);
-    layer_ = GpuTexture::make(GpuFormat::RGBA16F, w, h);
+    merge_.reset();
+    composed_.reset();
+    for (auto& g : group_) g = Group{};
+    focal_ = GpuTexture::makeSampledMultisample(GpuFormat::RGBA16F, w, h, 4);
     blurDiv_ = divisorFor(w, h);
-    const int hw = (w + blurDiv_ - 1) / blurDiv_, hh = (h + blurDiv_ - 1) / blurDiv_;
-    msaaH_ = GpuTexture::make(GpuFormat::RGBA16F, hw, hh, 4);
-    layerH_ = GpuTexture::make(GpuFormat::RGBA16F, hw, hh);
-    for (int i = 0; i < NL; ++i)
-      if (i != MID) keepH_[i] = GpuTexture::make(GpuFormat::RGBA16F, hw, hh);
+    reducedW_ = (w + blurDiv_ - 1) / blurDiv_;
+    reducedH_ = (h + blurDiv_ - 1) / blurDiv_;
+    msaaH_ = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_, 4);
     hasKeep_.fill(false);
   }
-  return msaa_ && frame_ && layer_ && msaaH_ && layerH_;
+  if (!blank_) blank_ = GpuTexture::make(GpuFormat::RGBA16F, 1, 1);
+  // Without multisample textures the reference passes, which resolve renderbuffers, draw the frame.
+  return (focal_ || ensureReference()) && msaaH_ && blank_;
+}
+
+bool PondPasses::ensureReference() {
+  const int w = targetW_, h = targetH_;
+  if (!msaa_) msaa_ = GpuTexture::make(GpuFormat::RGBA16F, w, h, 4);
+  if (!frame_) frame_ = GpuTexture::make(GpuFormat::RGBA16F, w, h);
+  if (!layer_) layer_ = GpuTexture::make(GpuFormat::RGBA16F, w, h);
+  if (!layerH_) layerH_ = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_);
+  for (int i = 0; i < NL; ++i)
+    if (i != MID && !keepH_[i]) keepH_[i] = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_);
+  return msaa_ && frame_ && layer_ && layerH_;
+}
+
+bool PondPasses::groupImages(Group& g) {
+  if (!g.src) g.src = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_);
+  auto& out = g.out[g.k == 1 ? 0 : 1];
+  if (!out)
+    out = GpuTexture::make(GpuFormat::RGBA16F, (reducedW_ + g.k - 1) / g.k, (reducedH_ + g.k - 1) / g.k);
+  return g.src && out;
+}
+
+double PondPasses::layerGain(int i, double murk) {
+  return i < MID && murk > 0 ? 1 - std::min(murk, 1.0) * (1 - kHaze[i]) : 1.0;
 }
 
 GpuBuffer* PondPasses::vertexBuffer(std::int64_t total) {
@@ -68,28 +106,42 @@ GpuBuffer* PondPasses::vertexBuffer(std::int64_t total) {
   return current_;
 }
 
-void PondPasses::drawLayer(int i, const Frame& f, const GpuTexture& target, const float* clear,
-                           const GpuTexture& msaa) {
-  enc_->begin(msaa, clear);
+void PondPasses::drawRuns(int i, const Frame& f, float gain) {
   const std::int64_t n = f.count[i];
-  if (n > 0 && current_) {
-    const std::size_t base = static_cast<std::size_t>(f.offset[i]) * 24;
-    const std::vector<ModeRun>* runs = f.runs[i];
-    const std::size_t nr = runs ? runs->size() : 0;
-    // Vertices before the first run are a plain run.
-    std::int64_t start = 0;
-    bool erase = false;
-    for (std::size_t r = 0; r <= nr; ++r) {
-      const std::int64_t end = r < nr ? std::clamp<std::int64_t>((*runs)[r].first, 0, n) : n;
-      if (end > start)
-        enc_->draw(erase ? pipes_->erase : pipes_->tri, *current_, base, start, end - start, f.u.data());
-      if (r < nr) {
-        start = std::max(start, end);
-        erase = (*runs)[r].erase;
-      }
+  if (n <= 0 || !current_) return;
+  const std::size_t base = static_cast<std::size_t>(f.offset[i]) * 24;
+  const std::vector<ModeRun>* runs = f.runs[i];
+  const std::size_t nr = runs ? runs->size() : 0;
+  // Vertices before the first run are a plain run.
+  std::int64_t start = 0;
+  bool erase = false;
+  for (std::size_t r = 0; r <= nr; ++r) {
+    const std::int64_t end = r < nr ? std::clamp<std::int64_t>((*runs)[r].first, 0, n) : n;
+    if (end > start) {
+      if (erase)
+        enc_->draw(pipes_->erase, *current_, base, start, end - start, f.u.data());
+      else
+        enc_->draw(pipes_->tri, *current_, base, start, end - start, f.u.data(), gain);
+    }
+    if (r < nr) {
+      start = std::max(start, end);
+      erase = (*runs)[r].erase;
     }
   }
-  enc_->resolve(msaa, target);
+}
+
+bool PondPasses::hasErase(const Frame& f, int i) {
+  if (const auto* runs = f.runs[i])
+    for (const ModeRun& r : *runs)
+      if (r.erase && r.first < f.count[i]) return true;
+  return false;
+}
+
+void PondPasses::drawLayer(int i, const Frame& f, const GpuTexture* target, const float* clear,
+                           const GpuTexture& msaa) {
+  enc_->begin(msaa, clear);
+  drawRuns(i, f, 1.f);
+  if (target) enc_->resolve(msaa, *target);
 }
 
 float PondPasses::blurSigma(int i, const Frame& f) {
@@ -106,9 +158,9 @@ float PondPasses::blurSigma(int i, const Frame& f) {
   return *blurs_[i];
 }
 
-std::array<float, 12> PondPasses::finalExtra(const VelmSim& sim, double murkUsed) {
-  std::array<float, 12> x{};
-  x[0] = static_cast<float>(murkUsed);
+std::array<float, slot::FINAL_VECTORS * 4> PondPasses::finalExtra(const VelmSim& sim, double murkUsed) {
+  std::array<float, slot::FINAL_VECTORS * 4> x{};
+  x[slot::FINAL_MURK * 4] = static_cast<float>(murkUsed);
   const ShadowPass& shd = sim.shd;
   if (shd.on && shd.e && shd.e->d) {
     const Obj& e = *shd.e;
@@ -120,21 +172,202 @@ std::array<float, 12> PondPasses::finalExtra(const VelmSim& sim, double murkUsed
     double fade = 0.6 * g * g * (3 - 2 * g);
     if (!(fade > 0)) fade = 0;
     const double width = std::max(0.55 * r, 0.08 * L);
-    x[4] = static_cast<float>(e.x);
-    x[5] = static_cast<float>(e.y);
-    x[6] = static_cast<float>(e.a);
-    x[7] = static_cast<float>(fade);
-    x[8] = static_cast<float>(0.44 * L);
-    x[9] = static_cast<float>(width);
-    x[10] = static_cast<float>(std::max(width, 0.12 * L));
+    float* pose = x.data() + slot::FINAL_SHADOW_POSE * 4;
+    pose[0] = static_cast<float>(e.x);
+    pose[1] = static_cast<float>(e.y);
+    pose[2] = static_cast<float>(e.a);
+    pose[3] = static_cast<float>(fade);
+    float* size = x.data() + slot::FINAL_SHADOW_SIZE * 4;
+    size[0] = static_cast<float>(0.44 * L);
+    size[1] = static_cast<float>(width);
+    size[2] = static_cast<float>(std::max(width, 0.12 * L));
   }
   return x;
 }
 
 void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& screen) {
   usedLayer_ = usedGlass_ = fogUsed_ = false;
+  groups_ = 0;
   if (!ensureTargets(f.w, f.h)) return;
+  const bool reference = reference_ || !focal_;
+  if (reference && !ensureReference()) return;
   enc_->beginFrame();
+  if (reference)
+    renderReference(f, sim, screen);
+  else
+    renderShrunk(f, sim, screen);
+  enc_->endFrame();
+  if (current_) current_->fence();
+}
+
+void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTexture& screen) {
+  // The focal layer, sharp, alone on transparent black: the final pass adds the background, so erase
+  // runs remove only the focal layer's own light.
+  drawLayer(MID, f, nullptr, kClear, *focal_);
+  enc_->mark("focal");
+
+  // The other layers, grouped by the blur they end with (the far and front layers share theirs). A
+  // group's layers are drawn into one image, each scaled by its gain over the group's; only the first
+  // drawn may erase, since erasing would cut into the others' light too, so a second erasing layer is
+  // drawn apart and added.
+  int ng = 0;
+  for (int i : {3, 0, 1}) {
+    hasKeep_[i] = false;
+    if (f.count[i] <= 0) continue;
+    const float sr = blurSigma(i, f);
+    const int k = shrinkFor(sr);
+    int g = 0;
+    while (g < ng && !(group_[g].k == k && group_[g].reduced == sr)) ++g;
+    Group& gr = group_[g];
+    if (g == ng) {
+      gr.k = k;
+      gr.reduced = sr;
+      gr.members = 0;
+      gr.into = -1;
+      if (!groupImages(gr)) continue;
+      ++ng;
+    }
+    gr.member[gr.members++] = i;
+    if (hasErase(f, i)) std::swap(gr.member[0], gr.member[gr.members - 1]);
+  }
+  for (int g = 0; g < ng; ++g) {
+    Group& gr = group_[g];
+    gr.gain = layerGain(gr.member[0], f.murk);
+    enc_->begin(*msaaH_, kClear);
+    int apart = 0;
+    std::array<int, 3> later{};
+    for (int m = 0; m < gr.members; ++m) {
+      const int i = gr.member[m];
+      hasKeep_[i] = true;
+      if (m > 0 && hasErase(f, i))
+        later[apart++] = i;
+      else
+        drawRuns(i, f, static_cast<float>(layerGain(i, f.murk) / gr.gain));
+    }
+    enc_->resolve(*msaaH_, *gr.src);
+    for (int a = 0; a < apart; ++a) {
+      if (!merge_) merge_ = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_);
+      if (!merge_) break;
+      drawLayer(later[a], f, merge_.get(), kClear, *msaaH_);
+      enc_->begin(*gr.src, nullptr);
+      enc_->quad(pipes_->haze, merge_.get(), nullptr, f.u.data(), nullptr, 0,
+                 static_cast<float>(layerGain(later[a], f.murk) / gr.gain));
+    }
+  }
+  enc_->mark("layer draw");
+  // One group blurred at half the reduced size is added to one blurred at the reduced size while that
+  // one is blurred, so the composing pass reads one image fewer. The one added goes first.
+  int host = 0;
+  while (host < ng && group_[host].k != 1) ++host;
+  bool folded = false;
+  for (int g = 0; g < ng; ++g) {
+    Group& gr = group_[g];
+    gr.into = -1;
+    if (host < ng && gr.k == 2 && !folded) {
+      gr.into = host;
+      folded = true;
+    }
+    gr.sigma = shrunkSigma(gr.reduced, gr.k, true);  // upscaled twice: to the composed image, then the frame
+  }
+  auto out = [this](int g) { return group_[g].out[group_[g].k == 1 ? 0 : 1].get(); };
+  for (int g = 0; g < ng; ++g)
+    if (group_[g].into >= 0) enc_->blur(*group_[g].src, *out(g), group_[g].sigma);
+  for (int g = 0; g < ng; ++g) {
+    if (group_[g].into >= 0) continue;
+    int added = 0;
+    while (added < ng && group_[added].into != g) ++added;
+    if (added < ng)
+      enc_->blur(*group_[g].src, *out(g), group_[g].sigma, false, nullptr, out(added),
+                 static_cast<float>(group_[added].gain / group_[g].gain));
+    else
+      enc_->blur(*group_[g].src, *out(g), group_[g].sigma);
+  }
+  enc_->mark("layer blur");
+  groups_ = ng;
+
+  const GpuTexture* fogTex = fog_.step(*enc_, pipes_->fog, sim, f.murk, f.pointsW, f.pointsH, f.u);
+  fogUsed_ = fogTex != nullptr;
+  enc_->mark("fog");
+  auto extra = finalExtra(sim, fogTex ? f.murk : 0.0);
+  for (int c = 0; c < 3; ++c) extra[slot::FINAL_BASE * 4 + c] = kBackground[c];
+  const GpuTexture* blank = blank_.get();
+  std::array<const GpuTexture*, GpuEncoder::kMaxTextures> tex = {focal_.get(), fogTex ? fogTex : blank, blank,
+                                                                 blank, blank};
+  for (int g = 0, t = 0; g < ng; ++g) {
+    if (group_[g].into >= 0) continue;
+    tex[static_cast<std::size_t>(2 + t)] = out(g);
+    extra[slot::FINAL_LAYER_GAIN * 4 + t++] = static_cast<float>(group_[g].gain);
+  }
+  // What is smooth (background, blurred layers, light, shadow, fog) at reduced size, then the frame.
+  if (!composed_) composed_ = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_);
+  if (!composed_) return;
+  enc_->begin(*composed_, nullptr);
+  enc_->quad(pipes_->compose, tex, f.u.data(), extra.data(), slot::FINAL_VECTORS);
+  const std::array<const GpuTexture*, GpuEncoder::kMaxTextures> fin = {focal_.get(), composed_.get(), nullptr,
+                                                                       nullptr, nullptr};
+  enc_->begin(screen, nullptr);
+  enc_->quad(pipes_->finMs, fin, f.u.data(), nullptr, 0);
+  enc_->mark("final");
+
+  std::array<GlassPane, slot::GLASS_MAX_PANES> panes{};
+  const int n = f.glass ? FrostedGlass::usablePanes(*f.glass, panes) : 0;
+  if (n > 0 && !f.reduceTransparency) glassOver(f, n, panes, fin, screen);
+}
+
+void PondPasses::glassOver(const Frame& f, int n, const std::array<GlassPane, slot::GLASS_MAX_PANES>& panes,
+                           const std::array<const GpuTexture*, GpuEncoder::kMaxTextures>& finalTex,
+                           const GpuTexture& screen) {
+  if (!glass_.quarterTargets(f.w, f.h)) return;
+  usedGlass_ = true;
+  const double scale = f.w / std::max(f.pointsW, 1.0);
+  std::array<float, slot::GLASS_VECTORS * 4> gx{};
+  gx[slot::GLASS_HEAD * 4] = static_cast<float>(n);
+  gx[slot::GLASS_HEAD * 4 + 1] = static_cast<float>(scale);
+  gx[slot::GLASS_HEAD * 4 + 2] = 1;  // over the picture already there
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (int i = 0; i < n; ++i) {
+    float* v = gx.data() + (slot::GLASS_PANE + slot::GLASS_PANE_STRIDE * i) * 4;
+    v[0] = static_cast<float>(panes[i].x);
+    v[1] = static_cast<float>(panes[i].y);
+    v[2] = static_cast<float>(panes[i].w);
+    v[3] = static_cast<float>(panes[i].h);
+    v[4] = static_cast<float>(panes[i].radius);
+    x0 = std::min(x0, panes[i].x);
+    y0 = std::min(y0, panes[i].y);
+    x1 = std::max(x1, panes[i].x + panes[i].w);
+    y1 = std::max(y1, panes[i].y + panes[i].h);
+  }
+  // Only the panes' bounds and their rim, a point beyond, are drawn: in screen pixels (rows from the
+  // bottom), and in the quarter-size images with the blur's reach around them (twice that for the copy,
+  // which the first direction reads beyond its own margin).
+  auto box = [&](double grow, int div, int w, int h) {
+    auto cl = [](double v, int hi) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(hi))); };
+    const int bx0 = cl(std::floor((x0 - 2) * scale / div - grow), w);
+    const int bx1 = cl(std::ceil((x1 + 2) * scale / div + grow), w);
+    const int by0 = cl(std::floor(h - (y1 + 2) * scale / div - grow), h);
+    const int by1 = cl(std::ceil(h - (y0 - 2) * scale / div + grow), h);
+    return std::array<int, 4>{bx0, by0, bx1 - bx0, by1 - by0};
+  };
+  const float sigma = static_cast<float>(12 * scale * 0.25);
+  if (glass_.sigma() != sigma) glass_.setSigma(sigma);
+  const int qw = glass_.quarter()->width(), qh = glass_.quarter()->height();
+  const int reach = GpuEncoder::blurRadius(sigma) + 1;
+  // The final picture once more, straight at quarter size, then blurred by 12 points.
+  const auto copy = box(2.0 * reach, 4, qw, qh);
+  enc_->begin(*glass_.quarter(), nullptr);
+  enc_->scissor(copy[0], copy[1], copy[2], copy[3]);
+  enc_->quad(pipes_->finMsCopy, finalTex, f.u.data(), nullptr, 0);
+  const auto blurred = box(reach, 4, qw, qh);
+  enc_->blur(*glass_.quarter(), *glass_.blurred(), sigma, false, &blurred);
+  const auto pane = box(0, 1, f.w, f.h);
+  enc_->begin(screen, nullptr);
+  enc_->scissor(pane[0], pane[1], pane[2], pane[3]);
+  enc_->quad(pipes_->glassOver, glass_.blurred(), glass_.blurred(), f.u.data(), gx.data(),
+             slot::GLASS_PANE + slot::GLASS_PANE_STRIDE * n);
+  enc_->mark("glass");
+}
+
+void PondPasses::renderReference(const Frame& f, const VelmSim& sim, const GpuTexture& screen) {
   const float* bg = kBackground.data();
 
   // The focal layer, sharp. With an erase run anywhere in it, it is drawn apart and added, so erasing
@@ -145,19 +378,22 @@ void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& sc
   if (anyErase) {
     usedLayer_ = true;
     enc_->begin(*frame_, bg);
-    drawLayer(MID, f, *layer_, kClear, *msaa_);
+    drawLayer(MID, f, layer_.get(), kClear, *msaa_);
     enc_->begin(*frame_, nullptr);
     enc_->quad(pipes_->add, layer_.get(), nullptr, f.u.data(), nullptr, 0);
   } else {
-    drawLayer(MID, f, *frame_, bg, *msaa_);
+    drawLayer(MID, f, frame_.get(), bg, *msaa_);
   }
+  enc_->mark("focal");
 
   // The other layers at reduced size, blurred and added; behind the focus dimmed by the murk.
   for (int i : {0, 1, 3}) {
     hasKeep_[i] = false;
     if (f.count[i] <= 0 || !keepH_[i]) continue;
-    drawLayer(i, f, *layerH_, kClear, *msaaH_);
-    enc_->blur(*layerH_, *keepH_[i], blurSigma(i, f));
+    drawLayer(i, f, layerH_.get(), kClear, *msaaH_);
+    enc_->mark("layer draw");
+    enc_->blur(*layerH_, *keepH_[i], blurSigma(i, f), true);
+    enc_->mark("layer blur");
     hasKeep_[i] = true;
     enc_->begin(*frame_, nullptr);
     if (i < MID && f.murk > 0) {
@@ -166,15 +402,17 @@ void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& sc
     } else {
       enc_->quad(pipes_->add, keepH_[i].get(), nullptr, f.u.data(), nullptr, 0);
     }
+    enc_->mark("layer add");
   }
 
   // Fog, then the final composite, through the glass when panes ask for it.
   const GpuTexture* fogTex = fog_.step(*enc_, pipes_->fog, sim, f.murk, f.pointsW, f.pointsH, f.u);
   fogUsed_ = fogTex != nullptr;
+  enc_->mark("fog");
   const auto extra = finalExtra(sim, fogTex ? f.murk : 0.0);
   const GpuTexture* second = fogTex ? fogTex : frame_.get();
 
-  std::array<GlassPane, 4> panes{};
+  std::array<GlassPane, slot::GLASS_MAX_PANES> panes{};
   const int n = f.glass ? FrostedGlass::usablePanes(*f.glass, panes) : 0;
   const GpuTexture* fin = nullptr;
   if (n > 0 && !f.reduceTransparency) {
@@ -185,17 +423,18 @@ void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& sc
     usedGlass_ = true;
     const double scale = f.w / std::max(f.pointsW, 1.0);
     enc_->begin(*fin, nullptr);
-    enc_->quad(pipes_->fin, frame_.get(), second, f.u.data(), extra.data(), 3);
+    enc_->quad(pipes_->fin, frame_.get(), second, f.u.data(), extra.data(), slot::FINAL_VECTORS);
+    enc_->mark("final");
     enc_->begin(*glass_.quarter(), nullptr);
     enc_->quad(pipes_->down, fin, nullptr, f.u.data(), nullptr, 0);
     const float sigma = static_cast<float>(12 * scale * 0.25);
     if (glass_.sigma() != sigma) glass_.setSigma(sigma);
-    enc_->blur(*glass_.quarter(), *glass_.blurred(), sigma);
-    std::array<float, 36> gx{};
-    gx[0] = static_cast<float>(n);
-    gx[1] = static_cast<float>(scale);
+    enc_->blur(*glass_.quarter(), *glass_.blurred(), sigma, true);
+    std::array<float, slot::GLASS_VECTORS * 4> gx{};
+    gx[slot::GLASS_HEAD * 4] = static_cast<float>(n);
+    gx[slot::GLASS_HEAD * 4 + 1] = static_cast<float>(scale);
     for (int i = 0; i < n; ++i) {
-      float* v = gx.data() + 4 + i * 8;
+      float* v = gx.data() + (slot::GLASS_PANE + slot::GLASS_PANE_STRIDE * i) * 4;
       v[0] = static_cast<float>(panes[i].x);
       v[1] = static_cast<float>(panes[i].y);
       v[2] = static_cast<float>(panes[i].w);
@@ -203,13 +442,14 @@ void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& sc
       v[4] = static_cast<float>(panes[i].radius);
     }
     enc_->begin(screen, nullptr);
-    enc_->quad(pipes_->glass, fin, glass_.blurred(), f.u.data(), gx.data(), 1 + 2 * n);
+    enc_->quad(pipes_->glass, fin, glass_.blurred(), f.u.data(), gx.data(),
+               slot::GLASS_PANE + slot::GLASS_PANE_STRIDE * n);
+    enc_->mark("glass");
   } else {
     enc_->begin(screen, nullptr);
-    enc_->quad(pipes_->fin, frame_.get(), second, f.u.data(), extra.data(), 3);
+    enc_->quad(pipes_->fin, frame_.get(), second, f.u.data(), extra.data(), slot::FINAL_VECTORS);
+    enc_->mark("final");
   }
-  enc_->endFrame();
-  if (current_) current_->fence();
 }
 
 }  // namespace velm

@@ -1,7 +1,17 @@
 // The GPU side of one pond frame: the offscreen images, the three vertex buffers used in turn, the focal
-// layer drawn sharp with 4x multisampling, the other layers drawn at reduced size, blurred and added (the
-// two behind the focus dimmed by the murk), the fog step, the final composite with the giant's shadow,
-// and the frosted glass when panes ask for it.
+// layer drawn sharp with 4x multisampling, the other layers drawn at reduced size and blurred (the two
+// behind the focus dimmed by the murk), the fog step, the final composite that adds the background and
+// the blurred layers and draws the giant's shadow, and the frosted glass when panes ask for it.
+//
+// Made for a software rasteriser, where every pass costs a fixed share and every texture read counts: a
+// layer whose blur is wide is drawn at the reduced size but blurred at half of it (scaled down by a 2 x 2
+// box on the way) by the Gaussian that gives the same spread once the box and the upscaling are counted
+// in; layers that end with the same blur are drawn into one image and blurred once; the half-size blur is
+// added to the reduced-size one as that is blurred; the smooth part of the final picture (background,
+// blurred layers, light, shadow and fog) is composed at reduced size, and the final pass only adds the
+// focal layer's multisample image to it, which also spares the focal layer's resolve; and the glass copy
+// is made by the final programme at quarter size, blurred there and laid over the finished picture inside
+// the panes only. Tests and benchmarks can switch to the reference passes (setReference).
 #pragma once
 
 #include <array>
@@ -21,6 +31,7 @@
 #include "render/GlassPane.h"
 #include "render/MurkFog.h"
 #include "render/PondPipelines.h"
+#include "render/ShaderSlots.h"
 #include "render/VelmUniforms.h"
 
 namespace velm {
@@ -67,15 +78,34 @@ class PondPasses {
   static int divisorFor(int w, int h);
   // Blur sigma of layer i in reduced pixels: s × zoom × LBLUR[i] / divisor.
   static float sigmaFor(int layer, double s, double zoom, int div);
+  // Whether a layer of reduced sigma `sigma` is blurred at a further half of the reduced size (2) or at
+  // it (1): at half when its sigma there stays at least kMinSigma. The layer is still drawn at the reduced
+  // size; the blur scales it down by a 2 x 2 box on the way, and it is scaled up bilinearly to the frame,
+  // or (folded) first to the reduced size, added there to a group blurred at that size. shrunkSigma is
+  // the sigma used at that size, in its pixels: the one whose spread, box and upscaling counted in,
+  // equals the reduced layer's blurred by `sigma` (variances in reduced pixels: 1/4 + 4 sigma_2² + 4/6,
+  // and 1/6 more when folded, against sigma² + 1/6).
+  static constexpr float kMinSigma = 1.25f;
+  static int shrinkFor(float sigma);
+  static float shrunkSigma(float sigma, int k, bool folded = false);
   // The three extra vectors of the final pass: murk, and the giant's shadow from sim.shd.
-  static std::array<float, 12> finalExtra(const VelmSim& sim, double murkUsed);
+  static std::array<float, slot::FINAL_VECTORS * 4> finalExtra(const VelmSim& sim, double murkUsed);
+
+  // The reference passes (tests and benchmarks compare against them): every reduced layer drawn at the
+  // divisor with 4x multisampling, blurred by the full Gaussian and added onto the frame by a pass of its
+  // own, the glass composed by a full-screen pass.
+  void setReference(bool on) { reference_ = on; }
+  bool reference() const { return reference_; }
 
   // Inspection (tests, benchmarks).
   GpuEncoder& encoder() { return *enc_; }
   const PondPipelines& pipelines() const { return *pipes_; }
-  const GpuTexture* frameTex() const { return frame_.get(); }
+  const GpuTexture* frameTex() const { return frame_.get(); }  // reference passes only
   const GpuTexture* keep(int i) const { return keepH_[i].get(); }
   bool hasKeep(int i) const { return hasKeep_[i]; }
+  // The images the blurred layers share this frame (reference passes: none).
+  int blurGroups() const { return groups_; }
+  int reducedWidth() const { return reducedW_; }
   bool usedLayerPass() const { return usedLayer_; }
   bool usedGlass() const { return usedGlass_; }
   bool fogThisFrame() const { return fogUsed_; }
@@ -86,15 +116,49 @@ class PondPasses {
   std::size_t bufferLength(int i) const { return buffers_[i] ? buffers_[i]->length() : 0; }
 
  private:
-  void drawLayer(int i, const Frame& f, const GpuTexture& target, const float* clear, const GpuTexture& msaa);
+  // Layer i into the multisample image, resolved into target unless that is nullptr.
+  void drawLayer(int i, const Frame& f, const GpuTexture* target, const float* clear, const GpuTexture& msaa);
+  // The draws of layer i's runs into the current pass, plain runs scaled by gain.
+  void drawRuns(int i, const Frame& f, float gain);
+  static bool hasErase(const Frame& f, int i);
   float blurSigma(int i, const Frame& f);
+  void renderReference(const Frame& f, const VelmSim& sim, const GpuTexture& screen);
+  void renderShrunk(const Frame& f, const VelmSim& sim, const GpuTexture& screen);
+  bool ensureReference();
+  // The images of blur group g (made on first use): the layers drawn at the reduced size, and blurred at
+  // the group's size (reduced, or half of it).
+  struct Group {
+    int k = 1;
+    float reduced = 0;  // the members' sigma in reduced pixels
+    float sigma = 0;    // the blur's, in the group's own pixels
+    int into = -1;      // the group this one's blurred image is added to, or -1: the final pass
+    double gain = 1;
+    std::array<int, 3> member{};  // its layers, in drawing order
+    int members = 0;
+    std::unique_ptr<GpuTexture> src;
+    std::array<std::unique_ptr<GpuTexture>, 2> out;  // for k = 1 and 2
+  };
+  bool groupImages(Group& g);
+  // Pane glass over the finished picture on `screen`.
+  void glassOver(const Frame& f, int n, const std::array<GlassPane, slot::GLASS_MAX_PANES>& panes,
+                 const std::array<const GpuTexture*, GpuEncoder::kMaxTextures>& finalTex,
+                 const GpuTexture& screen);
+  static double layerGain(int i, double murk);
 
   std::unique_ptr<PondPipelines> pipes_;
   std::unique_ptr<GpuEncoder> enc_;
   std::unique_ptr<GpuTexture> msaa_, frame_, layer_, msaaH_, layerH_;
+  std::unique_ptr<GpuTexture> focal_;  // the focal layer's multisample image, read by the final pass
+  std::unique_ptr<GpuTexture> blank_;  // 1 x 1, for texture units a pass leaves unused
   std::array<std::unique_ptr<GpuTexture>, NL> keepH_{};
   std::array<bool, NL> hasKeep_{};
   int blurDiv_ = 2;
+  int targetW_ = 0, targetH_ = 0;  // the frame the images are made for
+  int reducedW_ = 0, reducedH_ = 0;
+  std::unique_ptr<GpuTexture> composed_;  // the smooth part of the final picture, at reduced size
+  std::unique_ptr<GpuTexture> merge_;     // a second layer of a group, before it is added to the group
+  std::array<Group, 3> group_{};
+  int groups_ = 0;
   // Blur kernel cache: the sigma of each layer, valid for the scale, divisor and zoom it was made for.
   std::array<std::optional<float>, NL> blurs_{};
   double blurBacking_ = 0, blurZoom_ = 0;
@@ -106,6 +170,7 @@ class PondPasses {
   MurkFog fog_;
   FrostedGlass glass_;
   bool usedLayer_ = false, usedGlass_ = false, fogUsed_ = false;
+  bool reference_ = false;
 };
 
 }  // namespace velm

@@ -1,5 +1,7 @@
 #include "render/PondPipelines.h"
 
+#include "render/ShaderSlots.h"
+
 namespace velm {
 
 const std::vector<std::string>& PondPipelines::functionNames() {
@@ -15,9 +17,10 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
       error = "missing shader function " + n;
       return nullptr;
     }
-  auto prog = [&](const char* vs, const char* fs) -> std::shared_ptr<GpuProgram> {
+  auto prog = [&](const char* vs, const char* fs, const char* defines = "") -> std::shared_ptr<GpuProgram> {
     std::string e;
-    std::shared_ptr<GpuProgram> p = GpuProgram::make(lib.source(vs), lib.source(fs), e);
+    std::shared_ptr<GpuProgram> p =
+        GpuProgram::make(slot::withSlots(lib.source(vs)), slot::withSlots(lib.source(fs), defines), e);
     if (!p && error.empty()) error = std::string(fs) + ": " + e;
     return p;
   };
@@ -26,7 +29,9 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   auto fin = prog("velm_quad", "velm_final");
   auto fog = prog("velm_quad", "velm_fog_update");
   auto glass = prog("velm_quad", "velm_glass");
-  if (!tri || !comp || !fin || !fog || !glass) return nullptr;
+  auto finMs = prog("velm_quad", "velm_final", "#define FOCAL_MS 1\n");
+  auto compose = prog("velm_quad", "velm_final", "#define COMPOSE 1\n");
+  if (!tri || !comp || !fin || !fog || !glass || !finMs || !compose) return nullptr;
   auto p = std::make_unique<PondPipelines>();
   p->tri = {tri, GpuBlend::Add, GpuFormat::RGBA16F, 4};
   p->add = {comp, GpuBlend::Add, GpuFormat::RGBA16F, 1};
@@ -37,6 +42,10 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   p->fog = {fog, GpuBlend::Off, GpuFormat::RG16F, 1};
   p->glass = {glass, GpuBlend::Off, GpuFormat::RGBA8, 1};
   p->down = {comp, GpuBlend::Off, GpuFormat::RGBA16F, 1};
+  p->finMs = {finMs, GpuBlend::Off, GpuFormat::RGBA8, 1};
+  p->finMsCopy = {finMs, GpuBlend::Off, GpuFormat::RGBA16F, 1};
+  p->compose = {compose, GpuBlend::Off, GpuFormat::RGBA16F, 1};
+  p->glassOver = {glass, GpuBlend::Over, GpuFormat::RGBA8, 1};
   return p;
 }
 

@@ -13,6 +13,10 @@ namespace velm {
 
 struct PondPipelines {
   GpuPipeline tri, add, over, erase, fin, haze, fog, glass, down;
+  // The smooth part of the final picture composed at reduced size; the final programme adding the focal
+  // layer's multisample image to it (to the screen, and into the glass's quarter-size copy); the glass
+  // laid over the finished picture.
+  GpuPipeline compose, finMs, finMsCopy, glassOver;
 
   // The shader functions the pond asks the library for, in lookup order (the blur last).
   static const std::vector<std::string>& functionNames();

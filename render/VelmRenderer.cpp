@@ -85,7 +85,7 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
   lastFrameTime_ = t0;
   double dt = std::min(std::isfinite(gap) ? std::max(gap, 0.0) : 0.0, 0.05);
   for (int guard = 0; dt > 0 && guard < 8; ++guard) {
-    const double s = std::min(dt, 0.04);
+    const double s = std::min(dt, VelmSim::kMaxSubStep);
     if (hooks_.step) hooks_.step(sim, s);
     dt -= s;
   }
@@ -101,18 +101,32 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
   PondPasses::Frame f;
   std::int64_t total = 0;
   std::array<std::int64_t, NL> counts{};
+  const int rep = std::max(1, hooks_.overdraw);
   for (int i = 0; i < NL; ++i) {
     counts[i] = painter_.count(i);
-    f.count[i] = counts[i];
+    f.count[i] = counts[i] * rep;
     f.runs[i] = &painter_.modes(i);
+    if (rep > 1) {
+      std::vector<ModeRun>& rr = repeatedRuns_[i];
+      rr.clear();
+      for (int k = 0; k < rep; ++k) {
+        rr.push_back({counts[i] * k, false});
+        for (const ModeRun& m : painter_.modes(i)) rr.push_back({m.first + counts[i] * k, m.erase});
+      }
+      f.runs[i] = &rr;
+    }
     f.offset[i] = total;
-    total += counts[i];
+    total += f.count[i];
   }
   GpuBuffer* buf = passes_->vertexBuffer(total);
   if (!buf) return false;
   if (staging_.size() < static_cast<std::size_t>(total)) staging_.resize(static_cast<std::size_t>(total));
-  for (int i = 0; i < NL; ++i)
-    if (counts[i] > 0) painter_.copyLayer(i, staging_.data() + f.offset[i]);
+  for (int i = 0; i < NL; ++i) {
+    if (counts[i] <= 0) continue;
+    VelmVertex* dst = staging_.data() + f.offset[i];
+    painter_.copyLayer(i, dst);
+    for (int k = 1; k < rep; ++k) std::copy(dst, dst + counts[i], dst + counts[i] * k);
+  }
   buf->upload(0, staging_.data(), static_cast<std::size_t>(total) * sizeof(VelmVertex));
 
   f.w = w;

@@ -42,6 +42,9 @@ class VelmRenderer {
     std::function<double()> clock;               // monotonic seconds; empty: the steady clock
     bool reduceMotion = false;
     bool reduceTransparency = false;
+    // Benchmarks: a stand-in for heavier drawings, every layer's triangles uploaded and drawn this many
+    // times over (at least once).
+    int overdraw = 1;
   };
   // The view as a frame sees it: bounds in points, backing scale, drawable in pixels.
   struct View {
@@ -101,6 +104,7 @@ class VelmRenderer {
   PerfLog perf_;
   double pointsW_ = 0, pointsH_ = 0;
   std::vector<VelmVertex> staging_;
+  std::array<std::vector<ModeRun>, NL> repeatedRuns_;  // the runs of an overdrawn layer
   int lastW_ = 0, lastH_ = 0;
   double lastPpu_ = 0;
   double tStep_ = 0, tPaint_ = 0, tEncode_ = 0;

@@ -28,13 +28,9 @@ void VelmSim::digestBody(Obj& prey, const Ptr& host, double dt) {
 
   // 1. The food item, from where the prey is at the start of the step.
   if (mode == MealMode::engulf || mode == MealMode::drain || mode == MealMode::chew || prey.latch > 0) {
-    H.gx = prey.x;
-    H.gy = prey.y;
-    H.gt = t;
-    H.gs = tt;
     const double rs = std::isnan(prey.sc) ? r : r * prey.sc;
     const double m = mode == MealMode::engulf ? std::max(P.bl, 1.0) : S.husk ? std::max(P.bl, 1.1) : 1.0;
-    H.gr = rs * m;
+    stampFood(H, prey.x, prey.y, rs * m, t);
     if (mode == MealMode::engulf) {
       if (t <= 1.5 * dt)
         H.gax = prey.a;

@@ -91,10 +91,8 @@ void VelmSim::digestGrab(Obj& prey, const Ptr& host, double dt) {
   const double farEnd = std::max(D + (1 - 0.4 * p) * 0.9 * L, 0.0);
   H.gulp = std::max(nz(H.gulp, 0), (1 - p) * k);
   const double mid = k * (nearEnd + farEnd) / 2;
-  H.gx = H.mx + (1 - k) * prey.ox + mid * ca;
-  H.gy = H.my + (1 - k) * prey.oy + mid * sa;
-  H.gt = t;
-  H.gs = tt;
+  const double gx = H.mx + (1 - k) * prey.ox + mid * ca;
+  const double gy = H.my + (1 - k) * prey.oy + mid * sa;
   if (t <= 1.5 * dt)
     H.gax = prey.a;
   else
@@ -109,12 +107,8 @@ void VelmSim::digestGrab(Obj& prey, const Ptr& host, double dt) {
   H.gin = p;
   const double c = (1.8 * L + 1) / (0.7 * H.r + 0.9 * L + 1);
   H.grel = smooth((p - 0.75 * c) / (0.3 * c));
-  H.gr = (1 - 0.4 * p) * prey.r * 0.55;
-
-  if (t >= prey.dur) {
-    prey.st = LifeState::dead;
-    popPrey(prey, host, 1);
-  }
+  stampFood(H, gx, gy, (1 - 0.4 * p) * prey.r * 0.55, t);
+  mealEnd(prey, host, t);
 }
 
 void VelmSim::digestStick(Obj& prey, const Ptr& host, double dt) {
@@ -137,15 +131,8 @@ void VelmSim::digestStick(Obj& prey, const Ptr& host, double dt) {
   prey.fade = 1 - p * p;
   prey.sc = 1 - 0.4 * p;
   prey.ins = smooth(p / 0.2);
-  H.gx = prey.x;
-  H.gy = prey.y;
-  H.gt = t;
-  H.gs = tt;
-  H.gr = (1 - 0.4 * p) * prey.r * std::max(P.bl, 1.0);
-  if (t >= prey.dur) {
-    prey.st = LifeState::dead;
-    popPrey(prey, host, 1);
-  }
+  stampFood(H, prey.x, prey.y, (1 - 0.4 * p) * prey.r * std::max(P.bl, 1.0), t);
+  mealEnd(prey, host, t);
 }
 
 void VelmSim::digestLatch(Obj& prey, Obj& H, double dt) {
@@ -173,11 +160,7 @@ void VelmSim::digestLatch(Obj& prey, Obj& H, double dt) {
   prey.fade = 1;
   prey.sc = 1;
   H.busy = std::max(H.busy, 0.3);
-  H.gx = prey.x;
-  H.gy = prey.y;
-  H.gt = t;
-  H.gs = tt;
-  H.gr = prey.r;
+  stampFood(H, prey.x, prey.y, prey.r, t);
 }
 
 }  // namespace velm

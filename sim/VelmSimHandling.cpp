@@ -19,6 +19,16 @@ double intoPond(double v, double side) {
   return std::min(std::max(v, 0.0), side);
 }
 
+// A value from outside kept within [lo, hi]; one that is not a number takes `otherwise`.
+double within(double v, double lo, double hi, double otherwise) {
+  if (std::isnan(v)) return otherwise;
+  return std::min(std::max(v, lo), hi);
+}
+
+// The strongest splash and the longest fall a drop-in may ask for.
+constexpr double kMaxStrength = 10;
+constexpr double kMaxFall = 10;
+
 // A distance of exactly 0 counts as 1, so a point at the centre is not pushed anywhere.
 double orOne(double d) {
   return d == 0 ? 1.0 : d;
@@ -110,8 +120,9 @@ VelmSim::Ptr VelmSim::dropIn(std::string_view type, double x, double y, double k
   } else {
     o = mkIdx(*idx, x, y);
   }
-  o->kn = std::isfinite(kn) && kn >= 0 ? kn : 1.5;
-  o->fall = std::isfinite(fall) && fall >= 0 ? fall : 0.04;
+  // A drop so strong that it deafens, or a fall so long that it never lands, is kept in bounds.
+  o->kn = within(kn, 0, kMaxStrength, 1.5);
+  o->fall = within(fall, 0, kMaxFall, 0.04);
   o->bt = 1;
   o->plop = 1;
   o->inF = true;
@@ -135,10 +146,13 @@ void VelmSim::sprinkle(std::string_view type) {
 }
 
 void VelmSim::splashAt(double x, double y, double r0, const Ptr& src, double k) {
-  // A ring lives 2.2 k seconds: a strength that is not a finite number would never let it go.
+  // A ring lives 2.2 k seconds: a strength that is not a finite number would never let it go. A point
+  // more than a pond's size away from the pond touches nothing there and is not drawn.
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(k)) return;
-  k = std::min(std::max(k, 0.0), 10.0);
-  if (!std::isfinite(r0)) r0 = 0;
+  if (x < -W || x > 2 * W || y < -H || y > 2 * H) return;
+  k = std::min(std::max(k, 0.0), kMaxStrength);
+  // The drawn ring starts no larger than the pond.
+  r0 = within(r0, 0, std::max(W, H), 0);
   if (onSound) onSound("plink", k);
   addRing(x, y, r0, src, k);
 }
@@ -157,7 +171,7 @@ bool VelmSim::grab(const Ptr& o, double px, double py, double ringR) {
   o->inF = true;
   o->drift = 0;
   o->doff = 0;
-  o->hR0 = std::isfinite(ringR) && ringR > 0 ? ringR : 1.5 * o->r;
+  o->hR0 = std::isfinite(ringR) && ringR > 0 ? std::min(ringR, std::max(W, H)) : 1.5 * o->r;
   o->hdx = (anch ? o->ax : o->x) - px;
   o->hdy = (anch ? o->ay : o->y) - py;
   return true;

@@ -95,10 +95,10 @@ void VelmSim::hydraTouch(const Ptr& hp, const Grid& live) {
   const double Rs = 3.4 * h.r;
   const double c0 = std::cos(h.a0), s0 = std::sin(h.a0);
   Ptr caught;
-  live.near(h.mx, h.my, Rs, [&](const Ptr& p) {
-    if (p->st != LifeState::live || (p->spec().bit & S.preyM) == 0 || std::fabs(p->z - h.z) > 0.6)
-      return false;
-    const double dx = p->x - h.ax, dy = p->y - h.ay;
+  live.nearOf(h.mx, h.my, Rs, S.preyM, [&](const Grid::Slot& s) {
+    const Obj& p = *s.o;
+    if (p.st != LifeState::live || std::fabs(p.z - h.z) > 0.6) return false;
+    const double dx = p.x - h.ax, dy = p.y - h.ay;
     const double qx = c0 * dx + s0 * dy, qy = c0 * dy - s0 * dx;
     for (const Tentacle& t : tents) {
       for (int k = 1; k < 19; ++k) {
@@ -107,8 +107,8 @@ void VelmSim::hydraTouch(const Ptr& hp, const Grid& live) {
         const double ex = b.x - a.x, ey = b.y - a.y, len2 = ex * ex + ey * ey;
         const double u = len2 > 0 ? mm::clamp01(((qx - a.x) * ex + (qy - a.y) * ey) / len2) : 0;
         const double d = std::hypot(qx - (a.x + u * ex), qy - (a.y + u * ey));
-        if (d < ((0.9 - 0.62 * k / 19.0) + 1.1) * tlw + 0.8 * p->r) {
-          caught = p;
+        if (d < ((0.9 - 0.62 * k / 19.0) + 1.1) * tlw + 0.8 * p.r) {
+          caught = live.ptr(s);
           return true;
         }
       }
@@ -119,15 +119,7 @@ void VelmSim::hydraTouch(const Ptr& hp, const Grid& live) {
 }
 
 void VelmSim::detachBud(Obj& o, double dist) {
-  const double tx = clamp(o.ax + dist * std::cos(o.a0), 70, W - 70);
-  const double ty = clamp(o.ay + dist * std::sin(o.a0), 70, H - 70);
-  const double fx = o.ax, fy = o.ay;
-  placeAnchor(o, tx, ty, 30);
-  o.dtx = o.ax;
-  o.dty = o.ay;
-  setAnchor(o, fx, fy);
-  o.drift = 1;
-  o.doff = 0;
+  driftNear(o, o.ax + dist * std::cos(o.a0), o.ay + dist * std::sin(o.a0), 30);
 }
 
 void VelmSim::budFollow(Obj& o, double dt) {

@@ -19,6 +19,21 @@ bool wasSet(const std::weak_ptr<Obj>& w) {
 
 }  // namespace
 
+void VelmSim::stampFood(Obj& H, double x, double y, double r, double t) const {
+  H.gx = x;
+  H.gy = y;
+  H.gt = t;
+  H.gs = tt;
+  H.gr = r;
+}
+
+bool VelmSim::mealEnd(Obj& prey, const Ptr& host, double t) {
+  if (!(t >= prey.dur)) return false;
+  prey.st = LifeState::dead;
+  popPrey(prey, host, 1);
+  return true;
+}
+
 void VelmSim::eat(const Ptr& predP, const Ptr& preyP) {
   if (!predP || !preyP || predP == preyP) return;
   Obj& pred = *predP;

@@ -152,21 +152,13 @@ void VelmSim::mouthMeal(Obj& prey, const Ptr& host, double dt) {
   H.gape = gape;
   H.ghold = ghold;
   H.gvac = ghold == 0 ? (0.3 + 0.7 * prey.fade) * (1 - gape) : 0;
-  H.gx = x;
-  H.gy = y;
-  H.gt = t;
-  H.gs = tt;
   double w = 1.05 * c;
   if (!approach) {
     const double q = (Lh + 0.5) - D;
     w = 1.05 * c * std::max(0.3, Lh > 0 ? sqrt0(1 - (q / Lh) * (q / Lh)) : 0.0);
   }
-  H.gr = w / 1.1 * std::min(nz(prey.sc, 1), 1.0);
-
-  if (t >= prey.dur) {
-    prey.st = LifeState::dead;
-    popPrey(prey, host, 1);
-  }
+  stampFood(H, x, y, w / 1.1 * std::min(nz(prey.sc, 1), 1.0), t);
+  mealEnd(prey, host, t);
 }
 
 void VelmSim::neckMeal(Obj& prey, const Ptr& host, double dt) {
@@ -274,16 +266,8 @@ void VelmSim::neckMeal(Obj& prey, const Ptr& host, double dt) {
   H.fb = fb;
   H.vac = vac;
   H.ncr = ncr;
-  H.gx = x;
-  H.gy = y;
-  H.gt = t;
-  H.gs = tt;
-  H.gr = 0.55 * prey.r;
-
-  if (t >= prey.dur) {
-    prey.st = LifeState::dead;
-    popPrey(prey, host, 1);
-  }
+  stampFood(H, x, y, 0.55 * prey.r, t);
+  mealEnd(prey, host, t);
 }
 
 }  // namespace velm

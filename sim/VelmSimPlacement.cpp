@@ -11,6 +11,8 @@
 namespace velm {
 
 void VelmSim::setAnchor(Obj& o, std::optional<double> x, std::optional<double> y) {
+  // A given coordinate that is not a finite number would leave the organism nowhere: ignored.
+  if ((x && !std::isfinite(*x)) || (y && !std::isfinite(*y))) return;
   const double X = x ? *x : 70 + R() * (std::max(71.0, W - 70) - 70);
   const double Y = y ? *y : 70 + R() * (std::max(71.0, H - 70) - 70);
   o.ax = o.mx = o.x = X;
@@ -23,6 +25,7 @@ double VelmSim::foot(const Obj& o) const {
 }
 
 void VelmSim::placeAnchor(Obj& o, std::optional<double> x, std::optional<double> y, double spread) {
+  if ((x && !std::isfinite(*x)) || (y && !std::isfinite(*y)) || !std::isfinite(spread)) return;
   // The live anchored neighbours, gathered once for all candidates.
   anchoredScratch_.clear();
   for (const Ptr& q : ents)
@@ -68,6 +71,7 @@ void VelmSim::placeAnchor(Obj& o, std::optional<double> x, std::optional<double>
 }
 
 void VelmSim::edgeAnchor(Obj& o, std::optional<std::int64_t> side, double inset) {
+  if (!std::isfinite(inset)) return;
   const Spec& S = o.spec();
   // A stored side is always 0 to 7; anything else is treated as no side, and a new spot is drawn.
   if (!side || *side < 0 || *side > 7) {

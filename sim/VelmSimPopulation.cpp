@@ -65,8 +65,9 @@ VelmSim::Ptr VelmSim::mkIdx(std::int64_t idx, std::optional<double> x, std::opti
   auto o = std::make_shared<Obj>();
   o->type = S.key;
   o->d = byIdx_[static_cast<std::size_t>(idx)];
-  o->x = x ? *x : 30 + R() * (W - 60);
-  o->y = y ? *y : 30 + R() * (H - 60);
+  // A coordinate that is not a finite number counts as missing.
+  o->x = x && std::isfinite(*x) ? *x : 30 + R() * (W - 60);
+  o->y = y && std::isfinite(*y) ? *y : 30 + R() * (H - 60);
   o->a = TAU * R();
   o->v = S.spd * (0.7 + 0.4 * R());
   o->z = zb(2.2);

@@ -19,18 +19,39 @@ bool VelmSim::hurt(const Obj& o) const {
   return (mode || o.latch > 0) && o.ins < 0.05 && o.r > 5;
 }
 
+namespace {
+
+// The searches compare distances with hypot, but most organisms of the covered cells lie well beyond
+// the range that still matters. A squared distance above the square of that range, with a margin far
+// wider than the rounding of either, rules a candidate out without the library call; every candidate
+// it keeps is decided by the exact distance as before.
+constexpr double kMargin = 1 + 1e-9;
+
+bool beyond(double dx, double dy, double range) {
+  return dx * dx + dy * dy > range * range * kMargin;
+}
+
+}  // namespace
+
 VelmSim::SearchHit VelmSim::fleeSearch(const Obj& o, const Grid& live) const {
   const Spec& S = o.spec();
-  SearchHit best{nullptr, 1e9};
+  const Grid::Slot* best = nullptr;
+  double bestD = 1e9;
   const double sense = 0.8 * S.sense;
-  live.near(o.x, o.y, sense + 50, [&](const Ptr& c) {
-    const Spec& C = c->spec();
-    if ((C.bit & S.predM) == 0 || std::fabs(c->z - o.z) > 0.5) return;
-    const double d = std::hypot(c->x - o.x, c->y - o.y);
-    const double reach = C.ambush > 0 ? C.ambush : sense + c->r;
-    if (d < reach && d - reach < best.d) best = {c, d - reach};
+  live.nearOf(o.x, o.y, sense + 50, S.predM, [&](const Grid::Slot& s) {
+    const Obj& c = *s.o;
+    if (std::fabs(c.z - o.z) > 0.5) return;
+    const double reach = s.s->ambush > 0 ? s.s->ambush : sense + c.r;
+    const double dx = c.x - o.x, dy = c.y - o.y;
+    if (beyond(dx, dy, reach)) return;
+    const double d = std::hypot(dx, dy);
+    if (d < reach && d - reach < bestD) {
+      best = &s;
+      bestD = d - reach;
+    }
   });
-  return best;
+  if (!best) return {nullptr, bestD};
+  return {live.ptr(*best), bestD};
 }
 
 VelmSim::SearchHit VelmSim::carrionSearch(const Obj& o, const Grid& carrion) const {
@@ -46,67 +67,84 @@ VelmSim::SearchHit VelmSim::carrionSearch(const Obj& o, const Grid& carrion) con
 VelmSim::SearchHit VelmSim::huntSearch(const Obj& o, const Grid& live) const {
   const Spec& S = o.spec();
   const double R = S.sense + (S.passive ? 20 : 0) + (S.neck ? 7 * o.r : 0);
-  SearchHit best{nullptr, R};
+  const Grid::Slot* best = nullptr;
+  double bestD = R;
   const double limit = (o.r / S.sz) * (S.cap > 0 ? S.cap : 1.3);
   const bool steered = S.ease && !S.neck && !S.passive;
   const double bite = S.bite > 0 ? S.bite : 0.75;
   const double L = S.bl > 0 ? S.bl : 1;
-  const double hx = o.x + 0.6 * o.r * L * std::cos(o.a), hy = o.y + 0.6 * o.r * L * std::sin(o.a);
+  // The head point, from which a steered hunter looks for its prey.
+  double hx = o.x, hy = o.y;
+  if (steered) hx += 0.6 * o.r * L * std::cos(o.a), hy += 0.6 * o.r * L * std::sin(o.a);
   const Obj* target = o.hp.lock().get();
-  live.near(o.x, o.y, R, [&](const Ptr& c) {
-    if (c.get() == &o || c->st != LifeState::live) return;
-    const Spec& C = c->spec();
-    if (C.anch || (C.bit & S.preyM) == 0) return;
-    if (c->r / C.sz > limit || std::fabs(c->z - o.z) > 0.35) return;
-    double d = std::hypot(c->x - o.x, c->y - o.y);
+  live.nearOf(o.x, o.y, R, S.preyM, [&](const Grid::Slot& s) {
+    const Obj& c = *s.o;
+    const Spec& C = *s.s;
+    // The distance first: it rules out most candidates, from the line that holds the position.
+    const double dx = c.x - o.x, dy = c.y - o.y;
+    // Only the current target of a steered hunter may score below its distance.
+    const bool favoured = steered && &c == target;
+    if (beyond(dx, dy, favoured ? bestD / 0.7 : bestD)) return;
+    if (&c == &o || c.st != LifeState::live || C.anch) return;
+    if (c.r / C.sz > limit || std::fabs(c.z - o.z) > 0.35) return;
+    double d = std::hypot(dx, dy);
     if (steered) {
-      if (d > 0.4 * c->r + bite * o.r && std::fabs(mm::wrap(std::atan2(c->y - hy, c->x - hx) - o.a)) > 1.75)
+      if (d > 0.4 * c.r + bite * o.r && std::fabs(mm::wrap(std::atan2(c.y - hy, c.x - hx) - o.a)) > 1.75)
         return;
-      if (c.get() == target) d *= 0.7;
+      if (favoured) d *= 0.7;
     }
-    if (d < best.d) best = {c, d};
+    if (d < bestD) {
+      best = &s;
+      bestD = d;
+    }
   });
-  return best;
+  if (!best) return {nullptr, bestD};
+  return {live.ptr(*best), bestD};
 }
 
 void VelmSim::vortexPull(const Ptr& op, const Grid& live, double dt) {
   Obj& o = *op;
   const Spec& S = o.spec();
   const double px = o.x + 1.3 * o.r * std::cos(o.a), py = o.y + 1.3 * o.r * std::sin(o.a);
-  live.near(px, py, 100, [&](const Ptr& c) {
-    if (c->st != LifeState::live) return;
-    const Spec& C = c->spec();
-    if (C.anch || (C.bit & S.preyM) == 0 || std::fabs(c->z - o.z) > 0.6) return;
-    const double dx = px - c->x, dy = py - c->y, d = std::hypot(dx, dy);
+  live.nearOf(px, py, 100, S.preyM, [&](const Grid::Slot& s) {
+    Obj& c = *s.o;
+    if (c.st != LifeState::live || s.s->anch || std::fabs(c.z - o.z) > 0.6) return;
+    const double dx = px - c.x, dy = py - c.y;
+    if (beyond(dx, dy, 100)) return;
+    const double d = std::hypot(dx, dy);
     if (!(d > 0 && d < 100)) return;
     const double step = 30 * dt * (1 - d / 100);
-    c->x += dx / d * step;
-    c->y += dy / d * step;
-    if (d < 14 && !(o.cool > 0)) eat(op, c);
+    c.x += dx / d * step;
+    c.y += dy / d * step;
+    if (d < 14 && !(o.cool > 0)) eat(op, live.ptr(s));
   });
 }
 
 void VelmSim::bacteriaPull(const Ptr& op, const Grid& live, double dt) {
   Obj& o = *op;
   const double px = o.x + 1.3 * o.r * std::cos(o.a), py = o.y + 1.3 * o.r * std::sin(o.a);
-  live.near(px, py, 45, [&](const Ptr& c) {
-    if (c->st != LifeState::live || c->spec().idx != bacteriaIdx_ || std::fabs(c->z - o.z) > 0.6) return;
-    const double dx = px - c->x, dy = py - c->y, d = std::hypot(dx, dy);
+  live.nearOf(px, py, 45, spec(bacteriaIdx_).bit, [&](const Grid::Slot& s) {
+    Obj& c = *s.o;
+    if (c.st != LifeState::live || s.s->idx != bacteriaIdx_ || std::fabs(c.z - o.z) > 0.6) return;
+    const double dx = px - c.x, dy = py - c.y;
+    if (beyond(dx, dy, 45)) return;
+    const double d = std::hypot(dx, dy);
     if (!(d > 0 && d < 45)) return;
     const double step = 18 * dt * (1 - d / 45);
-    c->x += dx / d * step;
-    c->y += dy / d * step;
-    if (d < 7 && !(o.cool > 0)) eat(op, c);
+    c.x += dx / d * step;
+    c.y += dy / d * step;
+    if (d < 7 && !(o.cool > 0)) eat(op, live.ptr(s));
   });
 }
 
 bool VelmSim::threatCheck(const Obj& o, const Grid& live) const {
   const Spec& S = o.spec();
   bool found = false;
-  live.near(o.x, o.y, 70, [&](const Ptr& c) {
-    if (c.get() == &o) return false;
-    const bool threat = (c->spec().bit & S.predM) != 0 || c->r >= 20;
-    if (threat && std::fabs(c->z - o.z) < 0.5 && std::hypot(c->x - o.x, c->y - o.y) < c->r + 20) found = true;
+  live.nearOf(o.x, o.y, 70, kAllSpecies, [&](const Grid::Slot& s) {
+    const Obj& c = *s.o;
+    if (&c == &o) return false;
+    const bool threat = (s.bit & S.predM) != 0 || c.r >= 20;
+    if (threat && std::fabs(c.z - o.z) < 0.5 && std::hypot(c.x - o.x, c.y - o.y) < c.r + 20) found = true;
     return found;
   });
   return found;

@@ -71,6 +71,7 @@ void VelmSim::driftOff(Obj& o) {
 }
 
 void VelmSim::driftNear(Obj& o, double x, double y, double spread) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(spread)) return;
   const double fx = o.ax, fy = o.ay;
   double tx = x > W - 70 ? W - 70 : x;
   if (tx < 70) tx = 70;

@@ -1,11 +1,11 @@
-// paintFrame of warmed, seeded ponds as the window makes them, serial against parallel, side by side in
-// one run. A 1280 x 720 window at the default size shows a 640 x 360 world at 2 pixels per unit; the
-// smallest size setting on a 1920 x 1080 window shows the largest world (1125 x 633 at 1.71 pixels per
-// unit). The renderer's tessellation factor at full resolution is 0.75.
+// paintFrame of seeded ponds as a window makes them (a 1280 x 720 window at the default size is a
+// 640 x 360 world painted at 2 pixels per unit, one pixel per point), lived in for 20 simulated seconds
+// first so every organism has faded in; serial against parallel, side by side in one run, with the
+// renderer's tessellation factor at full resolution (0.75). Counters: vertices per frame, CPU
+// milliseconds per frame over all threads, the painters used, the organisms and the world's width.
 //
-// Counters: vertices per frame, process CPU milliseconds per frame (all painting threads), the painters
-// used. BM_SpeciesTable prints the vertices of one organism of every species posed at 2 pixels per unit,
-// plain and halfway through division.
+// BM_SpeciesTable prints the vertices of one organism of every species posed at 2 pixels per unit,
+// plain and halfway through division, and what the species adds up to in the dense window pond.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -16,6 +16,7 @@
 #include <string>
 #include <tuple>
 
+#include "app/VelmSettings.h"
 #include "model/Random.h"
 #include "model/SpeciesOrder.h"
 #include "painter/Painter.h"
@@ -32,16 +33,18 @@ double cpuSeconds() {
   return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
-// A pond stepped for 20 seconds, made once per size and density and shared by the serial and the
-// parallel benchmark, so both paint the same organisms.
-velm::VelmSim& pond(double w, double h, double density) {
-  static std::map<std::tuple<double, double, double>, std::unique_ptr<velm::VelmSim>> ponds;
-  auto& sim = ponds[{w, h, density}];
+// The pond of a window of w x h points at the size setting and density, stepped for 20 seconds; its
+// zoom in `ppu`. Made once per set of arguments and shared by the serial and the parallel benchmark, so
+// both paint the same organisms.
+velm::VelmSim& pond(double w, double h, double size, double density, double& ppu) {
+  static std::map<std::tuple<double, double, double, double>, std::unique_ptr<velm::VelmSim>> ponds;
+  ppu = velm::VelmSettings::fitZoom(size, w, h);
+  auto& sim = ponds[{w, h, size, density}];
   if (!sim) {
     velm::rngSeed = 2024;
     sim = std::make_unique<velm::VelmSim>();
     sim->density = density;
-    sim->resize(w, h);
+    sim->resize(w / ppu, h / ppu);
     for (int i = 0; i < 600; ++i) sim->update(1.0 / 30);
     velm::rngSeed = 0;
   }
@@ -53,8 +56,13 @@ double slowClock() {  // every reading a second later: the meter sees a full loa
   return gNow += 1;
 }
 
-void paintFrame(benchmark::State& state, double w, double h, double density, double ppu, bool parallel) {
-  velm::VelmSim& sim = pond(w, h, density);
+// Args: window width and height in points, size setting x 100, density x 10, parallel (0 or 1).
+void BM_PaintFrame(benchmark::State& state) {
+  const bool parallel = state.range(4) != 0;
+  double ppu = 1;
+  velm::VelmSim& sim =
+      pond(static_cast<double>(state.range(0)), static_cast<double>(state.range(1)),
+           static_cast<double>(state.range(2)) / 100, static_cast<double>(state.range(3)) / 10, ppu);
   velm::ParallelPainter::resetMeter();
   velm::ParallelPainter::setClock(parallel ? slowClock : nullptr);
   velm::ParallelPainter pp(parallel ? velm::ParallelPainter::defaultThreads() : 1);
@@ -62,40 +70,33 @@ void paintFrame(benchmark::State& state, double w, double h, double density, dou
   for (int i = 0; i < 8; ++i) pp.paintFrame(sim, ppu);
   if (parallel && !velm::ParallelPainter::split()) state.SkipWithError("parallel painting did not switch on");
   const double c0 = cpuSeconds();
-  std::int64_t frames = 0;
   for (auto _ : state) {
     pp.paintFrame(sim, ppu);
     benchmark::ClobberMemory();
-    ++frames;
   }
-  const double c1 = cpuSeconds();
+  state.counters["cpu_ms"] = (cpuSeconds() - c0) * 1000 / static_cast<double>(state.iterations());
   std::int64_t total = 0;
   for (int L = 0; L < velm::NL; ++L) total += pp.count(L);
   state.counters["kverts"] = static_cast<double>(total) / 1000;
-  state.counters["cpu_ms"] = frames > 0 ? (c1 - c0) * 1000 / static_cast<double>(frames) : 0;
   state.counters["painters"] = pp.runsUsed();
   state.counters["organisms"] = static_cast<double>(sim.ents.size());
+  state.counters["worldW"] = sim.W;
   velm::ParallelPainter::setClock(nullptr);
   velm::ParallelPainter::resetMeter();
 }
 
-void BM_Window720Serial(benchmark::State& s) {
-  paintFrame(s, 640, 360, s.range(0) / 10.0, 2, false);
-}
-void BM_Window720Parallel(benchmark::State& s) {
-  paintFrame(s, 640, 360, s.range(0) / 10.0, 2, true);
-}
-void BM_LargestWorldSerial(benchmark::State& s) {
-  paintFrame(s, 1125, 633, 1, 1920.0 / 1125, false);
-}
-void BM_LargestWorldParallel(benchmark::State& s) {
-  paintFrame(s, 1125, 633, 1, 1920.0 / 1125, true);
-}
-
-BENCHMARK(BM_Window720Serial)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Window720Parallel)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LargestWorldSerial)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LargestWorldParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A 1280 x 720 window at the default size at densities 0.5 and 1, and the largest world the size
+// setting allows (size 1.5 on a window above 1.6 million points) at density 1.
+BENCHMARK(BM_PaintFrame)
+    ->ArgNames({"w", "h", "size", "density", "parallel"})
+    ->Args({1280, 720, 200, 5, 0})
+    ->Args({1280, 720, 200, 5, 1})
+    ->Args({1280, 720, 200, 10, 0})
+    ->Args({1280, 720, 200, 10, 1})
+    ->Args({3840, 2160, 150, 10, 0})
+    ->Args({3840, 2160, 150, 10, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Vertices of one organism of each species at the focal depth, 2 pixels per unit, averaged over eight
 // seeded individuals; "divide" is the division picture halfway through (free species only).
@@ -109,10 +110,11 @@ void BM_SpeciesTable(benchmark::State& state) {
   std::array<double, velm::SPECIES_COUNT> inPond{};
   std::array<int, velm::SPECIES_COUNT> seen{};
   {
-    velm::VelmSim& dense = pond(640, 360, 1);
+    double ppu = 2;
+    velm::VelmSim& dense = pond(1280, 720, 2, 1, ppu);
     velm::ParallelPainter pp(1);
     pp.setTessScale(kTess);
-    pp.paintFrame(dense, 2);
+    pp.paintFrame(dense, ppu);
     for (std::size_t k = 0; k < pp.segmentCount(); ++k)
       for (const velm::PaintCost& c : pp.segment(k).lastCosts) {
         inPond[static_cast<std::size_t>(c.idx)] += static_cast<double>(c.n);

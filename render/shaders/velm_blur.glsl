@@ -1,19 +1,25 @@
 #version 330 core
-// One direction of the separable Gaussian: taps at whole texels, coordinates clamped at the edges.
+// One direction of the separable Gaussian: the centre texel, then mirrored pairs of taps, each read
+// with linear filtering at its offset in target texels (between two texels, so one fetch weighs both);
+// the sampler clamps coordinates at the edges. A source larger than the target is read at the centre of
+// each target texel, so a source of twice the size is averaged over 2 x 2 texels on the way. Another
+// image, already blurred, can be added on the way too.
 uniform sampler2D uTex0;
+uniform sampler2D uTex1;     // an image added with uAddGain (0: none), scaled to the target
+uniform float uAddGain;
 uniform vec2 uDir;
-uniform int uRadius;
-uniform float uWeights[64];
+uniform int uRadius;         // number of tap pairs
+uniform float uWeights[64];  // [0] the centre's weight, [i] the weight of pair i
+uniform float uOffsets[64];  // [i] the offset of pair i in target texels
+uniform vec2 uTexel;         // the size of one target texel in texture coordinates
 out vec4 fragColor;
 void main() {
-  ivec2 size = textureSize(uTex0, 0);
-  ivec2 p = ivec2(gl_FragCoord.xy);
-  ivec2 d = ivec2(uDir);
-  ivec2 hi = size - ivec2(1);
-  vec4 s = texelFetch(uTex0, clamp(p, ivec2(0), hi), 0) * uWeights[0];
+  vec2 uv = gl_FragCoord.xy * uTexel;
+  vec4 s = texture(uTex0, uv) * uWeights[0];
   for (int i = 1; i <= uRadius; ++i) {
-    s += (texelFetch(uTex0, clamp(p + d * i, ivec2(0), hi), 0) + texelFetch(uTex0, clamp(p - d * i, ivec2(0), hi), 0)) *
-         uWeights[i];
+    vec2 o = uDir * (uOffsets[i] * uTexel);
+    s += (texture(uTex0, uv + o) + texture(uTex0, uv - o)) * uWeights[i];
   }
+  if (uAddGain != 0.0) s += uAddGain * texture(uTex1, uv);
   fragColor = s;
 }

@@ -1,17 +1,45 @@
 #version 330 core
-// The picture for the screen: the composed frame, a soft light spot that wanders with the light point,
-// the murk fog from its state image, and the passing giant's shadow; opaque output.
+// The picture for the screen: the composed frame (the background colour and the blurred layer images,
+// each with its gain, added to it), a soft light spot that wanders with the light point, the passing
+// giant's shadow and the murk fog from its state image; opaque output. Light, shadow and fog are affine
+// in the colour, col × m + a, with m and a smooth over the view.
+//
+// Built with COMPOSE, it makes at reduced size what is smooth: (S × m + a, m), S the background and the
+// blurred layers. Built with FOCAL_MS, the final picture is then focal × m + S × m + a from that image
+// (texture 1) and the focal layer's own 4x multisample image (texture 0), whose samples beneath the
+// target pixel are averaged (for a smaller target, those of the pixel at its centre).
 in vec2 vUv;
-uniform sampler2D uTex0;  // composed frame
+#ifdef FOCAL_MS
+uniform sampler2DMS uTex0;  // the focal layer, four samples a pixel
+uniform sampler2D uTex1;    // the composed smooth part
+out vec4 fragColor;
+void main() {
+  ivec2 p = clamp(ivec2(vUv * vec2(textureSize(uTex0))), ivec2(0), textureSize(uTex0) - ivec2(1));
+  vec3 focal = (texelFetch(uTex0, p, 0) + texelFetch(uTex0, p, 1) + texelFetch(uTex0, p, 2) + texelFetch(uTex0, p, 3)).rgb;
+  vec4 c = texture(uTex1, vUv);
+  fragColor = vec4(clamp(focal * (0.25 * c.a) + c.rgb, 0.0, 1.0), 1.0);
+}
+#else
+uniform sampler2D uTex0;  // composed frame (unused by COMPOSE)
 uniform sampler2D uTex1;  // fog state (R density, G tint), or the frame itself without murk
+uniform sampler2D uTex2;  // blurred layer images, added with the gains of FINAL_LAYER_GAIN
+uniform sampler2D uTex3;
+uniform sampler2D uTex4;
 uniform vec4 uView;
 uniform vec4 uMisc;
-uniform vec4 uExtra[3];  // [0] murk; [1] shadow x, y, heading, fade; [2] half length, width, larger width
+uniform vec4 uExtra[FINAL_VECTORS];  // murk; shadow pose and size; base colour; layer gains
 out vec4 fragColor;
 
 void main() {
-  vec4 src = texture(uTex0, vUv);
-  vec3 col = src.rgb;
+#ifdef COMPOSE
+  vec3 col = uExtra[FINAL_BASE].rgb;
+#else
+  vec3 col = texture(uTex0, vUv).rgb + uExtra[FINAL_BASE].rgb;
+#endif
+  vec4 gain = uExtra[FINAL_LAYER_GAIN];
+  if (gain.x != 0.0) col += gain.x * texture(uTex2, vUv).rgb;
+  if (gain.y != 0.0) col += gain.y * texture(uTex3, vUv).rgb;
+  if (gain.z != 0.0) col += gain.z * texture(uTex4, vUv).rgb;
   // World position of this pixel (y down).
   vec2 px = vec2(vUv.x, 1.0 - vUv.y) * uMisc.xy;
   vec2 world = px * uMisc.z;
@@ -19,28 +47,34 @@ void main() {
   vec2 lp = uView.zw;
   vec2 q = vec2(vUv.x, 1.0 - vUv.y) - lp;
   q.x *= uMisc.x / max(uMisc.y, 1.0);
-  float light = 1.0 + 0.10 * exp(-dot(q, q) * 3.0) - 0.12 * smoothstep(0.4, 1.3, length(q));
-  col *= light;
+  float m = 1.0 + 0.10 * exp(-dot(q, q) * 3.0) - 0.12 * smoothstep(0.4, 1.3, length(q));
   // The shadow of the passing giant: a soft elongated body along its heading.
-  float fade = uExtra[1].w;
+  float fade = uExtra[FINAL_SHADOW_POSE].w;
   if (fade > 0.0) {
-    vec2 d = world - uExtra[1].xy;
-    float ca = cos(uExtra[1].z), sa = sin(uExtra[1].z);
+    vec2 d = world - uExtra[FINAL_SHADOW_POSE].xy;
+    float ca = cos(uExtra[FINAL_SHADOW_POSE].z), sa = sin(uExtra[FINAL_SHADOW_POSE].z);
     vec2 l = vec2(ca * d.x + sa * d.y, -sa * d.x + ca * d.y);
-    float hl = max(uExtra[2].x, 1e-3);
+    float hl = max(uExtra[FINAL_SHADOW_SIZE].x, 1e-3);
     float t = clamp(l.x / hl, -1.0, 1.0);
-    float wdt = mix(uExtra[2].y, uExtra[2].z, 0.5 + 0.5 * t) * sqrt(max(1.0 - t * t, 0.0));
+    float wdt = mix(uExtra[FINAL_SHADOW_SIZE].y, uExtra[FINAL_SHADOW_SIZE].z, 0.5 + 0.5 * t) * sqrt(max(1.0 - t * t, 0.0));
     float e = length(vec2(l.x / hl, l.y / max(wdt + 1e-3, 1e-3)));
     float body = 1.0 - smoothstep(0.55, 1.25, e);
-    col *= 1.0 - fade * body;
+    m *= 1.0 - fade * body;
   }
   // Murk: a drifting brown-green fog whose density comes from the fog state.
-  float murk = uExtra[0].x;
+  vec3 a = vec3(0.0);
+  float murk = uExtra[FINAL_MURK].x;
   if (murk > 0.0) {
     vec2 f = texture(uTex1, vUv).rg;
-    float dens = clamp(f.r, 0.0, 1.0) * clamp(murk, 0.0, 1.5) * 0.42;
+    float dens = clamp(clamp(f.r, 0.0, 1.0) * clamp(murk, 0.0, 1.5) * 0.42, 0.0, 0.8);
     vec3 fogCol = mix(vec3(0.075, 0.082, 0.055), vec3(0.11, 0.10, 0.06), clamp(f.g, 0.0, 1.0));
-    col = mix(col, fogCol, clamp(dens, 0.0, 0.8));
+    m *= 1.0 - dens;
+    a = fogCol * dens;
   }
-  fragColor = vec4(clamp(col, 0.0, 1.0), 1.0);
+#ifdef COMPOSE
+  fragColor = vec4(col * m + a, m);
+#else
+  fragColor = vec4(clamp(col * m + a, 0.0, 1.0), 1.0);
+#endif
 }
+#endif

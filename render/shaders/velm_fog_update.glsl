@@ -6,7 +6,7 @@
 in vec2 vUv;
 uniform sampler2D uTex0;  // previous state
 uniform vec4 uMisc;
-uniform vec4 uExtra[30];
+uniform vec4 uExtra[FOG_VECTORS];
 out vec4 fragColor;
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
@@ -37,10 +37,10 @@ vec2 vortexVel(vec2 p, vec2 c, float g, float rc) {
 }
 
 void main() {
-  vec2 size = uExtra[27].xy;  // world W, H
-  float t = uExtra[27].z, dt = uExtra[27].w;
-  float U = uExtra[28].x, dir = uExtra[28].y;
-  bool init = uExtra[28].z > 0.5;
+  vec2 size = uExtra[FOG_WORLD].xy;  // world W, H
+  float t = uExtra[FOG_WORLD].z, dt = uExtra[FOG_WORLD].w;
+  float U = uExtra[FOG_FISH].x, dir = uExtra[FOG_FISH].y;
+  bool init = uExtra[FOG_FISH].z > 0.5;
   vec2 w = vec2(vUv.x, 1.0 - vUv.y) * size;
   vec2 target = pattern(w, t);
   if (init) {
@@ -48,15 +48,15 @@ void main() {
     return;
   }
   vec2 v = vec2(0.0);
-  for (int i = 0; i < 16; ++i) {
+  for (int i = FOG_VORTEX; i < FOG_VORTEX + FOG_VORTEX_N; ++i) {
     vec4 s = uExtra[i];
     if (s.z != 0.0) v += vortexVel(w, s.xy, s.z, max(s.w, 1.0));
   }
-  for (int i = 16; i < 20; ++i) {
+  for (int i = FOG_EDDY; i < FOG_EDDY + FOG_EDDY_N; ++i) {
     vec4 s = uExtra[i];
     if (s.w != 0.0) v += vortexVel(w, s.xy, s.w, max(s.z, 1.0));
   }
-  for (int i = 20; i < 27; ++i) {
+  for (int i = FOG_DISC; i < FOG_DISC + FOG_DISC_N; ++i) {
     vec4 s = uExtra[i];
     if (s.z <= 0.0) continue;
     float k = 1.0 - smoothstep(0.6 * s.z, 1.4 * s.z, length(w - s.xy));

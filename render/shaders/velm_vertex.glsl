@@ -4,8 +4,9 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec4 aColor;
 uniform vec4 uView;  // 2 ppu / width, 2 ppu / height, light point x, y
 uniform vec4 uMisc;  // width, height, 1 / ppu, time
+uniform float uGain;  // the colour's scale: a layer drawn at a gain into an image shared with another
 out vec4 vColor;
 void main() {
   gl_Position = vec4(aPos.x * uView.x - 1.0, 1.0 - aPos.y * uView.y, 0.0, 1.0);
-  vColor = aColor;
+  vColor = aColor * uGain;
 }

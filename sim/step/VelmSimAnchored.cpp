@@ -48,9 +48,10 @@ void VelmSim::anchoredStep(const Ptr& op, double dt) {
   // 10. Extension: snaps short while a passing organism touches the head, relaxes back otherwise.
   bool touched = false;
   if (S.thrR > 0) {
-    liveGrid_.near(o.mx, o.my, S.thrR, [&](const Ptr& q) {
-      if (q.get() == &o || q->spec().anch || q->r < S.thr) return false;
-      touched = std::hypot(q->x - o.mx, q->y - o.my) < S.thrR;
+    liveGrid_.nearOf(o.mx, o.my, S.thrR, kAllSpecies, [&](const Grid::Slot& s) {
+      const Obj& q = *s.o;
+      if (&q == &o || s.s->anch || q.r < S.thr) return false;
+      touched = std::hypot(q.x - o.mx, q.y - o.my) < S.thrR;
       return touched;
     });
   }
@@ -97,15 +98,7 @@ void VelmSim::anchoredStep(const Ptr& op, double dt) {
       o.rcool = 60;
       const double th = TAU * R();
       const double d = 120 + 130 * R();
-      const double tx = clamp(o.ax + d * std::cos(th), 70, W - 70);
-      const double ty = clamp(o.ay + d * std::sin(th), 70, H - 70);
-      const double fx = o.ax, fy = o.ay;
-      placeAnchor(o, tx, ty, 40);
-      o.dtx = o.ax;
-      o.dty = o.ay;
-      setAnchor(o, fx, fy);
-      o.drift = 1;
-      o.doff = 0;
+      driftNear(o, o.ax + d * std::cos(th), o.ay + d * std::sin(th), 40);
     }
   }
 
@@ -124,14 +117,15 @@ void VelmSim::anchoredFeed(const Ptr& op, bool attached, double dt) {
   if (!(o.c > 0.85) || o.split > 0 || eating(o) || !(o.cool <= 0)) return;
   // The feeding current draws prey toward the mouth and swallows what comes close.
   const double mx = o.mx, my = o.my;
-  liveGrid_.near(mx, my, S.pull, [&](const Ptr& p) {
-    if (p->st != LifeState::live || (p->spec().bit & S.preyM) == 0 || std::fabs(p->z - o.z) > 0.6) return;
-    const double d = std::hypot(p->x - mx, p->y - my);
+  liveGrid_.nearOf(mx, my, S.pull, S.preyM, [&](const Grid::Slot& s) {
+    Obj& p = *s.o;
+    if (p.st != LifeState::live || std::fabs(p.z - o.z) > 0.6) return;
+    const double d = std::hypot(p.x - mx, p.y - my);
     if (!(d > 0 && d < S.pull)) return;
     const double step = S.pullS * dt * (1 - d / S.pull);
-    p->x += (mx - p->x) / d * step;
-    p->y += (my - p->y) / d * step;
-    if (d < S.eatR && o.cool <= 0) eat(op, p);
+    p.x += (mx - p.x) / d * step;
+    p.y += (my - p.y) / d * step;
+    if (d < S.eatR && o.cool <= 0) eat(op, liveGrid_.ptr(s));
   });
 }
 
@@ -152,14 +146,9 @@ void VelmSim::anchoredBreed(const Ptr& op, bool attached, bool kidAttached) {
     o.e = 0.7;
     setAnchor(*k, o.mx, o.my);
     k->r = 0.5 * k->rgt;
-    const double tx = clamp(o.ax + 180 * R() - 90, 70, W - 70);
-    const double ty = clamp(o.ay + 180 * R() - 90, 70, H - 70);
-    placeAnchor(*k, tx, ty, 30);
-    k->dtx = k->ax;
-    k->dty = k->ay;
-    setAnchor(*k, o.mx, o.my);
-    k->drift = 1;
-    k->doff = 0;
+    const double tx = o.ax + 180 * R() - 90;
+    const double ty = o.ay + 180 * R() - 90;
+    driftNear(*k, tx, ty, 30);
   } else {
     o.e -= 0.45;
     k->par = op;

@@ -10,20 +10,14 @@
 
 namespace velm {
 
-namespace {
-
-// True when the link was ever set, also after its record has gone: an expired link and an empty one
-// differ in their owner.
-bool assigned(const std::weak_ptr<Obj>& w) {
-  const std::weak_ptr<Obj> none;
-  return w.owner_before(none) || none.owner_before(w);
+const Obj* VelmSim::effectBubble() const {
+  return efxBub.get();
 }
 
-}  // namespace
-
-const Obj* VelmSim::effectBubble() const {
-  // env owns the bubble, so the record outlives the temporary lock until the item leaves env.
-  return efxBub.lock().get();
+void VelmSim::bubbleLeft() {
+  if (!efxBub || std::any_of(env.begin(), env.end(), [&](const Ptr& o) { return o == efxBub; })) return;
+  efxBub.reset();
+  if (onSound) onSound("gloop", 1);
 }
 
 void VelmSim::sloshStart() {
@@ -36,6 +30,8 @@ void VelmSim::sloshStart() {
 }
 
 void VelmSim::bubbleStart() {
+  // A bubble that has risen out but not been reported yet leaves first, so that its gloop is heard.
+  bubbleLeft();
   const double r = 26 + 14 * R();
   const double y = H + r + 10;
   const double x = W * (0.2 + 0.6 * R());
@@ -80,14 +76,7 @@ double VelmSim::sloshF(double z) const {
 
 void VelmSim::efxUpdate(double dt) {
   // The bubble has risen out and the scenery step removed it: it leaves with a gloop.
-  if (assigned(efxBub)) {
-    const Ptr b = efxBub.lock();
-    const bool inEnv = b && std::any_of(env.begin(), env.end(), [&](const Ptr& o) { return o == b; });
-    if (!inEnv) {
-      efxBub.reset();
-      if (onSound) onSound("gloop", 1);
-    }
-  }
+  bubbleLeft();
 
   if (rainN > 0) {
     rainNext -= dt;

@@ -106,7 +106,7 @@ double VelmSim::motionSpeed(const Ptr& op, double dt, double speed, bool chasing
       o.fe = fe + ((o.feeding ? 1 : 0) - fe) * std::min(3 * dt, 1.0);
       if (o.feeding) {
         speed = 0;
-        bacteriaPull(op, bactGrid_, dt);
+        bacteriaPull(op, liveGrid_, dt);
       } else {
         const double s = std::sin(2 * o.ph);
         speed *= s <= 0 ? -2 * s : 0;

@@ -20,7 +20,7 @@ void VelmSim::intentPhase(const Ptr& op, double dt, Intent& in) {
   // Flee: in flight the search repeats every step, otherwise four times a second.
   if (!S.noflee && S.predM != 0 && (o.wy > 0 || o.pk <= 0)) {
     o.pk = 0.25;
-    const SearchHit h = fleeSearch(o, restGrid_);  // bacteria hunt nothing
+    const SearchHit h = fleeSearch(o, liveGrid_);
     if (h.o) {
       const Obj& p = *h.o;
       in.fleeing = true;
@@ -123,9 +123,7 @@ void VelmSim::hunt(const Ptr& op, double dt, Intent& in) {
   for (std::uint64_t m = S.preyM; m != 0 && !any; m &= m - 1)
     any = counts_[static_cast<std::int64_t>(std::countr_zero(m))] > 0;
   if (!any) return;
-  const std::uint64_t bact = spec(bacteriaIdx_).bit;
-  const Grid& g = S.preyM == bact ? bactGrid_ : (S.preyM & bact) == 0 ? restGrid_ : liveGrid_;
-  const SearchHit h = huntSearch(o, g);
+  const SearchHit h = huntSearch(o, liveGrid_);
   if (!h.o) return;
   const Ptr& pp = h.o;
   const Obj& p = *pp;

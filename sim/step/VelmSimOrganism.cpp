@@ -211,7 +211,10 @@ void VelmSim::freeStep(const Ptr& op, double dt) {
 
   // 14. Turn-rate memory for the drawn bend: 5 % of the old value is left after trs seconds.
   {
-    const double k = S.trs > 0 ? std::pow(0.05, dt / S.trs) : 0;
+    const auto i = static_cast<std::size_t>(S.idx);
+    const double k = i < SPECIES_COUNT && byIdx_[i].get() == &S ? rates_.turnMemory[i]
+                     : S.trs > 0                                ? std::pow(0.05, dt / S.trs)
+                                                                : 0;
     const double w = ang(o.a - nz(o.pa, o.a));
     o.tr = k * o.tr + (1 - k) * clamp(w / dt, -3, 3);
     o.pa = o.a;

@@ -91,8 +91,9 @@ void massGeometry(Obj& o, int outline, int strands, int joints) {
 VelmSim::Ptr VelmSim::mkEnv(SceneryKind kind, std::optional<double> x, std::optional<double> y) {
   auto o = std::make_shared<Obj>();
   o->kind = kind;
-  o->x = x ? *x : rnd(0, W);
-  o->y = y ? *y : rnd(0, H);
+  // A coordinate that is not a finite number counts as missing.
+  o->x = x && std::isfinite(*x) ? *x : rnd(0, W);
+  o->y = y && std::isfinite(*y) ? *y : rnd(0, H);
   o->a = rnd(0, TAU);
   o->va = rnd(-0.03, 0.03);
   o->z = zb(1.5);

@@ -4,18 +4,19 @@
 #include <cmath>
 
 #include "model/Random.h"
+#include "sim/Prefetch.h"
 #include "sim/VelmSim.h"
 
 namespace velm {
 
 namespace {
 
-// The largest step the phases integrate; a longer frame is cut into equal steps no longer than this.
-constexpr double kMaxStep = 0.04;
 // The most time one call advances. A longer frame (a stalled machine, a clock jump) is not caught up.
 constexpr double kMaxFrame = 1.0;
 // The population tick's period, seconds.
 constexpr double kTick = 1.5;
+// How many records ahead a light pass over the organisms asks for.
+constexpr std::size_t kAhead = 6;
 
 }  // namespace
 
@@ -24,7 +25,7 @@ void VelmSim::update(double dt) {
   // and zero steps all leave the world as it was.
   if (!(dt > 0) || !std::isfinite(dt)) return;
   dt = std::min(dt, kMaxFrame);
-  const double n = std::ceil(dt / kMaxStep);
+  const double n = std::ceil(dt / kMaxSubStep);
   const double h = dt / n;
   for (int i = 0; i < static_cast<int>(n); ++i) stepOnce(h);
 }
@@ -38,6 +39,10 @@ void VelmSim::stepOnce(double dt) {
   rates_.smooth = std::min(2 * dt, 1.0);
   rates_.bendRelax = std::exp(-0.4 * dt);
   rates_.lunge = std::exp(-3 * dt);
+  for (std::size_t i = 0; i < SPECIES_COUNT; ++i) {
+    const Spec& S = *byIdx_[i];
+    rates_.turnMemory[i] = S.trs > 0 ? std::pow(0.05, dt / S.trs) : 0;
+  }
 
   // The order is part of the behaviour: each phase reads what the earlier ones wrote.
   tt += dt;
@@ -66,34 +71,28 @@ void VelmSim::stepOnce(double dt) {
 
   // Let go of this step's references, so that a removed organism is released now and every link to it
   // reads as empty; the containers keep their capacity for the next step.
-  live_.clear();
-  liveBact_.clear();
-  liveRest_.clear();
-  carrion_.clear();
   liveGrid_.clear();
-  bactGrid_.clear();
-  restGrid_.clear();
   carrionGrid_.clear();
+  live_.clear();
+  carrion_.clear();
   clumps_.clear();
   clumpsTaken_ = false;
 }
 
 void VelmSim::takeSnapshot() {
   live_.clear();
-  liveBact_.clear();
-  liveRest_.clear();
   carrion_.clear();
-  for (const Ptr& o : ents) {
-    if (o->st == LifeState::live && !o->held) {
-      live_.push_back(o);
-      (o->spec().idx == bacteriaIdx_ ? liveBact_ : liveRest_).push_back(o);
+  for (std::size_t i = 0; i < ents.size(); ++i) {
+    if (i + kAhead < ents.size()) {
+      const Obj& n = *ents[i + kAhead];
+      prefetchFields(n.st, n.held, n.mode, n.ins, n.latch, n.split, n.zo, n.pf);
     }
+    const Ptr& o = ents[i];
+    if (o->st == LifeState::live && !o->held) live_.push_back(o);
     if (o->st == LifeState::dying || hurt(*o)) carrion_.push_back(o);
   }
-  grid(live_, liveGrid_);
-  grid(liveBact_, bactGrid_);
-  grid(liveRest_, restGrid_);
-  grid(carrion_, carrionGrid_);
+  liveGrid_.borrow(live_);
+  carrionGrid_.borrow(carrion_);
   debGrid_.build(deb.size(), [this](std::size_t i) -> const Debris& { return deb[i]; });
   counts_.clear();
   for (const Ptr& o : live_) {
@@ -120,6 +119,9 @@ void VelmSim::organismLoop(double dt) {
   // species is below its cap, so the walk ends; the bound below only guards against a runaway.
   const std::size_t bound = 4 * ents.size() + 4096;
   for (std::size_t i = 0; i < ents.size() && i < bound; ++i) {
+    // The records lie scattered over the heap and each step reads most of one: fetch the next one
+    // while this one is stepped.
+    if (i + 1 < ents.size()) prefetchRecord(*ents[i + 1]);
     const Ptr o = ents[i];  // a copy: appending may move the list
     stepOrganism(o, dt);
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/Random.h"
+#include "sim/Prefetch.h"
 #include "sim/VelmSim.h"
 #include "sim/step/WaveTrig.h"
 
@@ -123,8 +124,12 @@ void VelmSim::waterUpdate(double dt) {
 
   WaterField f = waterField();
 
-  for (const Ptr& p : ents) {
-    Obj& o = *p;
+  for (std::size_t i = 0; i < ents.size(); ++i) {
+    if (i + 6 < ents.size()) {
+      const Obj& n = *ents[i + 6];
+      prefetchFields(n.st, n.x, n.z, n.held, n.d);
+    }
+    Obj& o = *ents[i];
     if (o.st == LifeState::dig || o.st == LifeState::gone) continue;
     const Spec& S = o.spec();
     // Nothing moves an organism the user holds: it stays under the pointer.
@@ -179,9 +184,8 @@ void VelmSim::waterUpdate(double dt) {
   std::erase_if(env, [this](const Ptr& o) {
     return !(o->x > -150 && o->x < W + 150 && o->y > -150 && o->y < H + 150);
   });
-  // The removal may have taken the effect bubble with it; look it up again before using it.
-  f.bub = effectBubble();
-  f.efx = slosh.on || f.bub;
+  // The world holds the effect bubble, so it keeps flowing until efxUpdate lets it go, also when the
+  // removal above took it out of env.
 
   for (Speck& s : specks) {
     const Flow c = waterAtWith(f, s.x, s.y, -1);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -112,10 +113,70 @@ TEST_F(AppRun, RunsFramesHeadlessAndQuitsCleanly) {
   EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
   EXPECT_NE(r.err.find("Velmora perf: frame"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(" alive | "), std::string::npos);
+  // The lake's loop loaded and the dummy audio device started.
+  EXPECT_EQ(r.err.find("lake-loop.m4a"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("audio engine"), std::string::npos) << r.err;
   // Nothing was saved: settings are written only when one changes.
   int files = 0;
   for (const auto& e : fs::directory_iterator(dir / "velmora")) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+// SDL's disk driver writes what the device would play into a file: the lake at the settings' volume.
+TEST_F(AppRun, PlaysTheLakeLoopAtTheSettingsVolume) {
+  const auto heard = [&](const char* volume) {
+    std::ofstream(dir / "velmora" / "defaults.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>perf</key><true/>"
+           "<key>velmora.settings</key><dict><key>volume</key><real>"
+        << volume << "</real><key>waterFx</key><false/></dict></dict></plist>\n";
+    const fs::path out = dir / "audio.raw";
+    fs::remove(out);
+    const RunResult r = runVelmora({VELMORA_EXE}, dir, "Velmora perf: frame", 30,
+                                   {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", out.string()}});
+    EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.err;
+    std::vector<float> s;
+    if (fs::exists(out)) {
+      s.resize(fs::file_size(out) / sizeof(float));
+      std::ifstream(out, std::ios::binary)
+          .read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size() * sizeof(float)));
+    }
+    return s;
+  };
+  const std::vector<float> quiet = heard("0.15"), loud = heard("0.6"), off = heard("0");
+  EXPECT_TRUE(off.empty()) << "volume 0 never starts the engine";
+  // The loop starts from its beginning in both runs; compare the common first seconds.
+  const std::size_t n = std::min(quiet.size(), loud.size());
+  ASSERT_GT(n, 2u * 44100) << "less than a second of sound";
+  double q2 = 0, l2 = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    ASSERT_TRUE(std::isfinite(quiet[i]) && std::abs(quiet[i]) <= 1 && std::isfinite(loud[i]) &&
+                std::abs(loud[i]) <= 1);
+    q2 += double(quiet[i]) * quiet[i];
+    l2 += double(loud[i]) * loud[i];
+  }
+  const double rmsDb = 10 * std::log10(q2 / double(n));
+  EXPECT_GT(rmsDb, -55);  // a quiet lake, but one that is heard
+  EXPECT_LT(rmsDb, -30);
+  EXPECT_NEAR(std::sqrt(l2 / q2), 4.0, 0.2);
+}
+
+TEST_F(AppRun, WithoutTheLakeLoopItRunsSilentAfterOneLine) {
+  const fs::path exe = dir / "velmora-bin";
+  fs::copy_file(VELMORA_EXE, exe);
+  fs::permissions(exe, fs::perms::owner_all);
+  fs::create_directories(dir / "resources");
+  fs::copy(fs::path(VELMORA_EXE).parent_path() / "resources" / "shaders", dir / "resources" / "shaders",
+           fs::copy_options::recursive);
+  std::ofstream(dir / "velmora" / "defaults.plist")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>perf</key><true/>"
+         "</dict></plist>\n";
+  const RunResult r = runVelmora({exe.string()}, dir, "Velmora perf: frame", 30);
+  ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
+  EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
+  EXPECT_NE(r.err.find("Velmora: could not load lake-loop.m4a; the lake will be silent.\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("Velmora perf: frame"), std::string::npos) << r.err;
 }
 
 TEST_F(AppRun, WithoutAnyDisplayItSaysSoAndFails) {

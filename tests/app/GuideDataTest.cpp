@@ -242,6 +242,9 @@ TEST(ShippedGuide, DescribesEverySpeciesOfTheCatalogue) {
     EXPECT_FALSE(e.fields[1].label) << k;  // the opening text
     EXPECT_GE(e.sources.size(), 2u) << k;
     EXPECT_FALSE(e.photo) << k;
+    ASSERT_EQ(e.fr.size(), 4u) << k;  // the frame measured on the species' picture
+    EXPECT_GT(e.fr[2], 0) << k;
+    EXPECT_GT(e.fr[3], 0) << k;
   }
   std::size_t listed = 0;
   for (const GuideGroup& gr : g.groups()) {

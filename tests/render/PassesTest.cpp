@@ -34,8 +34,9 @@ TEST(PondDivisor, ReducedLayersUseHalfOrThirdByFramePixels) {
 TEST(PondShadow, FadeRisesAndFallsOverThePass) {
   rngSeed = 7;
   VelmSim sim;
-  EXPECT_EQ(PondPasses::finalExtra(sim, 0.75)[7], 0.f);  // no pass: zero vectors
-  EXPECT_EQ(PondPasses::finalExtra(sim, 0.75)[0], 0.75f);
+  EXPECT_EQ(PondPasses::finalExtra(sim, 0.75)[slot::FINAL_SHADOW_POSE * 4 + 3],
+            0.f);  // no pass: zero vectors
+  EXPECT_EQ(PondPasses::finalExtra(sim, 0.75)[slot::FINAL_MURK * 4], 0.75f);
   sim.shd.on = true;
   sim.shd.e = sim.mk("paramecium");
   sim.shd.dur = 40;
@@ -45,13 +46,13 @@ TEST(PondShadow, FadeRisesAndFallsOverThePass) {
   for (const Case c : {Case{0.5, 0.6}, Case{0.075, 0.3}, Case{0.925, 0.3}, Case{0, 0}, Case{1.2, 0}}) {
     sim.shd.t = c.u * sim.shd.dur;
     const auto x = PondPasses::finalExtra(sim, 0);
-    EXPECT_NEAR(x[7], c.fade, 1e-5) << "u " << c.u;
+    EXPECT_NEAR(x[slot::FINAL_SHADOW_POSE * 4 + 3], c.fade, 1e-5) << "u " << c.u;
   }
   const auto x = PondPasses::finalExtra(sim, 0);
   const double L = sim.shd.e->d->L, r = sim.shd.e->r;
-  EXPECT_NEAR(x[8], 0.44 * L, 1e-4);
-  EXPECT_NEAR(x[9], std::max(0.55 * r, 0.08 * L), 1e-4);
-  EXPECT_NEAR(x[10], std::max(std::max(0.55 * r, 0.08 * L), 0.12 * L), 1e-4);
+  EXPECT_NEAR(x[slot::FINAL_SHADOW_SIZE * 4], 0.44 * L, 1e-4);
+  EXPECT_NEAR(x[slot::FINAL_SHADOW_SIZE * 4 + 1], std::max(0.55 * r, 0.08 * L), 1e-4);
+  EXPECT_NEAR(x[slot::FINAL_SHADOW_SIZE * 4 + 2], std::max(std::max(0.55 * r, 0.08 * L), 0.12 * L), 1e-4);
   rngSeed = 0;
 }
 
@@ -83,29 +84,30 @@ TEST(PondFog, SizeAndSources) {
   sim.fish.body = false;
   const FogSources s = fogData(sim, 0.02, true, 160, 90);
   std::vector<float> xs;
-  for (int i = 0; i < 16; ++i) xs.push_back(s[i * 4]);
+  for (int i = 0; i < slot::FOG_VORTEX_N; ++i) xs.push_back(s[(slot::FOG_VORTEX + i) * 4]);
   EXPECT_EQ(xs, (std::vector<float>{9, 19, 8, 18, 7, 17, 6, 16, 5, 15, 4, 14, 3, 13, 2, 12}));
-  EXPECT_NEAR(s[16 * 4 + 3], 2 * 0.5, 1e-6);
-  EXPECT_EQ(s[19 * 4], 3.f);  // only four eddies
-  for (int i = 20; i < 27; ++i) EXPECT_EQ(s[i * 4 + 2], 0.f) << "fish disc " << i;
-  EXPECT_EQ(s[28 * 4 + 2], 1.f);
-  EXPECT_EQ(s[29 * 4], 160.f);
-  EXPECT_NEAR(s[27 * 4 + 3], 0.02, 1e-7);
+  EXPECT_NEAR(s[slot::FOG_EDDY * 4 + 3], 2 * 0.5, 1e-6);
+  EXPECT_EQ(s[(slot::FOG_EDDY + 3) * 4], 3.f);  // only four eddies
+  for (int i = 0; i < slot::FOG_DISC_N; ++i)
+    EXPECT_EQ(s[(slot::FOG_DISC + i) * 4 + 2], 0.f) << "fish disc " << i;
+  EXPECT_EQ(s[slot::FOG_FISH * 4 + 2], 1.f);
+  EXPECT_EQ(s[slot::FOG_SIZE * 4], 160.f);
+  EXPECT_NEAR(s[slot::FOG_WORLD * 4 + 3], 0.02, 1e-7);
   sim.fish.body = true;
   sim.fish.s = 100;
   sim.fish.x = 50;
   sim.fish.dir = -1;
   const FogSources b = fogData(sim, 0, false, 8, 8);
-  EXPECT_NEAR(b[20 * 4], 50 - 42, 1e-4);
-  EXPECT_NEAR(b[20 * 4 + 2], 10, 1e-4);
-  EXPECT_EQ(b[28 * 4 + 2], 0.f);
+  EXPECT_NEAR(b[slot::FOG_DISC * 4], 50 - 42, 1e-4);
+  EXPECT_NEAR(b[slot::FOG_DISC * 4 + 2], 10, 1e-4);
+  EXPECT_EQ(b[slot::FOG_FISH * 4 + 2], 0.f);
   rngSeed = 0;
 }
 
 TEST(PondGlass, PanesBeyondFourAndThinOnesAreDropped) {
   std::vector<GlassPane> g = {
       {0, 0, 10, 10, 2}, {0, 0, 300, 1, 2}, {5, 5, 20, 20, 3}, {1, 1, 2, 2, 0}, {9, 9, 50, 50, 4}};
-  std::array<GlassPane, 4> out{};
+  std::array<GlassPane, slot::GLASS_MAX_PANES> out{};
   ASSERT_EQ(FrostedGlass::usablePanes(g, out), 3);
   EXPECT_EQ(out[1].x, 5);
   EXPECT_EQ(out[2].w, 2);
@@ -190,37 +192,138 @@ TEST_F(PassesTest, GaussianHasTheAskedSigmaKeepsEnergyAndClampsAtEdges) {
   EXPECT_NEAR(px(img, 41, 20, 0)[0], px(img, 41, 20, 8)[0], 2e-3);
 }
 
+// Largest difference of two screen images in levels of 255.
+int levels(const std::vector<float>& a, const std::vector<float>& b) {
+  float m = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) m = std::max(m, std::abs(a[i] - b[i]));
+  return static_cast<int>(std::lround(m * 255));
+}
+
+// The blur on its own: images filled with pixel-aligned rectangles of one channel value, blurred exactly,
+// by paired linear taps, and scaled to half size on the way.
+class BlurTest : public PassesTest {
+ protected:
+  std::unique_ptr<GpuTexture> filled(int w, int h, const std::vector<std::array<float, 5>>& rects) {
+    auto t = GpuTexture::make(GpuFormat::RGBA16F, w, h);
+    std::vector<VelmVertex> v;
+    for (const auto& r : rects) pushRect(v, r[0], r[1], r[2], r[3], r[4], r[4], r[4], r[4]);
+    buf = GpuBuffer::make(std::max<std::size_t>(v.size(), 1) * 24);
+    buf->upload(0, v.data(), v.size() * 24);
+    const float none[4] = {0, 0, 0, 0};
+    auto& e = passes->encoder();
+    e.begin(*t, none);
+    e.draw(passes->pipelines().tri, *buf, 0, 0, static_cast<std::int64_t>(v.size()),
+           frameUniforms(1, w, h, 0).data());
+    return t;
+  }
+  // Sum and standard deviation about x0 of row y.
+  static std::pair<double, double> spread(const std::vector<float>& img, int w, int y, double x0) {
+    double sum = 0, m2 = 0;
+    for (int x = 0; x < w; ++x) {
+      const double c = px(img, w, x, y)[0];
+      sum += c;
+      m2 += c * (x - x0) * (x - x0);
+    }
+    return {sum, sum > 0 ? std::sqrt(m2 / sum) : 0};
+  }
+  std::unique_ptr<GpuBuffer> buf;
+};
+
+TEST_F(BlurTest, ConstantStaysConstantImpulseSpreadsBySigmaEdgesClamp) {
+  auto& e = passes->encoder();
+  for (const bool exact : {true, false}) {
+    for (const float sigma : {0.8f, 1.6f, 3.0f, 6.5f, 20.0f}) {
+      const int w = 161;
+      SCOPED_TRACE(testing::Message() << "sigma " << sigma << (exact ? " exact" : " paired"));
+      auto dst = GpuTexture::make(GpuFormat::RGBA16F, w, 5);
+      // A constant image, to its very edges.
+      e.blur(*filled(w, 5, {{0, 0, float(w), 5, 0.375f}}), *dst, sigma, exact);
+      auto img = dst->read();
+      for (int x : {0, 1, w / 2, w - 1}) EXPECT_NEAR(px(img, w, x, 2)[0], 0.375, 1e-3) << "x " << x;
+      // An impulse one texel wide in the middle: its energy kept, its spread the sigma.
+      e.blur(*filled(w, 5, {{80, 0, 81, 5, 1}}), *dst, sigma, exact);
+      img = dst->read();
+      const auto [sum, sd] = spread(img, w, 2, 80);
+      EXPECT_NEAR(sum, 1, 0.01);
+      EXPECT_NEAR(sd, sigma, 0.05 * sigma);
+      // An impulse on the edge column: taps beyond the edge read the edge again, so the edge keeps the
+      // centre weight and the half of the rest that looks outward.
+      e.blur(*filled(w, 5, {{0, 0, 1, 5, 1}}), *dst, sigma, exact);
+      img = dst->read();
+      float offsets[GpuEncoder::kMaxRadius + 1], weights[GpuEncoder::kMaxRadius + 1];
+      GpuEncoder::blurTaps(sigma, true, offsets, weights);
+      EXPECT_NEAR(px(img, w, 0, 2)[0], 0.5 + weights[0] / 2, 0.01);
+    }
+  }
+}
+
+TEST_F(BlurTest, HalfSizeTargetAveragesTwoByTwoThenBlurs) {
+  auto& e = passes->encoder();
+  for (const float sigma : {1.44f, 3.0f}) {
+    SCOPED_TRACE(testing::Message() << "sigma " << sigma);
+    auto dst = GpuTexture::make(GpuFormat::RGBA16F, 80, 4);
+    // A 2 x 2 block of the 160 x 8 source lands in one target texel (40): a quarter of its energy per
+    // target texel row pair, spread by sigma target texels.
+    e.blur(*filled(160, 8, {{80, 0, 82, 8, 1}}), *dst, sigma);
+    const auto img = dst->read();
+    const auto [sum, sd] = spread(img, 80, 2, 40);
+    EXPECT_NEAR(sum, 1, 0.01);
+    EXPECT_NEAR(sd, sigma, 0.05 * sigma);
+    e.blur(*filled(160, 8, {{0, 0, 160, 8, 0.625f}}), *dst, sigma);
+    const auto flat = dst->read();
+    for (int x : {0, 40, 79}) EXPECT_NEAR(px(flat, 80, x, 0)[0], 0.625, 1e-3);
+  }
+}
+
 TEST_F(PassesTest, EmptyPondIsTheBackgroundAndEmptyLayersAreSkipped) {
   std::array<std::vector<VelmVertex>, NL> layers{};
   std::array<std::vector<ModeRun>, NL> runs{};
+  passes->setReference(true);
   render(layers, runs);
-  for (int i : {0, 1, 3}) EXPECT_FALSE(passes->hasKeep(i));
-  EXPECT_FALSE(passes->usedLayerPass());
-  EXPECT_EQ(passes->kernelsMade(), 0);
   const auto f = passes->frameTex()->read();
   const auto c = px(f, 64, 10, 10);
   EXPECT_NEAR(c[0], 4 / 255.f, 1e-3);
   EXPECT_NEAR(c[1], 7 / 255.f, 1e-3);
   EXPECT_NEAR(c[2], 11 / 255.f, 1e-3);
   EXPECT_NEAR(c[3], 1, 1e-3);
+  const auto ref = screen->read();
+  // The cheap passes add the background in the final pass: the same picture.
+  passes->setReference(false);
+  render(layers, runs);
+  for (int i : {0, 1, 3}) EXPECT_FALSE(passes->hasKeep(i));
+  EXPECT_EQ(passes->blurGroups(), 0);
+  EXPECT_EQ(passes->kernelsMade(), 0);
   const auto s = screen->read();
+  EXPECT_LE(levels(s, ref), 1);
+  EXPECT_NEAR(px(s, 64, 3, 3)[2], 11 / 255.f, 2.5f / 255);
   EXPECT_EQ(px(s, 64, 3, 3)[3], 1.f);  // opaque on screen
 }
 
 TEST_F(PassesTest, FocalEraseRemovesOnlyItsOwnLightNeverTheBackground) {
   std::array<std::vector<VelmVertex>, NL> layers{};
   std::array<std::vector<ModeRun>, NL> runs{};
+  render(layers, runs);
+  const auto empty = screen->read();
   pushRect(layers[MID], 0, 0, 64, 32, 0.5f, 0.5f, 0.5f, 0.5f);
   pushRect(layers[MID], 0, 0, 32, 32, 0, 0, 0, 1);
   runs[MID] = {{0, false}, {6, true}};
+  passes->setReference(true);
   render(layers, runs);
   EXPECT_TRUE(passes->usedLayerPass());
   const auto f = passes->frameTex()->read();
   EXPECT_NEAR(px(f, 64, 10, 10)[2], 11 / 255.f, 1e-3);         // erased: background remains
   EXPECT_NEAR(px(f, 64, 50, 10)[2], 0.5f + 11 / 255.f, 2e-3);  // kept: added on the background
-  // Without erase runs the focal layer is drawn straight onto the background.
+  const auto ref = screen->read();
+  passes->setReference(false);
+  render(layers, runs);
+  const auto s = screen->read();
+  EXPECT_LE(levels(s, ref), 1);
+  EXPECT_NEAR(px(s, 64, 10, 10)[2], px(empty, 64, 10, 10)[2], 1.5f / 255);
+  EXPECT_GT(px(s, 64, 50, 10)[2], px(empty, 64, 50, 10)[2] + 0.45f);
+  // Without erase runs the reference draws the focal layer straight onto the background.
   runs[MID] = {{0, false}};
   layers[MID].resize(6);
+  passes->setReference(true);
   render(layers, runs);
   EXPECT_FALSE(passes->usedLayerPass());
   EXPECT_NEAR(px(passes->frameTex()->read(), 64, 10, 10)[2], 0.5f + 11 / 255.f, 2e-3);
@@ -229,22 +332,53 @@ TEST_F(PassesTest, FocalEraseRemovesOnlyItsOwnLightNeverTheBackground) {
 TEST_F(PassesTest, MurkDimsTheLayersBehindTheFocusOnly) {
   std::array<std::vector<VelmVertex>, NL> layers{};
   std::array<std::vector<ModeRun>, NL> runs{};
-  auto brightness = [&](int layer, double murk) {
+  auto brightness = [&](std::initializer_list<int> which, double murk, int* cheapDiff) {
     for (auto& l : layers) l.clear();
-    pushRect(layers[layer], 0, 0, 64, 32, 0.5f, 0.5f, 0.5f, 0.5f);
+    for (int layer : which) pushRect(layers[layer], 0, 0, 64, 32, 0.25f, 0.25f, 0.25f, 0.25f);
+    passes->setReference(true);
     render(layers, runs, murk);
-    return px(passes->frameTex()->read(), 64, 32, 16)[0] - 4 / 255.f;
+    const float b = px(passes->frameTex()->read(), 64, 32, 16)[0] - 4 / 255.f;
+    const auto ref = screen->read();
+    passes->setReference(false);
+    render(layers, runs, murk);
+    *cheapDiff = levels(screen->read(), ref);
+    return b;
   };
   struct Case {
-    int layer;
+    std::initializer_list<int> layers;
     double murk, gain;
   };
-  for (const Case c : {Case{0, 0, 1}, Case{0, 0.75, 0.7}, Case{1, 0.75, 0.85}, Case{0, 1.5, 0.6},
-                       Case{1, 1, 0.8}, Case{3, 1.5, 1}}) {
-    EXPECT_NEAR(brightness(c.layer, c.murk), 0.5 * c.gain, 3e-3) << "layer " << c.layer << " murk " << c.murk;
+  // Each layer alone, and the far and front layers sharing one blurred image at their two gains.
+  for (const Case c :
+       {Case{{0}, 0, 1}, Case{{0}, 0.75, 0.7}, Case{{1}, 0.75, 0.85}, Case{{0}, 1.5, 0.6}, Case{{1}, 1, 0.8},
+        Case{{3}, 1.5, 1}, Case{{0, 3}, 0.75, 1.7}, Case{{0, 1, 3}, 1, 2.4}}) {
+    int diff = 0;
+    EXPECT_NEAR(brightness(c.layers, c.murk, &diff), 0.25 * c.gain, 3e-3) << "murk " << c.murk;
+    EXPECT_LE(diff, 1) << "cheap passes against the reference, murk " << c.murk;
   }
   EXPECT_TRUE(passes->hasKeep(3));
+  EXPECT_EQ(passes->blurGroups(), 2);  // far with front; near apart
+  int diff = 0;
+  brightness({3}, 1.5, &diff);
   EXPECT_FALSE(passes->hasKeep(0));
+  // Both layers of the shared image erasing: the second is drawn apart and added, so neither cuts into
+  // the other's light.
+  for (const int first : {0, 3}) {
+    for (auto& l : layers) l.clear();
+    for (int i : {0, 3}) {
+      pushRect(layers[i], 0, 0, 64, 32, 0.3f, 0.2f, 0.1f, 0.3f);
+      pushRect(layers[i], i == 0 ? 0.f : 32.f, 0, i == 0 ? 32.f : 64.f, 32, 0, 0, 0, 1);
+      runs[i] = {{0, false}, {6, true}};
+    }
+    if (first == 3) runs[0] = {{0, false}};  // only the front erases
+    passes->setReference(true);
+    render(layers, runs, 0.75);
+    const auto ref = screen->read();
+    passes->setReference(false);
+    render(layers, runs, 0.75);
+    EXPECT_LE(levels(screen->read(), ref), 2) << "first erasing layer " << first;
+  }
+  runs = {};
 }
 
 TEST_F(PassesTest, FinalPassDrawsFogOnlyWithMurkAndDarkensUnderTheShadow) {
@@ -258,7 +392,7 @@ TEST_F(PassesTest, FinalPassDrawsFogOnlyWithMurkAndDarkensUnderTheShadow) {
   EXPECT_TRUE(passes->fogThisFrame());
   EXPECT_EQ(passes->fog().width(), 8);
   render(layers, runs, 0.75);  // a second step is no longer an init step
-  EXPECT_EQ(passes->fog().lastSources()[28 * 4 + 2], 0.f);
+  EXPECT_EQ(passes->fog().lastSources()[slot::FOG_FISH * 4 + 2], 0.f);
   const auto murky = screen->read();
   double diff = 0;
   for (std::size_t i = 0; i < plain.size(); ++i) diff += std::abs(plain[i] - murky[i]);
@@ -285,11 +419,11 @@ TEST_F(PassesTest, FogClockFollowsTheSimulationAndNeverRunsBackwards) {
     sim->tt = tt;
     render(layers, runs, murk);
     const auto& s = passes->fog().lastSources();
-    return std::pair<float, float>{s[27 * 4 + 3], s[28 * 4 + 2]};
+    return std::pair<float, float>{s[slot::FOG_WORLD * 4 + 3], s[slot::FOG_FISH * 4 + 2]};
   };
   EXPECT_EQ(stepAt(10, 1), (std::pair<float, float>{0, 1}));  // first step: dt 0, init
   EXPECT_EQ(stepAt(10.03f, 1).second, 0.f);                   // then the real dt, no init
-  EXPECT_NEAR(passes->fog().lastSources()[27 * 4 + 3], 0.03, 1e-5);
+  EXPECT_NEAR(passes->fog().lastSources()[slot::FOG_WORLD * 4 + 3], 0.03, 1e-5);
   EXPECT_EQ(stepAt(0.5, 1).first, 0.f);        // clock restarted: dt 0
   EXPECT_NEAR(stepAt(3, 1).first, 0.1, 1e-6);  // long gap: 0.1 at most
   stepAt(3.02, 0);                             // murk off for a frame
@@ -323,6 +457,93 @@ TEST_F(PassesTest, GlassBlursInsidePanesOnlyAndRespectsReducedTransparency) {
   EXPECT_FALSE(passes->usedGlass());
   render(layers, runs, 0, {{2, 2, 30, 28, 4}}, true);
   EXPECT_FALSE(passes->usedGlass());
+}
+
+// The 64 x 32 frame is twice as wide as high: had width and height traded places anywhere on the way to
+// the GPU (uniforms, fog world size, glass geometry), these marks would land elsewhere.
+TEST_F(PassesTest, NonSquareFramePutsEveryPassWhereTheWorldSaysIt) {
+  std::array<std::vector<VelmVertex>, NL> layers{};
+  std::array<std::vector<ModeRun>, NL> runs{};
+  auto lum = [](const std::vector<float>& img, int x, int worldY) {
+    const auto c = px(img, 64, x, 31 - worldY);  // rows are read bottom to top
+    return c[0] + c[1] + c[2];
+  };
+  // A sharp mark and a blurred one, both in the right half near the top.
+  pushRect(layers[MID], 40, 4, 48, 8, 0.6f, 0.6f, 0.6f, 0.6f);
+  pushRect(layers[0], 40, 20, 48, 28, 0.6f, 0.6f, 0.6f, 0.6f);
+  render(layers, runs);
+  auto img = screen->read();
+  EXPECT_GT(lum(img, 44, 6), 1.2f);
+  EXPECT_LT(lum(img, 44, 14), 0.2f);  // just below: not there
+  EXPECT_LT(lum(img, 20, 6), 0.2f);
+  EXPECT_GT(lum(img, 44, 24), 0.6f);  // the blurred mark keeps its place
+  EXPECT_GT(lum(img, 44, 24), 4 * lum(img, 24, 24));
+  EXPECT_GT(lum(img, 44, 24), 4 * lum(img, 44, 8 + 4));
+
+  // The giant's shadow over the sharp mark darkens it; the blurred mark beside it stays.
+  const auto before = img;
+  sim->shd.on = true;
+  sim->shd.e = sim->mk("paramecium");
+  sim->shd.e->x = 44;
+  sim->shd.e->y = 6;
+  sim->shd.e->a = 0;
+  sim->shd.e->r = 2;
+  sim->shd.dur = 10;
+  sim->shd.t = 5;
+  render(layers, runs);
+  img = screen->read();
+  EXPECT_LT(lum(img, 44, 6), 0.7f * lum(before, 44, 6));
+  EXPECT_NEAR(lum(img, 44, 26), lum(before, 44, 26), 0.02f);
+  sim->shd.on = false;
+
+  // A glass pane over the top right quarter blurs stripes there only.
+  for (auto& l : layers) l.clear();
+  for (int x = 0; x < 64; x += 2) pushRect(layers[MID], x, 0, x + 1, 32, 0.8f, 0.8f, 0.8f, 0.8f);
+  render(layers, runs, 0, {{32, 0, 32, 16, 0}});
+  img = screen->read();
+  auto contrast = [&](int x0, int worldY) {
+    float lo = 9, hi = 0;
+    for (int x = x0; x < x0 + 6; ++x) {
+      lo = std::min(lo, lum(img, x, worldY));
+      hi = std::max(hi, lum(img, x, worldY));
+    }
+    return hi - lo;
+  };
+  EXPECT_LT(contrast(44, 6), 0.15f);
+  EXPECT_GT(contrast(12, 6), 1.5f);
+  EXPECT_GT(contrast(44, 26), 1.5f);
+
+  // The fog: the sunfish body pushed hard through the top right stirs the state there only.
+  for (auto& l : layers) l.clear();
+  sim->W = 64;
+  sim->H = 32;
+  sim->tt = 1;
+  sim->water.ed.clear();
+  sim->fish.vort.clear();
+  render(layers, runs, 1);  // first step: the state starts afresh
+  const auto calm = passes->fog().current()->read();
+  sim->fish.body = true;
+  sim->fish.x = 48;
+  sim->fish.y = 8;
+  sim->fish.s = 30;  // discs of about 7 units
+  sim->fish.dir = 1;
+  sim->fish.U = 3000;  // fetches from far upstream, clamped to the view's edge
+  sim->tt = 1.1;
+  render(layers, runs, 1);
+  const auto stirred = passes->fog().current()->read();
+  const int fw = passes->fog().width(), fh = passes->fog().height();
+  ASSERT_EQ(fw, 8);
+  ASSERT_EQ(fh, 8);
+  double near = 0, far = 0;
+  for (int ty = 0; ty < fh; ++ty)
+    for (int tx = 0; tx < fw; ++tx) {
+      // Texel centre in world units (y down).
+      const double wx = (tx + 0.5) * 64 / fw, wy = 32 - (ty + 0.5) * 32 / fh;
+      const double d = std::abs(px(stirred, fw, tx, ty)[0] - px(calm, fw, tx, ty)[0]);
+      double& m = wx > 28 && wy < 16 ? near : far;  // the body spans x 34..61, y 1..15
+      m = std::max(m, d);
+    }
+  EXPECT_GT(near, 4 * far + 1e-3) << "near " << near << " far " << far;
 }
 
 TEST_F(PassesTest, QuarterGlassTargetsRoundUp) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "model/Random.h"
 #include "render/PerfLog.h"
@@ -232,7 +233,7 @@ TEST_F(RendererTest, OddSizesAndRapidResizesNeverCrashOrLeakTextures) {
   PondPasses& p = r->passes();
   ASSERT_TRUE(p.ensureTargets(3840, 2160));
   EXPECT_EQ(p.blurDiv(), 3);
-  EXPECT_EQ(p.keep(0)->width(), 1280);
+  EXPECT_EQ(p.reducedWidth(), 1280);
   ASSERT_TRUE(frame(*r, 96, 64));
   EXPECT_EQ(GpuTexture::liveCount(), live);
 }
@@ -253,6 +254,24 @@ TEST_F(RendererTest, ZoomOrScaleChangesMakeNewBlurKernels) {
   now += 0.03;
   frame(*r, 96, 64);
   EXPECT_GT(r->passes().kernelsMade(), made);
+}
+
+TEST_F(RendererTest, OverdrawRepeatsEveryLayerWithItsRuns) {
+  auto once = make(RenderSettings{}, false, true);
+  rngSeed = 21;
+  VelmRenderer::Hooks h;
+  h.clock = [this] { return now; };
+  h.step = [](VelmSim& sim, double dt) { sim.update(dt); };
+  h.overdraw = 3;
+  std::string err;
+  auto thrice = VelmRenderer::make(*lib(), RenderSettings{}, std::move(h), err);
+  ASSERT_TRUE(thrice) << err;
+  rngSeed = 5;  // the same pond in both
+  ASSERT_TRUE(frame(*once));
+  rngSeed = 5;
+  ASSERT_TRUE(frame(*thrice));
+  ASSERT_GT(once->lastVertices(), 0);
+  EXPECT_EQ(thrice->lastVertices(), 3 * once->lastVertices());
 }
 
 TEST_F(RendererTest, FrameLoopAllocatesNothingAfterWarmUp) {
@@ -291,6 +310,10 @@ TEST_F(RendererTest, SeededFrameHasASharpFocalLayerOverBlurredOnes) {
   for (int i = 0; i < 3; ++i) {
     now += 0.04;
     ASSERT_TRUE(frame(*r, 240, 160));
+    // The organic mass is a soft-edged fill by design and covers much of so small a pond: sharp or not,
+    // its layer would measure as soft. It is left out of the comparison.
+    auto& env = r->sim().env;
+    std::erase_if(env, [](const auto& e) { return e->kind == SceneryKind::mass; });
   }
   EXPECT_GT(r->lastVertices(), 0);
   // Each layer alone, from the painter's last frame.
@@ -317,7 +340,7 @@ TEST_F(RendererTest, SeededFrameHasASharpFocalLayerOverBlurredOnes) {
     b->upload(0, layers[layer].data(), layers[layer].size() * 24);
     auto target = GpuTexture::make(GpuFormat::RGBA8, 240, 160);
     r->passes().render(f, r->sim(), *target);
-    return sharpness(r->passes().frameTex()->read(), 240, 160);
+    return sharpness(target->read(), 240, 160);
   };
   ASSERT_GT(layers[MID].size(), 0u);
   const double focus = alone(MID);

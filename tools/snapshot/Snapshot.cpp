@@ -17,9 +17,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/GuideData.h"
 #include "app/VelmSettings.h"
 #include "model/Random.h"
 #include "painter/GuideCritter.h"
@@ -148,9 +150,12 @@ int sheet(const velm::ShaderLibrary& lib, const Options& op) {
   // The species whose posed picture draws something. Each critter is made from the same seed, so it
   // looks as it would alone.
   velm::Painter painter;
+  // Framed as the field guide frames them: by the guide's rectangle of the species where it has one.
+  const velm::GuideData guide(std::filesystem::path(VELM_GUIDE_DIR));
   auto posed = [&](const std::string& key, double t, double w, double h) {
     velm::rngSeed = op.seed == 0 ? 1 : op.seed;
-    velm::GuideCritter critter(sim, key, {});
+    const velm::GuideEntry* entry = guide.entry(key);
+    velm::GuideCritter critter(sim, key, entry ? entry->fr : std::vector<double>{});
     painter.paintGuide(critter, t, w, h, op.scale, 0);
   };
   std::vector<std::string> drawn;

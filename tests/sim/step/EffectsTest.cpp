@@ -2,6 +2,7 @@
 // waits, the effect bubble's flow and its leaving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -98,7 +99,7 @@ TEST_F(Effects, SchedulerNeverRepeatsAKindAndWaitsForVisitorsAndRunningEffects) 
   w.efxNext = 0.01;
   w.efxUpdate(0.04);
   EXPECT_TRUE(w.efxLast == "slosh" || w.efxLast == "bubble");
-  EXPECT_TRUE(w.slosh.on || w.efxBub.lock());
+  EXPECT_TRUE(w.slosh.on || w.efxBub);
   EXPECT_GE(w.efxNext, 90);
   EXPECT_LT(w.efxNext, 180);
 
@@ -146,7 +147,7 @@ TEST_F(Effects, SchedulerNeverRepeatsAKindAndWaitsForVisitorsAndRunningEffects) 
 
 TEST_F(Effects, BubbleRisesFromBelowPushesNearbyWaterAndLeavesWithOneGloop) {
   w.bubbleStart();
-  auto b = w.efxBub.lock();
+  auto b = w.efxBub;
   ASSERT_TRUE(b);
   ASSERT_EQ(w.env.size(), 1u);
   EXPECT_EQ(w.env[0], b);
@@ -185,18 +186,50 @@ TEST_F(Effects, BubbleRisesFromBelowPushesNearbyWaterAndLeavesWithOneGloop) {
   w.env.clear();
   b.reset();
   w.efxUpdate(0.04);
-  EXPECT_FALSE(w.efxBub.lock());
+  EXPECT_FALSE(w.efxBub);
   w.efxUpdate(0.04);
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0].name, "gloop");
   EXPECT_EQ(heard[0].volume, 1);
 }
 
+// Between the scenery step, which takes the risen bubble out of env, and the next efxUpdate the bubble
+// is still the world's: it still flows and still keeps the tadpoles waiting, and a bubble started in
+// that gap does not swallow the first one's gloop.
+TEST_F(Effects, RisenBubbleStaysHeldUntilTheEffectsReportItGone) {
+  w.env.clear();
+  w.bubbleStart();
+  const auto first = w.efxBub;
+  first->x = 300;
+  first->y = -(2 * first->r + 30);  // risen out above the top edge
+  first->vy = -60;
+  w.sceneryPhase(0.04);
+  ASSERT_TRUE(std::none_of(w.env.begin(), w.env.end(), [&](const auto& o) { return o == first; }));
+  EXPECT_EQ(w.efxBub, first);
+  const auto flow = w.efxFlow(300 + 1.5 * first->r, first->y, first->z);
+  EXPECT_GT(std::hypot(flow.u, flow.v), 0);
+
+  // The tadpoles' timer still sees the bubble and waits five seconds.
+  w.tadEvery = 240;
+  w.tad.next = 0.01;
+  w.tadUpdate(0.04);
+  EXPECT_FALSE(w.tad.on);
+  EXPECT_DOUBLE_EQ(w.tad.next, 5);
+
+  // A new bubble in the gap: the first one leaves with its gloop before the second is held.
+  w.bubbleStart();
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].name, "gloop");
+  EXPECT_NE(w.efxBub, first);
+  w.efxUpdate(0.04);
+  EXPECT_EQ(heard.size(), 1u);  // the second is still rising
+}
+
 TEST_F(Effects, StartDispatchesByKind) {
   w.efxStart("slosh");
   EXPECT_TRUE(w.slosh.on);
   w.efxStart("bubble");
-  EXPECT_TRUE(w.efxBub.lock());
+  EXPECT_TRUE(w.efxBub);
   w.efxStart("anything else");
   EXPECT_GE(w.rainN, 10);
 }

@@ -314,7 +314,7 @@ TEST_F(Scenery, EffectBubbleRisesDeeperToNearerAndLeavesAboveTheTop) {
   w.env.clear();
   w.envSpawnT = -1e9;
   w.bubbleStart();
-  const auto b = w.efxBub.lock();
+  const auto b = w.efxBub;
   ASSERT_TRUE(b);
   const double zo = b->zo, zo2 = b->zo2;
   double z = b->z;

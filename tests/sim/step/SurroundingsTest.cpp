@@ -62,7 +62,7 @@ TEST_F(Surroundings, LongRunStaysFiniteAndBounded) {
     frame(0.04);
     passes += w.fish.body && w.fish.t < 0.041;
     schools += w.tad.body && w.tad.list[0].age < 0.041;
-    bubbled = bubbled || w.efxBub.lock();
+    bubbled = bubbled || w.efxBub;
     if (i % 25 != 0) continue;
     for (const auto& o : w.ents) ASSERT_TRUE(finite(o->x, o->y) && std::isfinite(o->a)) << o->type;
     for (const auto& o : w.env) ASSERT_TRUE(finite(o->x, o->y) && std::isfinite(o->z)) << name(o->kind);

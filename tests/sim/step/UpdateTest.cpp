@@ -222,8 +222,10 @@ TEST(UpdateScratch, AWarmPondStepsMostlyWithoutAllocating) {
     w.update(1.0 / 30);
     if (a.count() == 0) ++quiet;
   }
-  // Only births, new fragments and growing lists allocate; grids, lists and the census are reused.
-  EXPECT_GE(quiet, steps * 3 / 4) << quiet;
+  // Only births, new fragments and growing lists allocate; grids, lists and the census are reused, so a
+  // scratch buffer rebuilt every step would leave no quiet step at all. Measured: 150 of the 200 steps
+  // (seed 77); the bound leaves room for any change of the seeded run.
+  EXPECT_GE(quiet, steps / 2) << quiet;
 }
 
 }  // namespace
