@@ -20,6 +20,7 @@
 // A canvas is used by one thread at a time.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -111,6 +112,8 @@ class Canvas {
 
   // Thin-line compression of a stroke width.
   double pen(double w) const;
+  // Local units to world units: the square root of the current transform's area scale.
+  double areaScale() const { return std::sqrt(std::fabs(m_.det())); }
 
   // Read-only views of the path and clip state, for diagnostics and tests.
   const std::vector<Vec2>& pathWorld() const { return pW_; }
