@@ -98,6 +98,29 @@ BENCHMARK(BM_PaintFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The back and the front pass alone (one painter each) on the largest world: the part of a frame that
+// the organism painters do not share.
+void BM_Passes(benchmark::State& state) {
+  double ppu = 1;
+  velm::VelmSim& sim = pond(3840, 2160, 1.5, 1, ppu);
+  velm::Painter p;
+  const bool front = state.range(0) != 0;
+  for (auto _ : state) {
+    p.ctx.resetFrame();
+    p.ctx.pixelsPerUnit = ppu;
+    p.ctx.tessScale = kTess;
+    p.foc = sim.foc;
+    if (front) {
+      p.paintFront(sim);
+    } else {
+      p.paintBack(sim);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["kverts"] = static_cast<double>(p.ctx.vertexTotal()) / 1000;
+}
+BENCHMARK(BM_Passes)->ArgName("front")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Vertices of one organism of each species at the focal depth, 2 pixels per unit, averaged over eight
 // seeded individuals; "divide" is the division picture halfway through (free species only).
 void BM_SpeciesTable(benchmark::State& state) {

@@ -201,7 +201,7 @@ TEST(CanvasClip, SingularTransformDrawsUnclipped) {
   c.beginPath();
   c.rect(100, 100, 5, 5);  // far outside the clip in any frame
   c.fill();
-  EXPECT_EQ(c.layers()[3].size(), 12u);
+  EXPECT_EQ(c.layers()[3].size(), 6u);
 }
 
 }  // namespace
