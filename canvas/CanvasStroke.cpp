@@ -231,11 +231,15 @@ void Canvas::emitClippedPiece(Vec2 L0, Vec2 R0, Vec2 L1, Vec2 R1, Rgba col) {
   tris_.clear();
   Vec2 cL{};
   const bool fanned = tri_.run(ctOut_, 0, static_cast<int>(m), tris_, cL);
-  const Vec2 cW = m_.apply(cL);
   for (const Tri& t : tris_) {
-    emitVertex(t.a == Triangulator::kCentre && fanned ? cW : m_.apply(ctOut_[t.a]), col);
-    emitVertex(m_.apply(ctOut_[t.b]), col);
-    emitVertex(m_.apply(ctOut_[t.c]), col);
+    // Where the piece falls apart, the cut joins its parts along the rectangle's edges, and a triangle
+    // may span the gap between them: it lies outside the clip, so its middle does.
+    const Vec2 A = t.a == Triangulator::kCentre && fanned ? cL : ctOut_[t.a];
+    const Vec2 B = ctOut_[t.b], C = ctOut_[t.c];
+    if (!insideClip((A + B + C) * (1.0 / 3))) continue;
+    emitVertex(m_.apply(A), col);
+    emitVertex(m_.apply(B), col);
+    emitVertex(m_.apply(C), col);
   }
 }
 
