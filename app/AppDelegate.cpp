@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/ResourceDir.h"
 #include "platform/ShaderLibrary.h"
+#include "render/FishRenderer.h"
 #include "render/PondPipelines.h"
 
 namespace velm {
@@ -34,7 +35,8 @@ int AppDelegate::run() {
     logLine("Velmora: OpenGL 3.3 is not available.");
     return 1;
   }
-  const auto lib = ShaderLibrary::load(ShaderLibrary::besideExecutable(), PondPipelines::functionNames());
+  const auto lib = ShaderLibrary::load(ShaderLibrary::besideExecutable(), PondPipelines::functionNames(),
+                                       FishRenderer::functionNames());
   if (!lib) {
     logLine("Velmora: could not load the shaders from the app bundle.");
     return 1;

@@ -16,12 +16,17 @@ constexpr std::size_t kMaxSource = 256 * 1024;
 }  // namespace
 
 std::optional<ShaderLibrary> ShaderLibrary::load(const std::string& folder,
-                                                 const std::vector<std::string>& names) {
+                                                 const std::vector<std::string>& names,
+                                                 const std::vector<std::string>& optional) {
   ShaderLibrary lib;
   for (const auto& n : names) {
     RegularFile::Result f = RegularFile::read(folder + "/" + n + ".glsl", kMaxSource);
     if (f.status != RegularFile::Status::Ok || f.bytes.empty()) return std::nullopt;
     lib.src_[n] = std::move(f.bytes);
+  }
+  for (const auto& n : optional) {
+    RegularFile::Result f = RegularFile::read(folder + "/" + n + ".glsl", kMaxSource);
+    if (f.status == RegularFile::Status::Ok && !f.bytes.empty()) lib.src_[n] = std::move(f.bytes);
   }
   return lib;
 }

@@ -12,8 +12,10 @@ namespace velm {
 class ShaderLibrary {
  public:
   // Reads every named function from the folder; nullopt when any file is missing, empty, too large or
-  // not a regular file (a FIFO or a link to a device is never waited on or read without end).
-  static std::optional<ShaderLibrary> load(const std::string& folder, const std::vector<std::string>& names);
+  // not a regular file (a FIFO or a link to a device is never waited on or read without end). The
+  // `optional` functions are read the same way where they can be and left out (empty) where not.
+  static std::optional<ShaderLibrary> load(const std::string& folder, const std::vector<std::string>& names,
+                                           const std::vector<std::string>& optional = {});
   // The source of a loaded function, empty when it was not asked for.
   const std::string& source(const std::string& name) const;
   // The resource folder beside the running executable: "<executable's folder>/resources/shaders".

@@ -55,6 +55,7 @@ bool PondPasses::ensureTargets(int w, int h) {
     for (auto& k : keepH_) k.reset();
     merge_.reset();
     composed_.reset();
+    visitorsOut_.reset();
     for (auto& g : group_) g = Group{};
     focal_ = GpuTexture::makeSampledMultisample(GpuFormat::RGBA16F, w, h, 4);
     blurDiv_ = divisorFor(w, h);
@@ -185,8 +186,26 @@ std::array<float, slot::FINAL_VECTORS * 4> PondPasses::finalExtra(const VelmSim&
   return x;
 }
 
+const GpuTexture* PondPasses::blurVisitors(const Frame& f, bool exact) {
+  if (!f.visitors || f.w < 1) return nullptr;
+  // The sigma in the visitors' own pixels. An image of the reduced size (or larger) is blurred like a
+  // group of layers, at half its size when the blur is wide enough; a smaller one at its own size. Then
+  // it is scaled up to the composed image and to the frame.
+  const float sr = f.visitorSigma * static_cast<float>(f.visitors->width()) / static_cast<float>(f.w);
+  const int k = exact || f.visitors->width() < reducedW_ ? 1 : shrinkFor(sr);
+  const int w = (f.visitors->width() + k - 1) / k, h = (f.visitors->height() + k - 1) / k;
+  if (!visitorsOut_ || visitorsOut_->width() != w || visitorsOut_->height() != h) {
+    visitorsOut_.reset();
+    visitorsOut_ = GpuTexture::make(GpuFormat::RGBA16F, w, h);
+  }
+  if (!visitorsOut_) return nullptr;
+  enc_->blur(*f.visitors, *visitorsOut_, exact ? sr : shrunkSigma(sr, k, true), exact);
+  usedVisitors_ = true;
+  return visitorsOut_.get();
+}
+
 void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& screen) {
-  usedLayer_ = usedGlass_ = fogUsed_ = false;
+  usedLayer_ = usedGlass_ = fogUsed_ = usedVisitors_ = false;
   groups_ = 0;
   if (!ensureTargets(f.w, f.h)) return;
   const bool reference = reference_ || !focal_;
@@ -291,8 +310,12 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   auto extra = finalExtra(sim, fogTex ? f.murk : 0.0);
   for (int c = 0; c < 3; ++c) extra[slot::FINAL_BASE * 4 + c] = kBackground[c];
   const GpuTexture* blank = blank_.get();
-  std::array<const GpuTexture*, GpuEncoder::kMaxTextures> tex = {focal_.get(), fogTex ? fogTex : blank, blank,
-                                                                 blank, blank};
+  // The sunfish and tadpoles, blurred, lie over the background and under every layer.
+  const GpuTexture* visitors = blurVisitors(f, false);
+  if (visitors) extra[slot::FINAL_BASE * 4 + 3] = 1;
+  enc_->mark("visitors");
+  std::array<const GpuTexture*, GpuEncoder::kMaxTextures> tex = {
+      visitors ? visitors : blank, fogTex ? fogTex : blank, blank, blank, blank};
   for (int g = 0, t = 0; g < ng; ++g) {
     if (group_[g].into >= 0) continue;
     tex[static_cast<std::size_t>(2 + t)] = out(g);
@@ -371,13 +394,16 @@ void PondPasses::renderReference(const Frame& f, const VelmSim& sim, const GpuTe
   const float* bg = kBackground.data();
 
   // The focal layer, sharp. With an erase run anywhere in it, it is drawn apart and added, so erasing
-  // removes only its own light and never the background.
+  // removes only its own light and never the background; so it is, too, when the visitors lie over the
+  // background first.
   bool anyErase = false;
   if (const auto* runs = f.runs[MID])
     for (const ModeRun& r : *runs) anyErase = anyErase || r.erase;
-  if (anyErase) {
+  const GpuTexture* visitors = blurVisitors(f, true);
+  if (anyErase || visitors) {
     usedLayer_ = true;
     enc_->begin(*frame_, bg);
+    if (visitors) enc_->quad(pipes_->over, visitors, nullptr, f.u.data(), nullptr, 0);
     drawLayer(MID, f, layer_.get(), kClear, *msaa_);
     enc_->begin(*frame_, nullptr);
     enc_->quad(pipes_->add, layer_.get(), nullptr, f.u.data(), nullptr, 0);

@@ -59,6 +59,11 @@ class PondPasses {
     double pointsW = 0, pointsH = 0;
     const std::vector<GlassPane>* glass = nullptr;
     bool reduceTransparency = false;
+    // The sunfish and tadpoles, sharp and premultiplied, at any size up to the frame's (the renderer draws
+    // them at half the reduced size), or nullptr when none is on screen; blurred by visitorSigma (in frame
+    // pixels) and laid over the background, under every depth layer.
+    const GpuTexture* visitors = nullptr;
+    float visitorSigma = 0;
   };
 
   static constexpr std::array<float, 4> kBackground = {4 / 255.f, 7 / 255.f, 11 / 255.f, 1.f};
@@ -106,6 +111,10 @@ class PondPasses {
   // The images the blurred layers share this frame (reference passes: none).
   int blurGroups() const { return groups_; }
   int reducedWidth() const { return reducedW_; }
+  int reducedHeight() const { return reducedH_; }
+  // The visitors' blurred image of the last frame that had one (nullptr before).
+  const GpuTexture* visitorsBlurred() const { return visitorsOut_.get(); }
+  bool usedVisitors() const { return usedVisitors_; }
   bool usedLayerPass() const { return usedLayer_; }
   bool usedGlass() const { return usedGlass_; }
   bool fogThisFrame() const { return fogUsed_; }
@@ -156,7 +165,11 @@ class PondPasses {
   int targetW_ = 0, targetH_ = 0;  // the frame the images are made for
   int reducedW_ = 0, reducedH_ = 0;
   std::unique_ptr<GpuTexture> composed_;  // the smooth part of the final picture, at reduced size
-  std::unique_ptr<GpuTexture> merge_;     // a second layer of a group, before it is added to the group
+  // The visitors' image blurred (at the reduced size or half of it), and the size that was made for.
+  const GpuTexture* blurVisitors(const Frame& f, bool exact);
+  std::unique_ptr<GpuTexture> visitorsOut_;
+  bool usedVisitors_ = false;
+  std::unique_ptr<GpuTexture> merge_;  // a second layer of a group, before it is added to the group
   std::array<Group, 3> group_{};
   int groups_ = 0;
   // Blur kernel cache: the sigma of each layer, valid for the scale, divisor and zoom it was made for.

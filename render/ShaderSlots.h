@@ -25,8 +25,9 @@ inline constexpr int FOG_VECTORS = 30;
 inline constexpr int FINAL_MURK = 0;         // (murk amount, 0, 0, 0)
 inline constexpr int FINAL_SHADOW_POSE = 1;  // (x, y, heading, fade) of the passing giant
 inline constexpr int FINAL_SHADOW_SIZE = 2;  // (half length, width, larger width, 0)
-inline constexpr int FINAL_BASE = 3;         // (r, g, b, 0) added to the frame: the background colour
-inline constexpr int FINAL_LAYER_GAIN = 4;   // gains of the blurred images of textures 2, 3, 4; 0: none
+inline constexpr int FINAL_BASE =
+    3;  // (r, g, b, v): the background colour; v 1: the visitors' image in texture 0
+inline constexpr int FINAL_LAYER_GAIN = 4;  // gains of the blurred images of textures 2, 3, 4; 0: none
 inline constexpr int FINAL_VECTORS = 5;
 
 // The frosted glass (velm_glass).

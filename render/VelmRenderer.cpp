@@ -16,8 +16,8 @@ std::unique_ptr<VelmRenderer> VelmRenderer::make(const ShaderLibrary& lib, const
   r->sim_ = std::make_unique<VelmSim>();
   r->passes_ = PondPasses::make(lib, error);
   if (!r->passes_) return nullptr;
-  // The sunfish and tadpole meshes have no renderer in this build: the pond runs without them.
-  logLine("Velmora: could not build the fish renderer.");
+  r->fish_ = FishRenderer::make(lib, GpuFormat::RGBA16F);
+  if (!r->fish_) logLine("Velmora: could not build the fish renderer.");
   r->settings_ = settings;
   r->perfOn_ = settings.perf;
   VelmSim& sim = *r->sim_;
@@ -139,6 +139,15 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
   f.pointsH = pointsH_;
   f.glass = &glass;
   f.reduceTransparency = hooks_.reduceTransparency;
+  // The sunfish and tadpoles into their own image at half the reduced size: their blur (some 12 pixels of
+  // a full-size frame at zoom 2 and scale 2) is several pixels wide even there, so what is drawn at full
+  // size would be blurred away. Then under the layers.
+  if (fish_ && (sim.fish.body || sim.tad.body)) {
+    fish_->encode(sim.fish, sim.tad, f.u.view, (passes_->reducedWidth() + 1) / 2,
+                  (passes_->reducedHeight() + 1) / 2);
+    f.visitors = fish_->color();
+    f.visitorSigma = FishRenderer::blurSigma(scale, zoom);
+  }
   passes_->render(f, sim, screen);
   const double w3 = wall();
 

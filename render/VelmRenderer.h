@@ -17,6 +17,7 @@
 #include "platform/GpuTexture.h"
 #include "platform/PowerState.h"
 #include "platform/ShaderLibrary.h"
+#include "render/FishRenderer.h"
 #include "render/GlassPane.h"
 #include "render/PerfLog.h"
 #include "render/PondPasses.h"
@@ -71,6 +72,8 @@ class VelmRenderer {
   VelmSim& sim() { return *sim_; }
   PondPainter& painter() { return painter_; }
   PondPasses& passes() { return *passes_; }
+  // The sunfish and tadpoles; nullptr when they could not be built.
+  FishRenderer* fishRenderer() { return fish_.get(); }
   const RenderSettings& settings() const { return settings_; }
   int curFPS() const { return curFPS_; }
   double curScale() const { return curScale_; }
@@ -96,6 +99,7 @@ class VelmRenderer {
   std::string powerNote_ = "mains";
   std::optional<double> powerT_;
   std::unique_ptr<PondPasses> passes_;
+  std::unique_ptr<FishRenderer> fish_;
   std::unique_ptr<VelmSim> sim_;
   PondPainter painter_;
   RenderSettings settings_;

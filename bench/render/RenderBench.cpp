@@ -11,12 +11,14 @@
 //
 // Variants (last argument), side by side: 0 the default pond, 1 without murk, 2 with one glass pane,
 // 3 without organisms, 4 and 16 every layer's triangles drawn that many times over (the cost per
-// thousand vertices), 100 + any of these: the same through the reference passes.
+// thousand vertices), 5 the sunfish crossing the middle of the view (held there), 6 a school of five
+// tadpoles swimming in the view (kept there), 100 + any of these: the same through the reference passes.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -26,6 +28,7 @@
 #include "platform/EglHeadless.h"
 #include "platform/GpuTexture.h"
 #include "platform/ShaderLibrary.h"
+#include "render/FishRenderer.h"
 #include "render/PondPipelines.h"
 #include "render/RenderSettings.h"
 #include "render/VelmRenderer.h"
@@ -63,16 +66,30 @@ void BM_PondFrame(benchmark::State& st) {
     st.SkipWithError(("no EGL context: " + err).c_str());
     return;
   }
-  auto lib = velm::ShaderLibrary::load(VELM_SHADER_DIR, velm::PondPipelines::functionNames());
+  auto lib = velm::ShaderLibrary::load(VELM_SHADER_DIR, velm::PondPipelines::functionNames(),
+                                       velm::FishRenderer::functionNames());
   velm::rngSeed = 1234;
   double clock = 0;
   const int variant = static_cast<int>(st.range(3)) % 100;
   const bool reference = st.range(3) >= 100;
   velm::VelmRenderer::Hooks h;
   h.clock = [&clock] { return clock; };
-  h.step = [variant](velm::VelmSim& sim, double dt) {
+  bool visitors = false;  // once the measured frames start
+  h.step = [variant, &visitors](velm::VelmSim& sim, double dt) {
     sim.update(dt);
     if (variant == 3) sim.ents.clear();
+    if (!visitors) return;
+    if (variant == 5) {
+      if (!sim.fish.body) sim.fishStart("middle");
+      sim.fish.x = sim.W / 2;
+    } else if (variant == 6) {
+      for (int k = 0; k < 20 && sim.tad.list.size() < 5; ++k) sim.tadStart();
+      // Swimming on, but never out of the view.
+      for (velm::Tadpole& t : sim.tad.list) {
+        t.x = sim.W * 0.1 + std::fmod(std::fmod(t.x - sim.W * 0.1, sim.W * 0.8) + sim.W * 0.8, sim.W * 0.8);
+        t.y = sim.H * 0.15 + std::fmod(std::fmod(t.y - sim.H * 0.15, sim.H * 0.7) + sim.H * 0.7, sim.H * 0.7);
+      }
+    }
   };
   h.overdraw = variant == 4 || variant == 16 ? variant : 1;
   velm::RenderSettings settings;
@@ -101,6 +118,7 @@ void BM_PondFrame(benchmark::State& st) {
     if (variant == 3) r->sim().ents.clear();
   }
   clock += 20;
+  visitors = true;
   for (int i = 0; i < 8; ++i) {
     clock += 1.0 / 30;
     r->drawFrame(v, *screen);
@@ -111,7 +129,7 @@ void BM_PondFrame(benchmark::State& st) {
   std::vector<double> whole, step, paint, encode, gpu, verts;
   std::map<std::string, std::vector<double>> passes;
   std::array<velm::GpuEncoder::PassTime, velm::GpuEncoder::kMaxMarks> pt{};
-  double cpu = 0;
+  double cpu = 0, fishFrames = 0, tadpoles = 0;
   for (auto _ : st) {
     clock += 1.0 / 30;
     const double c0 = cpuSeconds();
@@ -127,6 +145,10 @@ void BM_PondFrame(benchmark::State& st) {
     encode.push_back(r->lastEncode());
     gpu.push_back(t2 - t1);
     verts.push_back(static_cast<double>(r->lastVertices()) / 1000);
+    if (const velm::FishRenderer* fr = r->fishRenderer(); fr && r->passes().usedVisitors()) {
+      fishFrames += fr->drewFish();
+      tadpoles += fr->drewTadpoles();
+    }
     const int n = enc.passTimes(pt);
     for (int i = 0; i < n; ++i)
       passes[pt[static_cast<std::size_t>(i)].label].push_back(pt[static_cast<std::size_t>(i)].seconds);
@@ -164,6 +186,8 @@ void BM_PondFrame(benchmark::State& st) {
     st.counters[key] = at(times, 0.5) * 1000;
   }
   st.counters["kverts"] = at(verts, 0.5);
+  st.counters["fish"] = n > 0 ? fishFrames / n : 0;    // share of frames with the sunfish drawn
+  st.counters["tadpoles"] = n > 0 ? tadpoles / n : 0;  // tadpoles drawn per frame
   st.counters["draws"] = enc.drawsThisFrame();
   st.counters["alive"] = static_cast<double>(r->sim().ents.size());
   st.counters["worldW"] = r->sim().W;
@@ -177,6 +201,8 @@ void BM_PondFrame(benchmark::State& st) {
 BENCHMARK(BM_PondFrame)
     ->ArgNames({"w", "h", "size", "variant"})
     ->Args({1280, 720, 200, 0})
+    ->Args({1280, 720, 200, 5})
+    ->Args({1280, 720, 200, 6})
     ->Args({1280, 720, 200, 100})
     ->Args({1280, 720, 200, 1})
     ->Args({1280, 720, 200, 2})

@@ -4,10 +4,11 @@
 // giant's shadow and the murk fog from its state image; opaque output. Light, shadow and fog are affine
 // in the colour, col × m + a, with m and a smooth over the view.
 //
-// Built with COMPOSE, it makes at reduced size what is smooth: (S × m + a, m), S the background and the
-// blurred layers. Built with FOCAL_MS, the final picture is then focal × m + S × m + a from that image
-// (texture 1) and the focal layer's own 4x multisample image (texture 0), whose samples beneath the
-// target pixel are averaged (for a smaller target, those of the pixel at its centre).
+// Built with COMPOSE, it makes at reduced size what is smooth: (S × m + a, m), S the background (with the
+// blurred sunfish and tadpoles over it) and the blurred layers. Built with FOCAL_MS, the final picture is
+// then focal × m + S × m + a from that image (texture 1) and the focal layer's own 4x multisample image
+// (texture 0), whose samples beneath the target pixel are averaged (for a smaller target, those of the
+// pixel at its centre).
 in vec2 vUv;
 #ifdef FOCAL_MS
 uniform sampler2DMS uTex0;  // the focal layer, four samples a pixel
@@ -20,7 +21,7 @@ void main() {
   fragColor = vec4(clamp(focal * (0.25 * c.a) + c.rgb, 0.0, 1.0), 1.0);
 }
 #else
-uniform sampler2D uTex0;  // composed frame (unused by COMPOSE)
+uniform sampler2D uTex0;  // composed frame; with COMPOSE the visitors' blurred image (when FINAL_BASE.w is 1)
 uniform sampler2D uTex1;  // fog state (R density, G tint), or the frame itself without murk
 uniform sampler2D uTex2;  // blurred layer images, added with the gains of FINAL_LAYER_GAIN
 uniform sampler2D uTex3;
@@ -33,6 +34,11 @@ out vec4 fragColor;
 void main() {
 #ifdef COMPOSE
   vec3 col = uExtra[FINAL_BASE].rgb;
+  if (uExtra[FINAL_BASE].w > 0.5) {
+    // The sunfish and tadpoles, premultiplied, over the background.
+    vec4 v = texture(uTex0, vUv);
+    col = col * (1.0 - v.a) + v.rgb;
+  }
 #else
   vec3 col = texture(uTex0, vUv).rgb + uExtra[FINAL_BASE].rgb;
 #endif

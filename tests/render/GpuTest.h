@@ -15,6 +15,7 @@
 #include "platform/EglHeadless.h"
 #include "platform/GpuTexture.h"
 #include "platform/ShaderLibrary.h"
+#include "render/FishRenderer.h"
 #include "render/PondPipelines.h"
 
 namespace velm::test {
@@ -25,7 +26,8 @@ class GpuTest : public ::testing::Test {
     std::string err;
     if (!ctx()) ctx() = EglHeadless::make(err);
     ASSERT_TRUE(ctx()) << err;
-    lib() = ShaderLibrary::load(VELM_SHADER_DIR, PondPipelines::functionNames());
+    lib() =
+        ShaderLibrary::load(VELM_SHADER_DIR, PondPipelines::functionNames(), FishRenderer::functionNames());
     ASSERT_TRUE(lib().has_value());
   }
   static std::unique_ptr<EglHeadless>& ctx() {

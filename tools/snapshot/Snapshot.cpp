@@ -3,7 +3,7 @@
 // murk fog and the final composite.
 //
 //   snapshot [--size WxH] [--density D] [--seed N] [--time T] [--murk M] [--scale S] [--noblur]
-//            [--species KEY] [--sheet] [--out FILE]
+//            [--species KEY] [--sheet] [--mesh fish|tadpole] [--visitor fish[:PASS]|tadpoles] [--out FILE]
 //
 // A pond is stepped for T seconds (default 3) before it is shown: new organisms fade in over their first
 // second, so a pond shown straight after seeding would show none of them. The last half second runs
@@ -12,8 +12,12 @@
 // --sheet makes a contact sheet instead: every species whose posed picture draws something, posed by the
 // field-guide critter at two phases, in a labelled grid; --size then gives the size of one cell. With
 // --species KEY only that species is posed (at t = 3 without --sheet, filling the picture). An unknown key
-// or one that draws nothing is an error. --scale S renders S device pixels per point.
+// or one that draws nothing is an error. --scale S renders S device pixels per point. --mesh shows the
+// sunfish or a tadpole alone, whole and sharp, at the swimming phases of time T. --visitor sends a sunfish
+// (on the named pass: top, middle or belly) or a tadpole school into the pond as it is fitted, T seconds
+// before the picture.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +27,7 @@
 
 #include "app/GuideData.h"
 #include "app/VelmSettings.h"
+#include "model/Numeric.h"
 #include "model/Random.h"
 #include "painter/GuideCritter.h"
 #include "painter/Painter.h"
@@ -30,6 +35,7 @@
 #include "platform/EglHeadless.h"
 #include "platform/GpuTexture.h"
 #include "platform/ShaderLibrary.h"
+#include "render/FishRenderer.h"
 #include "render/PondPasses.h"
 #include "render/PondPipelines.h"
 #include "render/VelmRenderer.h"
@@ -41,14 +47,15 @@ namespace {
 struct Options {
   double w = 0, h = 0, density = 0.5, scale = 1, time = 3, murk = 0.75;
   unsigned long long seed = 1;
-  std::string species, out = "snapshot.png";
+  std::string species, mesh, visitor, out = "snapshot.png";
   bool blur = true, sheet = false;
 };
 
 int usage() {
   std::fprintf(stderr,
                "usage: snapshot [--size WxH] [--density D] [--seed N] [--time T] [--murk M] [--scale S] "
-               "[--noblur] [--species KEY] [--sheet] [--out FILE]\n");
+               "[--noblur] [--species KEY] [--sheet] [--mesh fish|tadpole] [--visitor fish[:PASS]|tadpoles] "
+               "[--out FILE]\n");
   return 2;
 }
 
@@ -108,6 +115,16 @@ int pond(const velm::ShaderLibrary& lib, const Options& op) {
   // The first frame fits the world to the view; then most of the time is stepped without pictures, and
   // the last half second frame by frame as the window would.
   renderer->drawFrame(view, *screen);
+  if (op.visitor == "fish" || op.visitor == "fish:top" || op.visitor == "fish:middle" ||
+      op.visitor == "fish:belly") {
+    // "fish" lets the world pick the pass; "fish:top", "fish:middle" or "fish:belly" names it.
+    renderer->sim().fishStart(op.visitor.size() > 5 ? op.visitor.substr(5) : "");
+  } else if (op.visitor == "tadpoles") {
+    renderer->sim().tadStart();
+  } else if (!op.visitor.empty()) {
+    std::fprintf(stderr, "snapshot: --visitor takes fish, fish:PASS or tadpoles\n");
+    return 2;
+  }
   constexpr double kFrame = 1.0 / 30;
   const double framed = std::min(op.time, 0.5);
   for (double t = 0; t + 1e-9 < op.time - framed; t += kFrame) renderer->sim().update(kFrame);
@@ -127,6 +144,63 @@ int pond(const velm::ShaderLibrary& lib, const Options& op) {
               static_cast<long long>(renderer->lastVertices()));
   velm::CairoImage img(view.pixelW, view.pixelH);
   return writeImage(*screen, op, img) ? 0 : 1;
+}
+
+// One visitor's mesh alone, whole and sharp, over the pond's background: the sunfish ("fish") or a
+// tadpole ("tadpole") at the swimming phases of time T, for looking at the shapes and the shaders.
+int mesh(const velm::ShaderLibrary& lib, const Options& op) {
+  const int pw = static_cast<int>(std::lround((op.w > 0 ? op.w : 640) * op.scale)),
+            ph = static_cast<int>(std::lround((op.h > 0 ? op.h : 400) * op.scale));
+  std::string error;
+  auto fr = velm::FishRenderer::make(lib, velm::GpuFormat::RGBA16F, &error);
+  if (!fr) {
+    std::fprintf(stderr, "snapshot: no fish renderer: %s\n", error.c_str());
+    return 1;
+  }
+  // One world unit per pixel; the mesh spans 0.8 of the picture's width.
+  const std::array<float, 4> view = {2.f / static_cast<float>(pw), 2.f / static_cast<float>(ph), 0.5f, 0.5f};
+  velm::FishState f;
+  velm::TadState tad;
+  const double t = op.time;
+  if (op.mesh == "fish") {
+    f.body = true;
+    f.x = pw * 0.5;
+    f.y = ph * 0.48;
+    f.s = pw * 0.8 / 1.07;
+    f.dir = 1;
+    f.ph = velm::TAU * 2.2 * t;
+    f.fin = velm::TAU * 1.3 * t;
+    f.tilt = -0.06;
+  } else if (op.mesh == "tadpole") {
+    velm::Tadpole p;
+    p.x = pw * 0.55;
+    p.y = ph * 0.5;
+    p.sc = pw * 0.8 / 1.3 / velm::VelmSim::TAD_MS;
+    p.a = -0.3;
+    p.amp = 0.8;
+    p.ph = velm::TAU * 8 * t;
+    p.rec = -0.14 * p.amp * std::sin(p.ph - 0.3);
+    p.crv = 0.15;
+    tad.body = true;
+    tad.list.push_back(p);
+  } else {
+    std::fprintf(stderr, "snapshot: --mesh takes fish or tadpole\n");
+    return 2;
+  }
+  fr->encode(f, tad, view, pw, ph);
+  if (!fr->color()) return 1;
+  std::vector<float> px = fr->color()->read();
+  const auto& bg = velm::PondPasses::kBackground;
+  for (std::size_t i = 0; i < px.size(); i += 4)
+    for (int c = 0; c < 3; ++c) px[i + c] = px[i + c] + bg[static_cast<std::size_t>(c)] * (1 - px[i + 3]);
+  for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 1;
+  velm::CairoImage img(pw, ph);
+  if (!img.setPixels(px, true) || !img.writePng(op.out)) {
+    std::fprintf(stderr, "snapshot: could not write %s\n", op.out.c_str());
+    return 1;
+  }
+  std::printf("wrote %s (%d x %d): the %s at t %.2f\n", op.out.c_str(), pw, ph, op.mesh.c_str(), t);
+  return 0;
 }
 
 int sheet(const velm::ShaderLibrary& lib, const Options& op) {
@@ -277,6 +351,10 @@ int main(int argc, char** argv) {
       op.time = std::atof(v);
     } else if (a == "--murk" && (v = next())) {
       op.murk = std::atof(v);
+    } else if (a == "--visitor" && (v = next())) {
+      op.visitor = v;
+    } else if (a == "--mesh" && (v = next())) {
+      op.mesh = v;
     } else if (a == "--species" && (v = next())) {
       op.species = v;
     } else if (a == "--scale" && (v = next())) {
@@ -300,14 +378,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "snapshot: no headless OpenGL 3.3 context: %s\n", error.c_str());
     return 1;
   }
-  auto lib = velm::ShaderLibrary::load(velm::ShaderLibrary::besideExecutable(),
-                                       velm::PondPipelines::functionNames());
-  if (!lib) lib = velm::ShaderLibrary::load(VELM_SHADER_DIR, velm::PondPipelines::functionNames());
+  auto lib =
+      velm::ShaderLibrary::load(velm::ShaderLibrary::besideExecutable(), velm::PondPipelines::functionNames(),
+                                velm::FishRenderer::functionNames());
+  if (!lib)
+    lib = velm::ShaderLibrary::load(VELM_SHADER_DIR, velm::PondPipelines::functionNames(),
+                                    velm::FishRenderer::functionNames());
   if (!lib) {
     std::fprintf(stderr, "snapshot: could not load the shaders from %s\n", VELM_SHADER_DIR);
     return 1;
   }
-  const int rc = op.sheet || !op.species.empty() ? sheet(*lib, op) : pond(*lib, op);
+  const int rc = !op.mesh.empty()                  ? mesh(*lib, op)
+                 : op.sheet || !op.species.empty() ? sheet(*lib, op)
+                                                   : pond(*lib, op);
   velm::CairoImage::releaseFonts();
   return rc;
 }

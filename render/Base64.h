@@ -1,0 +1,15 @@
+// Standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks) decoding of the built-in meshes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace velm {
+
+// The decoded bytes; nullopt for a length that is not a multiple of four, a character outside the
+// alphabet, or padding anywhere but in the last one or two places.
+std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text);
+
+}  // namespace velm
