@@ -24,12 +24,14 @@ void Canvas::fill() {
   for (const Subpath& sp : subs_) fillSubpath(sp.s, sp.e);
 }
 
-// Drops the points of a polyline (kept in step in world and local coordinates) that lie within tol world
-// units of the chord that would replace them; the first and the last point always stay. A run of dropped
+// Drops the points of a polyline of more than six points (kept in step in world and local coordinates)
+// that lie within tol world units of the chord that would replace them; the first and the last point
+// always stay. A run of dropped
 // points is bounded, so the work stays linear.
 void Canvas::simplify(std::vector<Vec2>& W, std::vector<Vec2>& L, double tol) {
   const std::size_t n = W.size();
-  if (n < 3 || !(tol > 0)) return;
+  // Short ones are left alone: little to gain, and a dot below the tolerance would vanish.
+  if (n <= 6 || !(tol > 0)) return;
   constexpr std::size_t kRun = 32;
   const double tol2 = tol * tol;
   auto far = [&](Vec2 p, Vec2 a, Vec2 b) {  // p farther than tol from the segment a b (NaN: far)

@@ -155,15 +155,16 @@ void Canvas::ellipse(double x, double y, double rx, double ry, double rotation, 
   const double blur = blurFactor();
   if (blur != 1) s *= blur;
 
-  // Steps per turn: a triangle below a pixel of radius, a square below two, five below three; above
-  // that about one step per two pixels of radius, at most 40. A NaN size gets the fewest.
+  // Steps per turn: a triangle below 0.75 pixels of radius (where its corners do not show), five below
+  // 1.5, six below 3; above that about one step per two pixels of radius, at most 40. A NaN size gets
+  // the fewest.
   int E = 3;
   if (s >= 3) {
     E = static_cast<int>(std::min(40.0, std::floor(0.45 * s) + 6));
-  } else if (s >= 2) {
+  } else if (s >= 1.5) {
+    E = 6;
+  } else if (s >= 0.75) {
     E = 5;
-  } else if (s >= 1) {
-    E = 4;
   }
 
   // Segments over the sweep, E per whole turn (rounded up), at least 1 and at most kMaxArcSegments; a
@@ -175,10 +176,10 @@ void Canvas::ellipse(double x, double y, double rx, double ry, double rotation, 
     N = Nd >= kMaxArcSegments ? kMaxArcSegments : std::max(1, static_cast<int>(Nd));
   }
 
-  // A whole turn of three or four steps is widened until it covers the area of the ellipse, so that a
-  // dot keeps its brightness.
-  if (E < 5 && sweep >= TAU - 1e-9) {
-    const double k = E == 3 ? 1.5551203015562433 : 1.2533141373155001;  // sqrt(pi / area of the E-gon)
+  // A whole turn of three steps is widened until it covers the area of the ellipse, so that a dot keeps
+  // its brightness.
+  if (E == 3 && sweep >= TAU - 1e-9) {
+    const double k = 1.5551203015562433;  // sqrt(pi / area of the inscribed triangle)
     rx *= k;
     ry *= k;
   }

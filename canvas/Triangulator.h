@@ -1,4 +1,4 @@
-// Splits one outline into triangles for the canvas's fill. A small convex outline (at most five points,
+// Splits one outline into triangles for the canvas's fill. A small convex outline (at most six points,
 // star-shaped around their mean and turning one way at every corner) is fanned from its first point, in
 // two triangles fewer than it has points; another outline that is star-shaped around the mean of its points
 // is fanned from that mean, one triangle per edge; any other outline is ear-clipped, always taking the first
@@ -37,7 +37,7 @@ class Triangulator {
   // Point-in-corner tests the ear clipper may spend on one outline.
   static constexpr std::int64_t kEarBudget = std::int64_t{1} << 24;
   // Most points of a convex outline that is fanned from its first point rather than its mean.
-  static constexpr int kFirstFanMost = 5;
+  static constexpr int kFirstFanMost = 6;
 
   // Triangulates the n points pts[s] ... pts[s + n - 1] (n >= 3), appending to tris (which it does not
   // empty) triangles of absolute indices into pts. Returns true when the outline was fanned around its

@@ -122,9 +122,10 @@ TEST(CanvasFill, StarTestFansOrEarClips) {
       {"U clockwise", {{0, 4}, {2, 4}, {2, 1}, {4, 1}, {4, 4}, {6, 4}, {6, 0}, {0, 0}}, false, 6, 18},
       {"crescent", crescent(24, false), false, 22, std::fabs(polygonArea(crescent(24, false)))},
       {"crescent clockwise", crescent(24, true), false, 22, std::fabs(polygonArea(crescent(24, true)))},
-      {"collinear", {{0, 0}, {1, 2}, {2, 4}, {3, 6}, {4, 8}, {5, 10}}, true, 6, 0},
-      {"hexagon", {{2, 0}, {4, 0}, {5, 2}, {4, 4}, {2, 4}, {1, 2}}, true, 6, 12},  // six points: the mean
-      {"collinear five", {{0, 0}, {1, 2}, {2, 4}, {3, 6}, {4, 8}}, false, 3, 0},
+      {"collinear", {{0, 0}, {1, 2}, {2, 4}, {3, 6}, {4, 8}, {5, 10}, {6, 12}}, true, 7, 0},
+      {"hexagon", {{2, 0}, {4, 0}, {5, 2}, {4, 4}, {2, 4}, {1, 2}}, false, 4, 12},
+      {"heptagon", {{2, 0}, {4, 0}, {5, 2}, {4, 4}, {3, 5}, {2, 4}, {1, 2}}, true, 7, 13},  // seven: the mean
+      {"collinear six", {{0, 0}, {1, 2}, {2, 4}, {3, 6}, {4, 8}, {5, 10}}, false, 4, 0},
       {"there and back", {{0, 0}, {9, 0}, {0, 0}}, false, 1, 0},
   };
   Triangulator tr;

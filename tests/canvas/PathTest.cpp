@@ -151,8 +151,8 @@ struct ArcCase {
 TEST(CanvasPath, EllipseSegmentsFollowScreenSizeAndSweep) {
   const ArcCase cases[] = {
       {0.25, 2, TAU, 3},                         // s = 0.5 pixels of radius: a triangle
-      {0.75, 2, TAU, 4},                         // s = 1.5: a square
-      {1.2, 2, TAU, 5},                          // s = 2.4: five
+      {0.5, 2, TAU, 5},                          // s = 1: five
+      {1.2, 2, TAU, 6},                          // s = 2.4: six
       {5, 2, TAU, 10},                           // s = 10: 10 per turn
       {6, 2, TAU, 11},                           // s = 12: 11 per turn
       {100, 2, TAU, 40},                         // 40 per turn at most
@@ -168,7 +168,7 @@ TEST(CanvasPath, EllipseSegmentsFollowScreenSizeAndSweep) {
     c.moveTo(1000, 1000);  // the arc continues the open subpath
     c.arc(0, 0, k.r, 0, k.sweep);
     EXPECT_EQ(static_cast<int>(c.pathLocal().size()), k.segments + 2) << "r " << k.r << " layer " << k.layer;
-    if (k.segments >= 5) {
+    if (k.segments > 3) {
       EXPECT_NEAR(c.pathLocal().back().x, k.r * std::cos(k.sweep), 1e-9);
     }
   }
@@ -178,11 +178,14 @@ TEST(CanvasPath, EllipseSegmentsFollowScreenSizeAndSweep) {
   c.beginPath();
   c.ellipse(0, 0, 0.5, 0.2, 0, 0, TAU);  // half a pixel on the blurred default layer: a triangle
   EXPECT_EQ(c.pathLocal().size(), 4u);
+  c.beginPath();
+  c.ellipse(0, 0, 1, 0.2, 0, 0, TAU);  // 0.9 pixels there: five
+  EXPECT_EQ(c.pathLocal().size(), 6u);
 }
 
-// A dot of three or four steps is widened to the area of its ellipse, so small dots keep their light.
+// A dot of three steps is widened to the area of its ellipse, so small dots keep their light.
 TEST(CanvasPath, SmallDotsKeepTheAreaOfTheirEllipse) {
-  for (const double r : {0.1, 0.3, 0.6, 0.9}) {
+  for (const double r : {0.05, 0.1, 0.2, 0.35}) {
     Canvas c(test::kLayers);
     c.layer = test::kSharp;
     c.ellipse(0, 0, r, 0.7 * r, 0.3, 0, TAU);
