@@ -13,6 +13,9 @@
 #include "platform/ShaderLibrary.h"
 #include "render/FishRenderer.h"
 #include "render/PondPipelines.h"
+#include "ui/PondFonts.h"
+#include "ui/PondKeys.h"
+#include "ui/RingView.h"
 
 namespace velm {
 namespace {
@@ -42,50 +45,41 @@ int AppDelegate::run() {
     return 1;
   }
   const VelmSettings settings = VelmSettings::load();
-  murkLast_ = settings.murk > 0 ? settings.murk : 0.75;
   const Accessibility access = readAccessibility();
   VelmRenderer::Hooks hooks;
   hooks.power = [] { return systemPowerState(); };
   hooks.step = [](VelmSim& sim, double dt) { sim.update(dt); };
   hooks.reduceMotion = access.reduceMotion;
-  // VELMORA_GLASS=0 turns the frosted glass off, as the desktop's reduce-transparency wish does.
-  const char* glassEnv = std::getenv("VELMORA_GLASS");
-  hooks.reduceTransparency = access.reduceTransparency || (glassEnv && std::string(glassEnv) == "0");
+  hooks.reduceTransparency = access.reduceTransparency || !PondGlass::glassOK();
   renderer_ = VelmRenderer::make(*lib, settings.render(), std::move(hooks), error);
+  actions_.quit = [this] { quit_ = true; };
+  actions_.fullScreen = [this] { toggleFullScreen(); };
   if (!renderer_) logLine("Velmora: could not build the renderer.");
   if (renderer_) {
     lake_ = std::make_unique<LakeSound>((resourceDir() / "lake-loop.m4a").string(), settings.volume);
     lake_->setAllowed(true);
     lake_->setWaterFx(settings.waterFx);
     lake_->follow(&renderer_->sim());
+    wireOverlay(*lib, settings, access.reduceTransparency);
   }
   window_->show();
 
   std::unique_ptr<GpuTexture> screen;
   double next = seconds();
+  double last = next;
   for (;;) {
-    const SdlWindow::Events ev = window_->poll(0);
-    if (ev.quit) break;
-    if (ev.toggleFull) window_->setFullScreen(!window_->fullScreen());
-    if (lake_) lake_->pump(seconds());
-    if (renderer_) {
-      if (ev.reshuffle) renderer_->reshuffle();
-      if (ev.fish) renderer_->sendFish();
-      if (ev.tadpoles) renderer_->sendTadpole();
-    }
+    if (!pump(0)) break;
     // Occlusion rule: no frames while hidden or minimised, so the pond stands still.
     if (window_->occluded()) {
-      if (window_->poll(100).quit) break;
+      if (!pump(100)) break;
       next = seconds();
       continue;
     }
     const double fps = renderer_ ? renderer_->curFPS() : 30;
     const double t = seconds();
     if (t < next) {
-      // Wakes for the sound's swell tick too.
-      const double wake = lake_ ? std::min(next, lake_->nextTick()) : next;
-      const int ms = static_cast<int>(std::ceil((wake - t) * 1000));
-      if (window_->poll(ms > 0 && ms < 100 ? ms : 1).quit) break;
+      const int ms = static_cast<int>(std::ceil((next - t) * 1000));
+      if (!pump(ms > 0 && ms < 100 ? ms : 1)) break;
       continue;
     }
     next = std::max(next + 1.0 / fps, t - 0.5 / fps);
@@ -100,12 +94,123 @@ int AppDelegate::run() {
     if (!screen || screen->width() != v.pixelW || screen->height() != v.pixelH)
       screen = GpuTexture::screen(v.pixelW, v.pixelH);
     if (renderer_) renderer_->drawFrame(v, *screen);
+    drawOverlay(pw, ph, v.backing, t - last);
+    last = t;
     window_->swap();
   }
+  view_.reset();
+  drag_.reset();
+  commands_ = PondCommands{};
+  chrome_.reset();
+  guideView_.reset();
+  imgui_.reset();
   lake_.reset();
   renderer_.reset();
   window_.reset();
   return 0;
+}
+
+void AppDelegate::wireOverlay(const ShaderLibrary& lib, const VelmSettings& settings,
+                              bool reduceTransparency) {
+  imgui_ = ImGuiBackend::forWindow(*window_);
+  if (!imgui_) {
+    logLine("Velmora: could not build the overlay; the pond runs without it.");
+    return;
+  }
+  window_->eventHook = [this](const void* e) { imgui_->processEvent(e); };
+  fontRequests_ = PondFonts::requests();
+  glyphText_ = PondFonts::glyphText();
+  std::string error;
+  guideView_ = GuideViewRenderer::make(lib, renderer_->sim(), error);
+  ChromeState::CritterSink critters;
+  if (guideView_) critters = [this](std::optional<GuideCritter> c) { guideView_->setCritter(std::move(c)); };
+  chrome_ = std::make_unique<ChromeState>(renderer_->sim(), settings, std::move(critters));
+  ChromeState& c = *chrome_;
+  c.onSettings = [this](const VelmSettings& s) {
+    s.save();
+    if (renderer_) renderer_->apply(s.render());
+    if (lake_) {
+      lake_->setVolume(s.volume);
+      lake_->setWaterFx(s.waterFx);
+    }
+  };
+  c.onFish = [this] {
+    if (renderer_) renderer_->sendFish();
+  };
+  c.onReshuffle = [this] {
+    if (renderer_) renderer_->reshuffle();
+  };
+  c.onFull = [this] { toggleFullScreen(); };
+  // The menu bar titles its names item from the state when it is drawn ("Show Names" / "Hide Names").
+  c.onNames = [](bool) {};
+  c.onGlass = [this](const std::vector<GlassRect>& rects) {
+    if (!renderer_) return;
+    renderer_->glass.clear();
+    for (const GlassRect& g : rects) renderer_->glass.push_back({g.x, g.y, g.w, g.h, g.radius});
+  };
+  commands_.chrome = chrome_.get();
+  commands_.sim = &renderer_->sim();
+  commands_.reshuffleFn = [this] { renderer_->reshuffle(); };
+  commands_.fishFn = [this] { renderer_->sendFish(); };
+  commands_.tadpoleFn = [this] { renderer_->sendTadpole(); };
+  view_ = std::make_unique<PondChrome>(c);
+  view_->reduceTransparency = reduceTransparency;
+  drag_ = std::make_unique<PondDrag>(c);
+}
+
+void AppDelegate::toggleFullScreen() {
+  // The switch swallows the release of a drag that is under way: end it first.
+  if (drag_) drag_->cancel();
+  window_->setFullScreen(!window_->fullScreen());
+}
+
+bool AppDelegate::pump(int waitMs) {
+  // Wakes for the sound's swell tick too.
+  if (lake_ && waitMs > 0) {
+    const double ms = std::ceil((lake_->nextTick() - seconds()) * 1000);
+    if (ms < waitMs) waitMs = std::max(1, static_cast<int>(ms));
+  }
+  const SdlWindow::Events& ev = window_->poll(waitMs);
+  if (lake_) lake_->pump(seconds());
+  if (ev.quit) quit_ = true;
+  using K = SdlWindow::Input::Kind;
+  for (const SdlWindow::Input& in : ev.inputs) {
+    switch (in.kind) {
+      case K::press:
+        if (drag_) {
+          const ScreenPoint p{in.x, in.y};
+          const bool overlay = (imgui_ && imgui_->wantsMouse()) || view_->takes(p) || menu_.menuOpen() ||
+                               (menu_.visible() && in.y < menu_.height());
+          drag_->press(p, overlay);
+        }
+        break;
+      case K::move:
+        if (drag_) drag_->move({in.x, in.y});
+        break;
+      case K::release:
+        if (drag_) drag_->release({in.x, in.y});
+        break;
+      case K::focusLost:
+      case K::hidden:
+        if (drag_) drag_->cancel();
+        break;
+      case K::key:
+        PondKeys::handle(in, imgui_ && imgui_->wantsText(), commands_, menu_, actions_);
+        break;
+    }
+  }
+  return !quit_;
+}
+
+void AppDelegate::drawOverlay(double pointsW, double pointsH, double backing, double dt) {
+  if (!imgui_ || !view_ || !(pointsW > 0) || !(pointsH > 0)) return;
+  imgui_->loadFonts(fontRequests_, glyphText_, backing);  // reloads only when the backing scale changes
+  imgui_->newFrame(pointsW, pointsH, backing, dt);
+  menu_.draw(commands_, chrome_->names, actions_, imgui_->font(PondFonts::menu13), seconds());
+  view_->frame(
+      pointsW, pointsH, dt, ChromeState::ringClock(),
+      {imgui_->font(PondFonts::names11), imgui_->font(PondFonts::ring12), imgui_->font(PondFonts::icons15)});
+  imgui_->render(0);
 }
 
 }  // namespace velm

@@ -1,15 +1,25 @@
 // Start-up and the view: makes the 1280 x 720 point window with its GL 3.3 context, loads the shaders
-// from the resource folder and the settings, builds the renderer and runs the frame loop at the
-// renderer's frame rate, paused while the window is hidden or minimised. The lake sound plays the
-// ambience loop of the resource folder at the settings' volume and the world's water sounds. Quits on the
-// window's close, on Ctrl+Q and on SIGINT/SIGTERM.
+// from the resource folder and the settings, builds the renderer, then the overlay (its state, views,
+// menu bar and keys) wired to the renderer and the lake sound, and runs the frame loop at the renderer's
+// frame rate, paused while the window is hidden or minimised. Each frame the pond is drawn, then the overlay
+// over it. Quits on the window's close, on Ctrl+Q (or the menu's Quit) and on SIGINT/SIGTERM.
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/LakeSound.h"
+#include "platform/ImGuiBackend.h"
 #include "platform/SdlWindow.h"
+#include "platform/ShaderLibrary.h"
+#include "render/GuideViewRenderer.h"
 #include "render/VelmRenderer.h"
+#include "ui/ChromeState.h"
+#include "ui/MenuBar.h"
+#include "ui/PondChrome.h"
+#include "ui/PondCommands.h"
+#include "ui/PondDrag.h"
 
 namespace velm {
 
@@ -19,10 +29,27 @@ class AppDelegate {
   int run();
 
  private:
+  // Makes the overlay and installs its callbacks; without ImGui the pond runs without an overlay.
+  void wireOverlay(const ShaderLibrary& lib, const VelmSettings& settings, bool reduceTransparency);
+  // Polls the window (waiting up to waitMs) and acts on its inputs; false once the program should end.
+  bool pump(int waitMs);
+  void toggleFullScreen();
+  void drawOverlay(double pointsW, double pointsH, double backing, double dt);
+
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<VelmRenderer> renderer_;
-  std::unique_ptr<LakeSound> lake_;  // follows the renderer's world, so it goes first
-  double murkLast_ = 0.75;
+  std::unique_ptr<LakeSound> lake_;               // follows the renderer's world, so it goes first
+  std::unique_ptr<GuideViewRenderer> guideView_;  // the field guide's live view, when it could be built
+  std::unique_ptr<ImGuiBackend> imgui_;
+  std::unique_ptr<ChromeState> chrome_;
+  std::unique_ptr<PondChrome> view_;
+  std::unique_ptr<PondDrag> drag_;
+  PondCommands commands_;
+  MenuBar menu_;
+  MenuBar::Actions actions_;
+  std::vector<ImGuiBackend::FontRequest> fontRequests_;
+  std::string glyphText_;
+  bool quit_ = false;
 };
 
 }  // namespace velm

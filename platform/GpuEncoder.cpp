@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace velm {
@@ -51,6 +52,8 @@ std::unique_ptr<GpuEncoder> GpuEncoder::make(const std::string& blurVertex, cons
   auto e = std::make_unique<GpuEncoder>(Key{});
   e->blurProg_ = GpuProgram::make(blurVertex, blurFragment, error);
   if (!e->blurProg_) return nullptr;
+  e->blurVertex_ = blurVertex;
+  e->blurFragment_ = blurFragment;
   glGenVertexArrays(1, &e->vao_);
   glGenQueries(6, e->queries_.data());
   glDisable(GL_DEPTH_TEST);
@@ -143,6 +146,42 @@ const GpuTexture* GpuEncoder::scratchFor(const GpuTexture& like) {
   return slot.get();
 }
 
+const GpuProgram& GpuEncoder::blurProgram(int pairs, const float* offsets, const float* weights) {
+  const auto n = static_cast<std::size_t>(pairs + 1);
+  BlurKernel* slot = &kernels_[0];
+  for (BlurKernel& k : kernels_) {
+    if (k.prog && k.pairs == pairs && std::equal(offsets, offsets + n, k.offsets.begin()) &&
+        std::equal(weights, weights + n, k.weights.begin())) {
+      k.used = ++kernelClock_;
+      return *k.prog;
+    }
+    if (k.used < slot->used) slot = &k;
+  }
+  // The least recently used slot takes the new kernel, written into the source as constants.
+  std::string defines = "#define TAPS " + std::to_string(pairs) + "\n";
+  char num[32];
+  for (int list = 0; list < 2; ++list) {
+    defines += list == 0 ? "#define TAP_WEIGHTS " : "#define TAP_OFFSETS ";
+    for (std::size_t i = 0; i < n; ++i) {
+      std::snprintf(num, sizeof num, "%s%.9e", i ? ", " : "",
+                    static_cast<double>(list == 0 ? weights[i] : offsets[i]));
+      defines += num;
+    }
+    defines += "\n";
+  }
+  std::string fs = blurFragment_;
+  const std::size_t line = fs.find('\n');
+  fs.insert(line == std::string::npos ? fs.size() : line + 1, defines);
+  std::string error;
+  slot->prog = GpuProgram::make(blurVertex_, fs, error);
+  slot->pairs = pairs;
+  std::copy(offsets, offsets + n, slot->offsets.begin());
+  std::copy(weights, weights + n, slot->weights.begin());
+  slot->used = ++kernelClock_;
+  kernelsBuilt_ += slot->prog ? 1 : 0;
+  return slot->prog ? *slot->prog : *blurProg_;
+}
+
 int GpuEncoder::blurTaps(float sigma, bool exact, float* offsets, float* weights) {
   double w[kMaxRadius + 2] = {};
   int radius = blurRadius(sigma);
@@ -190,7 +229,6 @@ void GpuEncoder::blur(const GpuTexture& src, const GpuTexture& dst, float sigma,
   float offsets[2][kMaxRadius + 1] = {}, weights[2][kMaxRadius + 1] = {};
   const int pairs[2] = {blurTaps(sigma, exact || down, offsets[0], weights[0]),
                         blurTaps(sigma, exact, offsets[1], weights[1])};
-  glUseProgram(blurProg_->id());
   glDisable(GL_BLEND);
   if (rect) {
     glEnable(GL_SCISSOR_TEST);
@@ -205,14 +243,19 @@ void GpuEncoder::blur(const GpuTexture& src, const GpuTexture& dst, float sigma,
   for (int pass = 0; pass < 2; ++pass) {
     glBindFramebuffer(GL_FRAMEBUFFER, to[pass]->fbo());
     glViewport(0, 0, to[pass]->width(), to[pass]->height());
-    glUniform1i(blurProg_->uRadius, pairs[pass]);
-    glUniform1fv(blurProg_->uWeights, kMaxRadius + 1, weights[pass]);
-    glUniform1fv(blurProg_->uOffsets, kMaxRadius + 1, offsets[pass]);
-    glUniform2f(blurProg_->uDir, pass == 0 ? 1.f : 0.f, pass == 0 ? 0.f : 1.f);
-    glUniform2f(blurProg_->uTexel, 1.f / static_cast<float>(to[pass]->width()),
+    const GpuProgram& prog =
+        fixedKernels_ ? blurProgram(pairs[pass], offsets[pass], weights[pass]) : *blurProg_;
+    glUseProgram(prog.id());
+    if (prog.uRadius >= 0) {
+      glUniform1i(prog.uRadius, pairs[pass]);
+      glUniform1fv(prog.uWeights, kMaxRadius + 1, weights[pass]);
+      glUniform1fv(prog.uOffsets, kMaxRadius + 1, offsets[pass]);
+    }
+    glUniform2f(prog.uDir, pass == 0 ? 1.f : 0.f, pass == 0 ? 0.f : 1.f);
+    glUniform2f(prog.uTexel, 1.f / static_cast<float>(to[pass]->width()),
                 1.f / static_cast<float>(to[pass]->height()));
     const bool adding = pass == 1 && add;
-    glUniform1f(blurProg_->uAddGain, adding ? addGain : 0.f);
+    glUniform1f(prog.uAddGain, adding ? addGain : 0.f);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, adding ? add->texture() : 0);
     glActiveTexture(GL_TEXTURE0);

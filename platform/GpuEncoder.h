@@ -59,6 +59,11 @@ class GpuEncoder {
   // With `add`, the second direction also adds addGain × `add` (read linearly filtered, scaled to dst).
   void blur(const GpuTexture& src, const GpuTexture& dst, float sigma, bool exact = false,
             const std::array<int, 4>* rect = nullptr, const GpuTexture* add = nullptr, float addGain = 0);
+  // Whether each kernel gets a programme of its own (the default), or all share the general one that
+  // reads the taps from uniforms (benchmarks compare the two).
+  void setFixedKernels(bool on) { fixedKernels_ = on; }
+  // Kernel programmes built so far (tests).
+  int kernelsBuilt() const { return kernelsBuilt_; }
   // The reach of the taps of a blur of this sigma, in texels: ceil(3 sigma), at most kMaxRadius.
   static int blurRadius(float sigma);
   // The taps of one direction: [0] the centre, then each mirrored pair's offset in texels and weight.
@@ -95,8 +100,21 @@ class GpuEncoder {
 
  private:
   const GpuTexture* scratchFor(const GpuTexture& like);
+  // The blur programme with these taps built in (made on first use, a dozen kept), else the general one.
+  const GpuProgram& blurProgram(int pairs, const float* offsets, const float* weights);
+  struct BlurKernel {
+    int pairs = -1;
+    std::array<float, kMaxRadius + 1> offsets{}, weights{};
+    std::unique_ptr<GpuProgram> prog;
+    unsigned used = 0;
+  };
   unsigned vao_ = 0;
   std::unique_ptr<GpuProgram> blurProg_;
+  std::string blurVertex_, blurFragment_;
+  std::array<BlurKernel, 12> kernels_{};
+  unsigned kernelClock_ = 0;
+  bool fixedKernels_ = true;
+  int kernelsBuilt_ = 0;
   std::unique_ptr<GpuTexture> scratch_[4];
   int scratchNext_ = 0;
   std::array<unsigned, 6> queries_{};  // a start and an end time stamp per frame

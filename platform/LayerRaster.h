@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "canvas/ModeRun.h"
+#include "canvas/VelmVertex.h"
+
 struct _cairo;
 struct _cairo_surface;
 
@@ -35,6 +38,12 @@ class LayerRaster {
   // and `runCount` runs (first vertex, erase flag), composited over the picture.
   void drawLayer(const float* vertices, std::size_t vertexCount, const std::int64_t* runFirst,
                  const std::uint8_t* runErase, std::size_t runCount);
+  // Draws one layer by the guide thumbnails' rule: every triangle is filled flat and antialiased (non-zero
+  // rule) with the mean of its three premultiplied vertices, added to what the layer holds; a mean alpha
+  // of 0.002 or less, or a black normal triangle, leaves no mark; an erase triangle takes away its mean
+  // alpha. The layer is then added to the picture (later layers brighten, never cover).
+  void addThumbLayer(const VelmVertex* vertices, std::size_t vertexCount, const ModeRun* runs,
+                     std::size_t runCount);
   bool writePng(const std::string& file) const;
 
  private:

@@ -160,22 +160,63 @@ bool SdlWindow::fullScreen() const {
   return (SDL_GetWindowFlags(static_cast<SDL_Window*>(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
-SdlWindow::Events SdlWindow::poll(int waitMs) {
-  Events ev;
+const SdlWindow::Events& SdlWindow::poll(int waitMs) {
+  Events& ev = events_;
+  ev.quit = false;
+  ev.inputs.clear();
   SDL_Event e;
   bool have = waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) != 0 : SDL_PollEvent(&e) != 0;
   int guard = 0;
+  using K = Input::Kind;
   while (have && ++guard < 10000) {
-    if (e.type == SDL_QUIT) ev.quit = true;
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) ev.quit = true;
-    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-      const SDL_Keycode k = e.key.keysym.sym;
-      const bool cmd = (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
-      if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) ev.toggleFull = true;
-      if (k == SDLK_q && cmd) ev.quit = true;
-      if (!cmd && k == SDLK_r) ev.reshuffle = true;
-      if (!cmd && k == SDLK_f) ev.fish = true;
-      if (!cmd && k == SDLK_t) ev.tadpoles = true;
+    if (eventHook) eventHook(&e);
+    Input in;
+    switch (e.type) {
+      case SDL_QUIT:
+        ev.quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) ev.quit = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ev.inputs.push_back({.kind = K::focusLost});
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          ev.inputs.push_back({.kind = K::hidden});
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          ev.inputs.push_back({.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::press : K::release,
+                               .x = static_cast<double>(e.button.x),
+                               .y = static_cast<double>(e.button.y)});
+        break;
+      case SDL_MOUSEMOTION:
+        ev.inputs.push_back(
+            {.kind = K::move, .x = static_cast<double>(e.motion.x), .y = static_cast<double>(e.motion.y)});
+        break;
+      case SDL_KEYDOWN: {
+        const SDL_Keycode k = e.key.keysym.sym;
+        const Uint16 m = e.key.keysym.mod;
+        in.kind = K::key;
+        in.ctrl = (m & KMOD_CTRL) != 0;
+        in.alt = (m & KMOD_ALT) != 0;
+        in.shift = (m & KMOD_SHIFT) != 0;
+        in.super = (m & KMOD_GUI) != 0;
+        in.repeat = e.key.repeat != 0;
+        if (k == SDLK_F11) in.special = Input::Special::f11;
+        if (k == SDLK_ESCAPE) in.special = Input::Special::escape;
+        if (k == SDLK_LEFT) in.special = Input::Special::left;
+        if (k == SDLK_RIGHT) in.special = Input::Special::right;
+        if (k == SDLK_RETURN) in.special = Input::Special::enter;
+        if (k == SDLK_LALT || k == SDLK_RALT) in.special = Input::Special::alt;
+        // Printable keys are named by the character the layout gives them.
+        if (k >= 32 && k < 0x110000 && !(k & SDLK_SCANCODE_MASK)) {
+          in.ch = static_cast<char32_t>(k);
+          if (in.ch >= U'A' && in.ch <= U'Z') in.ch += 32;
+        }
+        ev.inputs.push_back(in);
+        break;
+      }
+      default:
+        break;
     }
     have = SDL_PollEvent(&e) != 0;
   }

@@ -3,8 +3,11 @@
 // video subsystem for its life.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velm {
 
@@ -16,13 +19,21 @@ class SdlWindow {
 
  public:
   explicit SdlWindow(Key) {}
-  // Events of one poll, as the view needs them.
+  // One input of a poll, in window points. Keys carry the key's character in the keyboard layout
+  // (lower case; 0 for keys without one) or a named special key.
+  struct Input {
+    enum class Kind : std::uint8_t { press, move, release, key, focusLost, hidden };
+    enum class Special : std::uint8_t { none, f11, escape, left, right, enter, alt };
+    Kind kind = Kind::move;
+    double x = 0, y = 0;
+    char32_t ch = 0;
+    Special special = Special::none;
+    bool ctrl = false, alt = false, shift = false, super = false, repeat = false;
+  };
+  // Events of one poll: the inputs in order (the list keeps its storage between polls).
   struct Events {
-    bool quit = false;
-    bool toggleFull = false;  // the full-screen key (F11 or Ctrl+Cmd+F style Alt+Enter)
-    bool reshuffle = false;   // "r"
-    bool fish = false;        // "f"
-    bool tadpoles = false;    // "t"
+    bool quit = false;  // the window was closed or the program asked to end
+    std::vector<Input> inputs;
   };
 
   // True when no display can be reached: SDL would fall back to a driver that shows nothing (offscreen or
@@ -48,7 +59,11 @@ class SdlWindow {
   void setFullScreen(bool on);
   bool fullScreen() const;
   // Polls all pending events; with `waitMs` > 0 first waits up to that long for one.
-  Events poll(int waitMs);
+  // Each event goes to `eventHook` (an SDL_Event*) first.
+  const Events& poll(int waitMs);
+  std::function<void(const void*)> eventHook;
+  void* nativeWindow() const { return window_; }
+  void* nativeContext() const { return context_; }
   void swap();
   // The name of the display the window is on, "?" when none.
   std::string displayName() const;
@@ -57,6 +72,7 @@ class SdlWindow {
   void* window_ = nullptr;   // SDL_Window*
   void* context_ = nullptr;  // SDL_GLContext
   bool sdlUp_ = false;
+  Events events_;
 };
 
 }  // namespace velm

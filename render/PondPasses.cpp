@@ -326,6 +326,7 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   if (!composed_) return;
   enc_->begin(*composed_, nullptr);
   enc_->quad(pipes_->compose, tex, f.u.data(), extra.data(), slot::FINAL_VECTORS);
+  enc_->mark("compose");
   const std::array<const GpuTexture*, GpuEncoder::kMaxTextures> fin = {focal_.get(), composed_.get(), nullptr,
                                                                        nullptr, nullptr};
   enc_->begin(screen, nullptr);

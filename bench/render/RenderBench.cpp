@@ -12,7 +12,11 @@
 // Variants (last argument), side by side: 0 the default pond, 1 without murk, 2 with one glass pane,
 // 3 without organisms, 4 and 16 every layer's triangles drawn that many times over (the cost per
 // thousand vertices), 5 the sunfish crossing the middle of the view (held there), 6 a school of five
-// tadpoles swimming in the view (kept there), 100 + any of these: the same through the reference passes.
+// tadpoles swimming in the view (kept there), 7 no scenery and only the organisms of the first four
+// species met (a light pond), 100 + any of these: the same through the reference passes.
+// VELM_BENCH_SHADERS names another shader folder (to time an older build beside this one);
+// VELM_BENCH_GENERIC_BLUR=1 blurs with the general programme that reads its taps from uniforms, as
+// before kernels had programmes of their own.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -58,6 +62,31 @@ void quantiles(benchmark::State& st, const std::string& name, std::vector<double
   st.counters[name + "_p95"] = at(v, 0.95) * 1000;
 }
 
+const char* shaderDir() {
+  const char* d = std::getenv("VELM_BENCH_SHADERS");
+  return d && *d ? d : VELM_SHADER_DIR;
+}
+
+bool genericBlur() {
+  const char* g = std::getenv("VELM_BENCH_GENERIC_BLUR");
+  return g && *g == '1';
+}
+
+// Variant 3 keeps no organisms, variant 7 no scenery and only the organisms of the first four species
+// in the list.
+void thin(velm::VelmSim& sim, int variant) {
+  if (variant == 3) sim.ents.clear();
+  if (variant != 7) return;
+  sim.env.clear();
+  std::vector<std::string> kept;
+  for (const auto& o : sim.ents)
+    if (o && kept.size() < 4 && std::find(kept.begin(), kept.end(), o->type) == kept.end())
+      kept.push_back(o->type);
+  std::erase_if(sim.ents, [&kept](const auto& o) {
+    return !o || std::find(kept.begin(), kept.end(), o->type) == kept.end();
+  });
+}
+
 // Args: window width and height in points (one pixel per point), size setting × 100, variant.
 void BM_PondFrame(benchmark::State& st) {
   std::string err;
@@ -66,7 +95,7 @@ void BM_PondFrame(benchmark::State& st) {
     st.SkipWithError(("no EGL context: " + err).c_str());
     return;
   }
-  auto lib = velm::ShaderLibrary::load(VELM_SHADER_DIR, velm::PondPipelines::functionNames(),
+  auto lib = velm::ShaderLibrary::load(shaderDir(), velm::PondPipelines::functionNames(),
                                        velm::FishRenderer::functionNames());
   velm::rngSeed = 1234;
   double clock = 0;
@@ -77,7 +106,7 @@ void BM_PondFrame(benchmark::State& st) {
   bool visitors = false;  // once the measured frames start
   h.step = [variant, &visitors](velm::VelmSim& sim, double dt) {
     sim.update(dt);
-    if (variant == 3) sim.ents.clear();
+    thin(sim, variant);
     if (!visitors) return;
     if (variant == 5) {
       if (!sim.fish.body) sim.fishStart("middle");
@@ -115,7 +144,7 @@ void BM_PondFrame(benchmark::State& st) {
   r->drawFrame(v, *screen);
   for (int i = 0; i < 600; ++i) {
     r->sim().update(1.0 / 30);
-    if (variant == 3) r->sim().ents.clear();
+    thin(r->sim(), variant);
   }
   clock += 20;
   visitors = true;
@@ -125,6 +154,7 @@ void BM_PondFrame(benchmark::State& st) {
     r->passes().encoder().finish();
   }
   auto& enc = r->passes().encoder();
+  enc.setFixedKernels(!genericBlur());
   enc.setPassTiming(true);
   std::vector<double> whole, step, paint, encode, gpu, verts;
   std::map<std::string, std::vector<double>> passes;
@@ -208,15 +238,17 @@ BENCHMARK(BM_PondFrame)
     ->Args({1280, 720, 200, 2})
     ->Args({1280, 720, 200, 102})
     ->Args({1280, 720, 200, 3})
-    ->Args({1280, 720, 200, 4})
-    ->Args({1280, 720, 200, 16})
+    ->Args({1280, 720, 200, 7})
     ->Args({1920, 1080, 200, 0})
     ->Args({1920, 1080, 200, 100})
     ->Iterations(120)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// The overdrawn ponds (millions of vertices) and the largest windows, in fewer frames.
 BENCHMARK(BM_PondFrame)
     ->ArgNames({"w", "h", "size", "variant"})
+    ->Args({1280, 720, 200, 4})
+    ->Args({1280, 720, 200, 16})
     ->Args({3840, 2160, 200, 0})
     ->Args({3840, 2160, 150, 0})
     ->Iterations(30)
@@ -232,7 +264,7 @@ namespace {
 void BM_Blur(benchmark::State& st) {
   std::string err;
   static auto ctx = velm::EglHeadless::make(err);
-  auto lib = velm::ShaderLibrary::load(VELM_SHADER_DIR, velm::PondPipelines::functionNames());
+  auto lib = velm::ShaderLibrary::load(shaderDir(), velm::PondPipelines::functionNames());
   auto passes = velm::PondPasses::make(*lib, err);
   if (!ctx || !passes) {
     st.SkipWithError(err.c_str());
@@ -243,6 +275,7 @@ void BM_Blur(benchmark::State& st) {
   auto a = velm::GpuTexture::make(fmt, w, h);
   auto b = velm::GpuTexture::make(fmt, w, h);
   auto& enc = passes->encoder();
+  enc.setFixedKernels(!genericBlur());
   const float sigma = static_cast<float>(st.range(2)) / 100;
   const double c0 = cpuSeconds();
   for (auto _ : st) {

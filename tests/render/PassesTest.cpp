@@ -257,6 +257,37 @@ TEST_F(BlurTest, ConstantStaysConstantImpulseSpreadsBySigmaEdgesClamp) {
   }
 }
 
+TEST_F(BlurTest, KernelsBuiltIntoProgrammesMatchTheGeneralOneEvenAfterEviction) {
+  auto& e = passes->encoder();
+  auto src = filled(96, 12, {{10, 0, 11, 12, 1}, {40, 2, 47, 9, 0.5f}, {90, 0, 96, 12, 2.5f}});
+  auto add = filled(48, 6, {{20, 0, 30, 6, 0.25f}});
+  auto full = GpuTexture::make(GpuFormat::RGBA16F, 96, 12),
+       half = GpuTexture::make(GpuFormat::RGBA16F, 48, 6);
+  auto run = [&](bool fixed, float sigma, bool exact, const GpuTexture& dst) {
+    e.setFixedKernels(fixed);
+    e.blur(*src, dst, sigma, exact, nullptr, &dst == half.get() ? add.get() : nullptr, 0.75f);
+    return dst.read();
+  };
+  // Twice through more kernels than are kept, so the second round rebuilds evicted ones.
+  const int built = e.kernelsBuilt();
+  for (int round = 0; round < 2; ++round)
+    for (const float sigma : {0.f, 0.5f, 1.25f, 1.6f, 3.f, 7.5f, 21.f})
+      for (const bool exact : {false, true})
+        for (const GpuTexture* dst : {full.get(), half.get()}) {
+          SCOPED_TRACE(testing::Message()
+                       << "sigma " << sigma << (exact ? " exact" : "") << " w " << dst->width());
+          const auto general = run(false, sigma, exact, *dst), fixed = run(true, sigma, exact, *dst);
+          double worst = 0;
+          for (std::size_t i = 0; i < general.size(); ++i)
+            worst = std::max(worst, double(std::abs(general[i] - fixed[i])));
+          EXPECT_LT(worst, 2e-3);
+        }
+  e.setFixedKernels(true);
+  // 7 sigmas, paired and exact, at two sizes (half size adds the exact first direction): more than the
+  // dozen kept, each built once a round.
+  EXPECT_GT(e.kernelsBuilt() - built, 24);
+}
+
 TEST_F(BlurTest, HalfSizeTargetAveragesTwoByTwoThenBlurs) {
   auto& e = passes->encoder();
   for (const float sigma : {1.44f, 3.0f}) {

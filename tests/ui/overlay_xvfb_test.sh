@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The real velmora window under a virtual X display, driven by synthetic keys and pointer gestures:
+# "l" labels the organisms, taps across the pond grab one (its ring and the two round buttons show),
+# "m" switches the murk off and on again (and the settings file follows), Ctrl+R reshuffles the pond,
+# Alt and a pointer resting at the top edge show the menu bar, whose View menu switches the names on,
+# and a drag across the pond leaves the program running. Skips (77) when Xvfb,
+# xdotool or ImageMagick is missing. Usage: overlay_xvfb_test.sh <velmora executable> <scratch folder>
+set -u
+exe=$1
+out=$2
+py=/usr/bin/python3
+[[ -x $py ]] || py=python3
+command -v xvfb-run >/dev/null && command -v import >/dev/null && command -v xdotool >/dev/null || exit 77
+"$py" -c 'import PIL' 2>/dev/null || exit 77
+rm -rf "$out"
+mkdir -p "$out/config"
+cat >"$out/check.py" <<'PY'
+import plistlib, sys
+from PIL import Image, ImageChops
+
+def load(n):
+    return Image.open(f"{sys.argv[2]}/{n}.png").convert("RGB")
+
+def count(img, test):
+    return sum(1 for p in img.getdata() if test(p))
+
+whiteish = lambda p: min(p) > 150 and max(p) - min(p) < 45
+pondblue = lambda p: abs(p[0] - 158) < 30 and abs(p[1] - 200) < 30 and abs(p[2] - 255) < 30
+what = sys.argv[1]
+def bar(img):
+    row = [img.convert("L").getpixel((x, 8)) for x in range(300, 1200)]
+    return 25 < sum(row) / len(row) < 60 and max(row) - min(row) < 12
+if what in ("bar", "nobar"):  # polled while the program catches up (slow under the sanitizers)
+    sys.exit(0 if bar(load(sys.argv[3])) == (what == "bar") else 1)
+if what == "lit":
+    sys.exit(0 if count(load("start").convert("RGB"), lambda p: max(p) > 40) > 500 else 1)
+ok = True
+def check(name, cond, text):
+    global ok
+    print(("ok   " if cond else "FAIL ") + name + ": " + text)
+    ok = ok and cond
+
+start, names, nonames = load("start"), load("names"), load("nonames")
+w0, w1 = count(nonames, whiteish), count(names, whiteish)
+check("names", w1 > w0 + 400, f"{w0} -> {w1} label pixels")
+b0, b1 = count(nonames, pondblue), count(load("taps"), pondblue)
+check("grab ring and buttons", b1 > b0 + 40, f"{b0} -> {b1} pond-blue pixels")
+before, after = load("murkoff"), load("reshuffled")
+changed = count(ImageChops.difference(before, after).convert("L"), lambda v: v > 24)
+check("reshuffle", changed > 15000, f"{changed} pixels changed")
+menu = load("menu").convert("L")
+row = [menu.getpixel((x, 8)) for x in range(300, 1200)]
+mean = sum(row) / len(row)
+check("menu bar", 25 < mean < 60 and max(row) - min(row) < 12, f"row 8 mean {mean:.1f}, spread {max(row) - min(row)}")
+check("menu bar at the top edge", bar(load("topedge")), "")
+check("names from the View menu", count(load("menunames"), whiteish) > w0 + 400, "")
+check("menu bar hides again", not bar(load("menunames")), "")
+plain = load("nonames").convert("L")
+row0 = [plain.getpixel((x, 8)) for x in range(300, 1200)]
+check("no menu bar before Alt", not (25 < sum(row0) / len(row0) < 60 and max(row0) - min(row0) < 12), "")
+murks = [float(v) for v in open(f"{sys.argv[2]}/murks.txt").read().split()]
+check("murk switch", murks == [0.0, 0.75], f"saved murk amounts {murks}")
+sys.exit(0 if ok else 1)
+PY
+cat >"$out/murk.py" <<'PY'
+import plistlib, sys
+with open(sys.argv[1], "rb") as f:
+    print(plistlib.load(f)["velmora.settings"]["murkAmt"])
+PY
+export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+unset SDL_VIDEODRIVER
+# The display is one of our own choosing, checked to be ours by finding our program's window on it (a
+# server of a parallel run on the same number would take our clients); up to three attempts.
+for attempt in 1 2 3; do
+rm -f "$out/lit"
+xvfb-run -n $((300 + RANDOM % 3000)) -s "-screen 0 1280x720x24" bash -c '
+  exe=$1 out=$2 py=$3
+  shot() { import -window root "$out/$1.png"; }
+  # Takes shot $1 until the menu bar shows ($2 = bar) or not ($2 = nobar), for up to 10 s.
+  until_shot() { for k in $(seq 20); do shot $1; "$py" "$out/check.py" $2 "$out" $1 && return; sleep 0.5; done; }
+  "$exe" 2>"$out/stderr.txt" & pid=$!
+  for i in $(seq 40); do
+    sleep 1
+    kill -0 $pid 2>/dev/null || break
+    xdotool search --pid $pid >/dev/null 2>&1 || continue
+    shot start 2>/dev/null && "$py" "$out/check.py" lit "$out" && { touch "$out/lit"; break; }
+  done
+  [[ -e $out/lit ]] || { kill $pid; wait $pid; echo "the pond never lit"; exit 3; }
+  wid=$(xdotool search --pid $pid | head -1)
+  xdotool windowfocus "$wid" 2>/dev/null
+  xdotool mousemove 640 700; sleep 0.5
+  shot nonames
+  xdotool key l; sleep 0.6; shot names
+  xdotool key l; sleep 0.3
+  for y in 200 300 400 500; do
+    for x in 200 300 400 500 600 700 800 900 1000 1100; do xdotool mousemove $x $y click 1; sleep 0.05; done
+  done
+  xdotool mousemove 640 700; sleep 0.4; shot taps
+  xdotool key m; sleep 0.5; "$py" "$out/murk.py" "$out/config/velmora/defaults.plist" >"$out/murks.txt"
+  sleep 4; shot murkoff
+  xdotool key ctrl+r; sleep 1.5; shot reshuffled
+  xdotool key m; sleep 0.5; "$py" "$out/murk.py" "$out/config/velmora/defaults.plist" >>"$out/murks.txt"
+  xdotool key f; xdotool key ctrl+f; sleep 0.3
+  xdotool key alt; sleep 0.6; until_shot menu bar
+  xdotool key alt; sleep 0.3; until_shot nomenu nobar
+  xdotool mousemove 640 1; sleep 1; until_shot topedge bar
+  xdotool mousemove 80 10 click 1; sleep 1; xdotool mousemove 100 101 click 1; sleep 0.5
+  xdotool mousemove 640 700; sleep 0.6; until_shot menunames nobar
+  xdotool mousemove 200 400 mousedown 1; for x in 300 450 600 750 900 1050; do xdotool mousemove $x 420; sleep 0.05; done
+  xdotool mouseup 1; sleep 0.5; shot dragged
+  kill -0 $pid || { echo "velmora ended early"; exit 1; }
+  kill $pid; wait $pid; echo "exit status $?" ' _ "$exe" "$out" "$py" | tee "$out/log.txt"
+[[ -e $out/lit ]] && break
+done
+grep -q "exit status 0" "$out/log.txt" || { echo "velmora did not end cleanly"; cat "$out/stderr.txt"; exit 1; }
+"$py" "$out/check.py" all "$out"

@@ -1,0 +1,43 @@
+// The menu bar, drawn by the overlay since the desktop has no global menu: it appears while the pointer
+// rests at the top edge of the window or after Alt is pressed, and hides again once the pointer leaves it
+// with no menu open (or after a second Alt, Escape, or a press elsewhere). Its two menus show the key of
+// each command.
+#pragma once
+
+#include <functional>
+
+#include "ui/PondCommands.h"
+
+struct ImFont;
+
+namespace velm {
+
+class MenuBar {
+ public:
+  struct Actions {
+    std::function<void()> quit, fullScreen;
+  };
+
+  // Alt pressed on its own: show the bar, or hide a bar that Alt showed.
+  void summon() { summoned_ = !summoned_; }
+  void dismiss() { summoned_ = false; }
+  // Draws the bar when it shows; `now` in monotonic seconds.
+  void draw(PondCommands& cmd, bool names, const Actions& actions, ImFont* font, double now);
+  bool visible() const { return visible_; }
+  bool summoned() const { return summoned_; }
+  // The bar's height in points while it shows (0 when hidden), and whether a menu is open.
+  double height() const { return visible_ ? height_ : 0; }
+  bool menuOpen() const { return menuOpen_; }
+
+  // How long the pointer rests at the top edge before the bar appears, seconds.
+  static constexpr double kRest = 0.25;
+
+ private:
+  bool summoned_ = false;
+  bool visible_ = false;
+  bool menuOpen_ = false;
+  double height_ = 0;
+  double topSince_ = -1;
+};
+
+}  // namespace velm
