@@ -6,9 +6,8 @@
 
 namespace velm {
 
-const Spec& Obj::spec() const {
-  if (!d) fatal("organism \"" + type + "\" (kind \"" + std::string(name(kind)) + "\") has no species record");
-  return *d;
+void Obj::noSpec() const {
+  fatal("organism \"" + type + "\" (kind \"" + std::string(name(kind)) + "\") has no species record");
 }
 
 }  // namespace velm

@@ -37,32 +37,41 @@ struct NeckTarget {
   double l = 0;
 };
 
-class Obj {
+class alignas(64) Obj {
  public:
   // The species record; stops the program with the organism's type when it has none.
-  const Spec& spec() const;
+  const Spec& spec() const {
+    if (d) [[likely]]
+      return *d;
+    noSpec();
+  }
+
+  // The fields that every pass over the lists and every neighbour search reads first share the first
+  // cache line of the record (the record is aligned to a line): a search over scattered records then
+  // fetches one line per candidate.
+  double x{0.0};  // centre, world units
+  double y{0.0};  // centre, world units
+  double z{0.0};  // depth from −1 (far) to +1 (near)
+  double r{8.0};  // body radius, world units: the species radius times the size variation drawn at birth
+  double a{0.0};  // heading, radians
+  LifeState st{LifeState::live};  // state: "live", "dig", "dying", "dead" or "gone" (see State and lifecycle)
+  bool held{false};               // true while the user holds the organism
+  SceneryKind kind = SceneryKind::none;  // kind of a scenery item; none for an organism
+  std::shared_ptr<Spec> d{};             // the species record
 
   // Pose.
   std::string type{};  // species key of an organism (its Spec record's key, such as "paramecium")
-  SceneryKind kind = SceneryKind::none;  // kind of a scenery item; none for an organism
-  double x{0.0};       // centre, world units
-  double y{0.0};       // centre, world units
-  double a{0.0};       // heading, radians
-  double z{0.0};       // depth from −1 (far) to +1 (near)
-  double r{8.0};       // body radius, world units: the species radius times the size variation drawn at birth
   double ph{0.0};      // animation and oscillation phase, radians
 
   // Life.
-  double t{0.0};              // age clock, seconds, grown every step
-  double seed{0.0};           // individual random number, uniform in [0, 10) at birth
-  bool vr{false};             // individual variant flag, true with probability 0.5 at birth
-  double life{kInf};          // lifespan, seconds
-  std::shared_ptr<Spec> d{};  // the species record
-  double v{0.0};  // cruising speed: the species speed times a uniform factor in [0.7, 1.1) drawn at birth
-  double e{0.5};  // energy (satiety): uniform in [0.3, 0.6) at birth, 1 for an anchored or edge organism
-  LifeState st{LifeState::live};  // state: "live", "dig", "dying", "dead" or "gone" (see State and lifecycle)
-  double bt{0.0};                 // time since birth or the last division, seconds
-  double gas{0.0};                // gas level of a shelled amoeba ("arcella"), 0 to 1
+  double t{0.0};      // age clock, seconds, grown every step
+  double seed{0.0};   // individual random number, uniform in [0, 10) at birth
+  bool vr{false};     // individual variant flag, true with probability 0.5 at birth
+  double life{kInf};  // lifespan, seconds
+  double v{0.0};      // cruising speed: the species speed times a uniform factor in [0.7, 1.1) drawn at birth
+  double e{0.5};      // energy (satiety): uniform in [0.3, 0.6) at birth, 1 for an anchored or edge organism
+  double bt{0.0};     // time since birth or the last division, seconds
+  double gas{0.0};    // gas level of a shelled amoeba ("arcella"), 0 to 1
 
   // Inert: never read or written.
   double dz{kNaN};  // drawing depth: the painter's cull smooths z into it before the depth sort
@@ -257,7 +266,6 @@ class Obj {
   double fall{0.04};  // fall time, seconds: plop falls by dt ÷ fall every step
 
   // Held by the user.
-  bool held{false};   // true while the user holds the organism
   double hx{kNaN};    // hold point, x
   double hy{kNaN};    // hold point, y
   double hR{0.0};     // radius of the hold ring
@@ -274,6 +282,9 @@ class Obj {
   double trc{1.0};       // reach factor of an edge organism, clamped to [0.2, 1]
   VisitState vst{VisitState::none};  // visit state of a visiting species: "stay" or "away"
   double vt{0.0};                    // time left in the visit state, seconds
+
+ private:
+  [[noreturn]] void noSpec() const;
 };
 
 }  // namespace velm

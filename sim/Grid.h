@@ -124,11 +124,8 @@ class Grid {
     }
   }
 
-  // The fields every search reads first: the position, depth and radius.
-  static void prefetch(const Obj& o) {
-    __builtin_prefetch(&o.x);
-    __builtin_prefetch(&o.r);
-  }
+  // The fields every search reads first: the position, depth, radius and state share one line.
+  static void prefetch(const Obj& o) { __builtin_prefetch(&o.x); }
 
   List items_;                        // own references (build)
   const List* ext_ = nullptr;         // borrowed references (borrow)
