@@ -20,6 +20,7 @@
 // A canvas is used by one thread at a time.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -111,6 +112,8 @@ class Canvas {
 
   // Thin-line compression of a stroke width.
   double pen(double w) const;
+  // Local units to world units: the square root of the current transform's area scale.
+  double areaScale() const { return std::sqrt(std::fabs(m_.det())); }
 
   // Read-only views of the path and clip state, for diagnostics and tests.
   const std::vector<Vec2>& pathWorld() const { return pW_; }
@@ -125,6 +128,8 @@ class Canvas {
 
   // Most segments an ellipse or arc is flattened into, whatever its sweep.
   static constexpr int kMaxArcSegments = 4096;
+  // Largest distance, in device pixels, between a flattened curve and its chords.
+  static constexpr double kFlatTol = 0.2;
   // Most points a path may hold.
   static constexpr std::size_t kMaxPathPoints = std::size_t{1} << 30;
 
@@ -155,21 +160,26 @@ class Canvas {
   Vec2 bendPoint(Vec2 p) const;
   void insert(Vec2 p);  // the duplicate test and the append of an already bent point
   double blurFactor() const;
-  int curveSteps(double len) const;
+  int curveSteps(double len, double bow) const;
   double bendSlope(double x) const;
 
   // Clip.
   void updateClip();
   bool insideClip(Vec2 p) const;
+  int bandOf(double y) const;
+  void buildBands();
   static bool convex(const std::vector<Vec2>& p);
   static void clipPolyInto(const std::vector<Vec2>& subject, const std::vector<Vec2>& clipper,
                            std::vector<Vec2>& out, std::vector<Vec2>& work);
 
   // Fill and stroke.
   bool bitten(Vec2 g) const;
+  static void simplify(std::vector<Vec2>& W, std::vector<Vec2>& L, double tol);
+  double simplifyTol() const;
   void fillSubpath(int s, int e);
   void emitCutTriangle(const Tri& t, Vec2 cL, Vec2 cW);
   void strokeSubpath(const Subpath& sp, double half, Rgba colour);
+  void emitClippedPiece(Vec2 L0, Vec2 R0, Vec2 L1, Vec2 R1, Rgba colour);
 
   // Emission.
   void checkLayer() const;
@@ -207,6 +217,11 @@ class Canvas {
   std::int64_t cacheVer_ = -1;
   Affine cacheM_{0, 0, 0, 0, 0, 0};
   bool cacheOn_ = false;
+  bool cacheConvex_ = false;
+  // The cached clip's edges by horizontal band of its box (bandEdges_[bandStart_[b] ..< bandStart_[b+1]]).
+  static constexpr int kBands = 16;
+  double bandScale_ = 0;
+  std::vector<int> bandStart_, bandFill_, bandEdges_;
   std::vector<Vec2> cacheClip_;
   Vec2 cacheMin_, cacheMax_;
 
@@ -221,6 +236,7 @@ class Canvas {
   std::vector<std::uint8_t> inFlags_;
   std::vector<Vec2> ctOut_, ctWork_;
   std::vector<Vec2> sW_, sL_, sOff_;
+  std::vector<Vec2> fW_, fL_;
   std::vector<double> ts_;
   std::vector<Vec2> clipA_, clipB_, clipC_;
   std::vector<Vec2> rings_;

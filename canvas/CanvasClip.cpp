@@ -127,6 +127,8 @@ void Canvas::updateClip() {
         if (q.y > cacheMax_.y) cacheMax_.y = q.y;
       }
     }
+    cacheConvex_ = convex(cacheClip_);
+    buildBands();
     cacheVer_ = clipVer_;
     cacheM_ = m_;
   }
@@ -135,13 +137,52 @@ void Canvas::updateClip() {
   curMax_ = cacheMax_;
 }
 
+// The edges of the local clip sorted into horizontal bands of its box, so that the inside test looks only
+// at the edges that can cross the ray of its point.
+int Canvas::bandOf(double y) const {
+  const double b = (y - cacheMin_.y) * bandScale_;
+  if (!(b > 0)) return 0;
+  if (b >= kBands - 1) return kBands - 1;
+  return static_cast<int>(b);
+}
+
+void Canvas::buildBands() {
+  bandStart_.assign(kBands + 1, 0);
+  bandEdges_.clear();
+  const std::size_t k = cacheClip_.size();
+  const double h = cacheMax_.y - cacheMin_.y;
+  bandScale_ = h > 0 ? kBands / h : 0;
+  if (k == 0) return;
+  // Count, then place: edge i runs from vertex i - 1 (the last vertex for i = 0) to vertex i.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0, j = k - 1; i < k; j = i++) {
+      const double y0 = std::min(cacheClip_[i].y, cacheClip_[j].y);
+      const double y1 = std::max(cacheClip_[i].y, cacheClip_[j].y);
+      for (int b = bandOf(y0), e = bandOf(y1); b <= e; ++b) {
+        if (pass == 0) {
+          ++bandStart_[b + 1];
+        } else {
+          bandEdges_[bandFill_[b]++] = static_cast<int>(i);
+        }
+      }
+    }
+    if (pass == 0) {
+      for (int b = 0; b < kBands; ++b) bandStart_[b + 1] += bandStart_[b];
+      bandEdges_.resize(static_cast<std::size_t>(bandStart_[kBands]));
+      bandFill_.assign(bandStart_.begin(), bandStart_.end() - 1);
+    }
+  }
+}
+
 bool Canvas::insideClip(Vec2 p) const {
   if (p.x < curMin_.x || p.y < curMin_.y || p.x > curMax_.x || p.y > curMax_.y) return false;
   const std::vector<Vec2>& poly = cacheClip_;
   const std::size_t k = poly.size();
+  const int b = bandOf(p.y);
   bool in = false;
-  for (std::size_t i = 0, j = k - 1; i < k; j = i++) {
-    const Vec2 Pi = poly[i], Pj = poly[j];
+  for (int q = bandStart_[b]; q < bandStart_[b + 1]; ++q) {
+    const std::size_t i = static_cast<std::size_t>(bandEdges_[q]);
+    const Vec2 Pi = poly[i], Pj = poly[i == 0 ? k - 1 : i - 1];
     if ((Pi.y > p.y) != (Pj.y > p.y)) {
       const double x = Pi.x + (p.y - Pi.y) * (Pj.x - Pi.x) / (Pj.y - Pi.y);
       if (p.x < x) in = !in;

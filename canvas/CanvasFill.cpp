@@ -24,6 +24,49 @@ void Canvas::fill() {
   for (const Subpath& sp : subs_) fillSubpath(sp.s, sp.e);
 }
 
+// Drops the points of a polyline of more than six points (kept in step in world and local coordinates)
+// that lie within tol world units of the chord that would replace them; the first and the last point
+// always stay. A run of dropped
+// points is bounded, so the work stays linear.
+void Canvas::simplify(std::vector<Vec2>& W, std::vector<Vec2>& L, double tol) {
+  const std::size_t n = W.size();
+  // Short ones are left alone: little to gain, and a dot below the tolerance would vanish.
+  if (n <= 6 || !(tol > 0)) return;
+  constexpr std::size_t kRun = 32;
+  const double tol2 = tol * tol;
+  auto far = [&](Vec2 p, Vec2 a, Vec2 b) {  // p farther than tol from the segment a b (NaN: far)
+    const Vec2 d = b - a, q = p - a;
+    const double dd = dot(d, d);
+    double t = dd > 0 ? dot(q, d) / dd : 0;
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    const Vec2 r = q - d * t;
+    return !(dot(r, r) <= tol2);
+  };
+  auto same = [](Vec2 p, Vec2 q) { return p.x == q.x && p.y == q.y; };
+  std::size_t kept = 1, anchor = 0;  // W[anchor] is the last kept point, at position kept - 1
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    bool drop = i - anchor < kRun;
+    for (std::size_t k = anchor + 1; k <= i && drop; ++k) drop = !far(W[k], W[anchor], W[i + 1]);
+    if (drop) continue;
+    anchor = i;
+    if (same(W[i], W[kept - 1])) continue;  // back at the last kept point: no segment of no length
+    W[kept] = W[i];
+    L[kept] = L[i];
+    ++kept;
+  }
+  if (!same(W[n - 1], W[kept - 1])) {
+    W[kept] = W[n - 1];
+    L[kept] = L[n - 1];
+    ++kept;
+  }
+  W.resize(kept);
+  L.resize(kept);
+}
+
+double Canvas::simplifyTol() const {
+  return kFlatTol / (pixelsPerUnit * tessScale * blurFactor());
+}
+
 void Canvas::fillSubpath(int s, int e) {
   const int count = e - s;
   if (count < 3) return;
@@ -31,25 +74,31 @@ void Canvas::fillSubpath(int s, int e) {
   if (count > 3 && std::fabs(pL_[s].x - pL_[e - 1].x) < 1e-9 && std::fabs(pL_[s].y - pL_[e - 1].y) < 1e-9) {
     end = e - 1;  // the outline comes back to its start: drop the repeat
   }
-  const int n = end - s;
+  if (end - s < 3) return;
+
+  // The outline without the points that lie on its chords within the flattening tolerance.
+  fW_.assign(pW_.begin() + s, pW_.begin() + end);
+  fL_.assign(pL_.begin() + s, pL_.begin() + end);
+  simplify(fW_, fL_, simplifyTol());
+  const int n = static_cast<int>(fL_.size());
   if (n < 3) return;
 
   tris_.clear();
   Vec2 cL{};
-  const bool fanned = tri_.run(pL_, s, n, tris_, cL);
+  const bool fanned = tri_.run(fL_, 0, n, tris_, cL);
   Vec2 cW{};
   if (fanned) {
     double sx = 0, sy = 0;
-    for (int k = s; k < end; ++k) {
-      sx += pW_[k].x;
-      sy += pW_[k].y;
+    for (int k = 0; k < n; ++k) {
+      sx += fW_[k].x;
+      sy += fW_[k].y;
     }
     cW = {sx / n, sy / n};
   }
   const Rgba col = fillStyle;
   const bool bites = !biteCircles.empty();
-  auto local = [&](int i) { return i == Triangulator::kCentre ? cL : pL_[i]; };
-  auto world = [&](int i) { return i == Triangulator::kCentre ? cW : pW_[i]; };
+  auto local = [&](int i) { return i == Triangulator::kCentre ? cL : fL_[i]; };
+  auto world = [&](int i) { return i == Triangulator::kCentre ? cW : fW_[i]; };
 
   if (!curClipOn_) {
     for (const Tri& t : tris_) {
@@ -64,10 +113,10 @@ void Canvas::fillSubpath(int s, int e) {
     return;
   }
 
-  inFlags_.resize(static_cast<std::size_t>(count));
-  for (int k = 0; k < count; ++k) inFlags_[k] = insideClip(pL_[s + k]) ? 1 : 0;
+  inFlags_.resize(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) inFlags_[k] = insideClip(fL_[k]) ? 1 : 0;
   const bool centreIn = fanned && insideClip(cL);
-  auto in = [&](int i) { return i == Triangulator::kCentre ? centreIn : inFlags_[i - s] != 0; };
+  auto in = [&](int i) { return i == Triangulator::kCentre ? centreIn : inFlags_[i] != 0; };
 
   for (const Tri& t : tris_) {
     if (in(t.a) && in(t.b) && in(t.c)) {
@@ -85,8 +134,8 @@ void Canvas::fillSubpath(int s, int e) {
 // A triangle that crosses the clip edge (or lies outside it) is replaced by the part of the clip polygon
 // inside it, fanned around that piece's centre.
 void Canvas::emitCutTriangle(const Tri& t, Vec2 cL, Vec2 cW) {
-  auto local = [&](int i) { return i == Triangulator::kCentre ? cL : pL_[i]; };
-  auto world = [&](int i) { return i == Triangulator::kCentre ? cW : pW_[i]; };
+  auto local = [&](int i) { return i == Triangulator::kCentre ? cL : fL_[i]; };
+  auto world = [&](int i) { return i == Triangulator::kCentre ? cW : fW_[i]; };
   const Vec2 La = local(t.a), Lb = local(t.b), Lc = local(t.c);
   const double D = cross(Lb - La, Lc - La);
   if (!(std::fabs(D) > 1e-12)) return;  // no area, or NaN

@@ -76,13 +76,24 @@ double Canvas::blurFactor() const {
   return blur < 2 ? 0.7 : 0.45;
 }
 
-int Canvas::curveSteps(double len) const {
+int Canvas::curveSteps(double len, double bow) const {
   const double f = blurFactor();
-  const double v = pixelsPerUnit * (len * std::sqrt(std::fabs(m_.det()))) * tessScale * f / 6;
+  const double k = std::sqrt(std::fabs(m_.det())) * pixelsPerUnit * tessScale * f;
+  // At most one step per 6 device pixels of control polygon (fewer on blurred layers), and never more
+  // than 24; within that, only as many as keep the chords within kFlatTol device pixels of the curve.
+  // `bow` bounds the chord error of a single step in local units (an error that falls with the square
+  // of the step count), so a straight or tiny curve is one chord.
+  const double v = len * k / 6;
+  int most = 3;
+  if (v >= 24) {
+    most = 24;
+  } else if (v >= 4) {
+    most = static_cast<int>(v);
+  }
+  const double need = std::ceil(std::sqrt(bow * k / kFlatTol));
   // Compared before the conversion, so NaN and huge values never reach the integer.
-  if (!(v >= 4)) return 3;
-  if (v >= 24) return 24;
-  return static_cast<int>(v);
+  if (!(need < most)) return most;
+  return need < 1 ? 1 : static_cast<int>(need);
 }
 
 double Canvas::bendSlope(double x) const {
@@ -101,7 +112,9 @@ void Canvas::quadraticCurveTo(double cx, double cy, double x, double y) {
     return;
   }
   const Vec2 P0 = pL_.back();
-  const int n = curveSteps(dist(P0, C) + dist(C, P));
+  // One chord of a quadratic strays |P0 - 2C + P| / 4 from it.
+  const double bow = std::hypot(P0.x - 2 * C.x + P.x, P0.y - 2 * C.y + P.y) / 4;
+  const int n = curveSteps(dist(P0, C) + dist(C, P), bow);
   for (int i = 1; i <= n; ++i) {
     const double t = static_cast<double>(i) / n;
     const double u = 1 - t;
@@ -118,7 +131,10 @@ void Canvas::bezierCurveTo(double c1x, double c1y, double c2x, double c2y, doubl
     return;
   }
   const Vec2 P0 = pL_.back();
-  const int n = curveSteps(dist(P0, C1) + dist(C1, C2) + dist(C2, P));
+  // One chord of a cubic strays at most 3/4 of its largest second difference from it.
+  const double bow = 0.75 * std::max(std::hypot(P0.x - 2 * C1.x + C2.x, P0.y - 2 * C1.y + C2.y),
+                                     std::hypot(C1.x - 2 * C2.x + P.x, C1.y - 2 * C2.y + P.y));
+  const int n = curveSteps(dist(P0, C1) + dist(C1, C2) + dist(C2, P), bow);
   for (int i = 1; i <= n; ++i) {
     const double t = static_cast<double>(i) / n;
     const double u = 1 - t;
@@ -139,20 +155,33 @@ void Canvas::ellipse(double x, double y, double rx, double ry, double rotation, 
   const double blur = blurFactor();
   if (blur != 1) s *= blur;
 
-  // Steps per turn; a NaN size gets the fewest.
-  int E = 4;
+  // Steps per turn: a triangle below 0.75 pixels of radius (where its corners do not show), five below
+  // 1.5, six below 3; above that about one step per two pixels of radius, at most 40. A NaN size gets
+  // the fewest.
+  int E = 3;
   if (s >= 3) {
     E = static_cast<int>(std::min(40.0, std::floor(0.45 * s) + 6));
   } else if (s >= 1.5) {
+    E = 6;
+  } else if (s >= 0.75) {
     E = 5;
   }
 
-  // Segments over the sweep, at most kMaxArcSegments; a sweep that is not finite gets the fewest.
+  // Segments over the sweep, E per whole turn (rounded up), at least 1 and at most kMaxArcSegments; a
+  // sweep that is not finite gets the fewest.
   const double sweep = std::fabs(end - start);
-  int N = 2;
+  int N = 1;
   if (std::isfinite(sweep)) {
-    const double Nd = std::floor((sweep * E) / TAU) + 1;
-    N = Nd >= kMaxArcSegments ? kMaxArcSegments : std::max(2, static_cast<int>(Nd));
+    const double Nd = std::ceil((sweep * E) / TAU - 1e-9);
+    N = Nd >= kMaxArcSegments ? kMaxArcSegments : std::max(1, static_cast<int>(Nd));
+  }
+
+  // A whole turn of three steps is widened until it covers the area of the ellipse, so that a dot keeps
+  // its brightness.
+  if (E == 3 && sweep >= TAU - 1e-9) {
+    const double k = 1.5551203015562433;  // sqrt(pi / area of the inscribed triangle)
+    rx *= k;
+    ry *= k;
   }
 
   const double phi = rotation + sigma;

@@ -63,6 +63,7 @@ void Canvas::strokeSubpath(const Subpath& sp, double half, Rgba col) {
     sW_.pop_back();
     sL_.pop_back();
   }
+  simplify(sW_, sL_, simplifyTol());
   const int n = static_cast<int>(sW_.size());
   if (n < 2) return;
   const bool joined = sp.closed && n != 2;
@@ -72,6 +73,9 @@ void Canvas::strokeSubpath(const Subpath& sp, double half, Rgba col) {
 
   if (curClipOn_) {
     // Cut every segment at the clip edges and keep the pieces whose middle is inside; no joins here.
+    // A line up to about a pixel wide spills at most half a pixel past the clip, which does not show;
+    // wider ones are cut along the clip.
+    const bool wide = half * pixelsPerUnit > kFlatTol + 0.5;
     const std::vector<Vec2>& C = cacheClip_;
     const std::size_t k = C.size();
     for (int i = 0; i < segs; ++i) {
@@ -106,6 +110,10 @@ void Canvas::strokeSubpath(const Subpath& sp, double half, Rgba col) {
         const Vec2 B0 = Pi + Pij * t0, B1 = Pi + Pij * t1;
         if (std::sqrt(dist2(B0, B1)) < 1e-9) continue;
         const Vec2 o = normal(B0, B1) * half;
+        if (wide) {
+          emitClippedPiece(B0 + o, B0 - o, B1 + o, B1 - o, col);
+          continue;
+        }
         emitVertex(B0 + o, col);
         emitVertex(B0 - o, col);
         emitVertex(B1 + o, col);
@@ -152,6 +160,86 @@ void Canvas::strokeSubpath(const Subpath& sp, double half, Rgba col) {
     emitVertex(Lj, col);
     emitVertex(Ri, col);
     emitVertex(Rj, col);
+  }
+}
+
+// One piece of a stroke under the clip polygon, the rectangle L0 R0 L1 R1 (world). When its corners lie
+// inside the clip (and no corner of a concave clip pokes into it), it is drawn as two triangles; otherwise
+// it is replaced by its intersection with the clip, cut as the fill cuts its triangles, and that piece is
+// triangulated (it may be concave, or fall apart into parts joined along the rectangle's edges).
+void Canvas::emitClippedPiece(Vec2 L0, Vec2 R0, Vec2 L1, Vec2 R1, Rgba col) {
+  const Vec2 q[4] = {m_.applyInverse(L0), m_.applyInverse(R0), m_.applyInverse(R1), m_.applyInverse(L1)};
+  const double D = cross(q[1] - q[0], q[2] - q[0]);
+  // Corners are tested a hair inside the piece, so that one lying on the clip's border counts as in.
+  const Vec2 mid = (q[0] + q[2]) * 0.5;
+  auto in = [&](Vec2 p) { return insideClip(p + (mid - p) * 1e-9); };
+  bool inside = in(q[0]) && in(q[1]) && in(q[2]) && in(q[3]);
+  if (inside && !cacheConvex_) {
+    for (const Vec2 c : cacheClip_) {
+      bool pokes = true;
+      for (int k = 0; k < 4 && pokes; ++k) pokes = cross(q[(k + 1) % 4] - q[k], c - q[k]) * D > 0;
+      if (pokes) {
+        inside = false;
+        break;
+      }
+    }
+  }
+  if (inside) {
+    emitVertex(L0, col);
+    emitVertex(R0, col);
+    emitVertex(L1, col);
+    emitVertex(L1, col);
+    emitVertex(R0, col);
+    emitVertex(R1, col);
+    return;
+  }
+
+  // Cut the clip polygon by the rectangle, its corners taken counter-clockwise.
+  if (!(std::fabs(D) > 1e-12)) return;  // no area, or NaN
+  ctOut_ = cacheClip_;
+  for (int k = 0; k < 4; ++k) {
+    const Vec2 E0 = D > 0 ? q[k] : q[(4 - k) % 4];
+    const Vec2 E1 = D > 0 ? q[(k + 1) % 4] : q[(3 - k) % 4];
+    const Vec2 ed = E1 - E0;
+    ctWork_.clear();
+    const std::size_t m = ctOut_.size();
+    for (std::size_t v = 0; v < m; ++v) {
+      const Vec2 cur = ctOut_[v], prev = ctOut_[v == 0 ? m - 1 : v - 1];
+      const double dc = cross(ed, cur - E0);
+      const double dp = cross(ed, prev - E0);
+      const bool cin = dc >= 0, pin = dp >= 0;
+      if (cin != pin) ctWork_.push_back(prev + (cur - prev) * (dp / (dp - dc)));
+      if (cin) ctWork_.push_back(cur);
+    }
+    ctOut_.swap(ctWork_);
+    if (ctOut_.size() < 3) return;
+  }
+  const std::size_t m = ctOut_.size();
+  double area2 = 0;
+  for (std::size_t k = 0; k < m; ++k) area2 += cross(ctOut_[k], ctOut_[k + 1 == m ? 0 : k + 1]);
+  if (!(std::fabs(area2) > 1e-9 * std::fabs(D))) return;  // only a sliver along the clip's border
+  if (cacheConvex_) {
+    // Both convex: so is the piece, a fan from its first corner.
+    const Vec2 w0 = m_.apply(ctOut_[0]);
+    for (std::size_t k = 1; k + 1 < m; ++k) {
+      emitVertex(w0, col);
+      emitVertex(m_.apply(ctOut_[k]), col);
+      emitVertex(m_.apply(ctOut_[k + 1]), col);
+    }
+    return;
+  }
+  tris_.clear();
+  Vec2 cL{};
+  const bool fanned = tri_.run(ctOut_, 0, static_cast<int>(m), tris_, cL);
+  for (const Tri& t : tris_) {
+    // Where the piece falls apart, the cut joins its parts along the rectangle's edges, and a triangle
+    // may span the gap between them: it lies outside the clip, so its middle does.
+    const Vec2 A = t.a == Triangulator::kCentre && fanned ? cL : ctOut_[t.a];
+    const Vec2 B = ctOut_[t.b], C = ctOut_[t.c];
+    if (!insideClip((A + B + C) * (1.0 / 3))) continue;
+    emitVertex(m_.apply(A), col);
+    emitVertex(m_.apply(B), col);
+    emitVertex(m_.apply(C), col);
   }
 }
 

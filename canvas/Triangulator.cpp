@@ -19,6 +19,7 @@ bool Triangulator::run(const std::vector<Vec2>& pts, int s, int n, std::vector<T
     sy += p[s + k].y;
   }
   const Vec2 c{sx / n, sy / n};
+  convex_ = false;
 
   // Star test: every edge must turn the same way around the mean (edges through it count for neither).
   int pos = 0, neg = 0;
@@ -33,6 +34,27 @@ bool Triangulator::run(const std::vector<Vec2>& pts, int s, int n, std::vector<T
     }
   }
   if (pos == 0 || neg == 0) {
+    // A small outline star-shaped around the mean and turning one way at every corner is convex: a fan
+    // from its first point covers it in two triangles fewer (a dot of three corners in one instead of
+    // three). Larger ones keep the fan around their mean.
+    int left = n <= kFirstFanMost ? 0 : 1, right = left;
+    for (int k = 0; k < n && (left == 0 || right == 0); ++k) {
+      const Vec2 A = p[s + (k == 0 ? n - 1 : k - 1)], B = p[s + k], C = p[s + (k + 1 == n ? 0 : k + 1)];
+      const double cr = (B.x - A.x) * (C.y - B.y) - (B.y - A.y) * (C.x - B.x);
+      if (cr > 0) {
+        ++left;
+      } else if (cr < 0) {
+        ++right;
+      } else if (cr != 0) {
+        ++left;  // NaN: not convex
+        ++right;
+      }
+    }
+    if (left == 0 || right == 0) {
+      for (int k = 1; k + 1 < n; ++k) tris.push_back({s, s + k, s + k + 1});
+      convex_ = true;
+      return false;
+    }
     centre = c;
     for (int k = 0; k < n; ++k) tris.push_back({kCentre, s + k, s + (k + 1 == n ? 0 : k + 1)});
     return true;

@@ -1,7 +1,9 @@
-// Splits one outline into triangles for the canvas's fill. An outline that is star-shaped around the mean
-// of its points is fanned from that mean, one triangle per edge; any other outline is ear-clipped, always
-// taking the first ear in outline order. Self-intersecting outlines that run out of ears have their
-// remainder fanned from its first point, so every outline yields triangles and nothing fails.
+// Splits one outline into triangles for the canvas's fill. A small convex outline (at most six points,
+// star-shaped around their mean and turning one way at every corner) is fanned from its first point, in
+// two triangles fewer than it has points; another outline that is star-shaped around the mean of its points
+// is fanned from that mean, one triangle per edge; any other outline is ear-clipped, always taking the first
+// ear in outline order. Self-intersecting outlines that run out of ears have their remainder fanned from its
+// first point, so every outline yields triangles and nothing fails.
 //
 // Before clipping, repeated points and corners without area (collinear runs, spikes) are dropped; a point
 // inside a corner's triangle or on its border blocks that corner unless it sits on one of its three
@@ -34,11 +36,15 @@ class Triangulator {
   static constexpr int kCentre = -1;
   // Point-in-corner tests the ear clipper may spend on one outline.
   static constexpr std::int64_t kEarBudget = std::int64_t{1} << 24;
+  // Most points of a convex outline that is fanned from its first point rather than its mean.
+  static constexpr int kFirstFanMost = 6;
 
   // Triangulates the n points pts[s] ... pts[s + n - 1] (n >= 3), appending to tris (which it does not
   // empty) triangles of absolute indices into pts. Returns true when the outline was fanned around its
-  // mean, which is then in centre; false when it was ear-clipped.
+  // mean, which is then in centre; false when it was fanned from its first point or ear-clipped.
   bool run(const std::vector<Vec2>& pts, int s, int n, std::vector<Tri>& tris, Vec2& centre);
+  // Whether the last outline was convex and fanned from its first point.
+  bool wasConvex() const { return convex_; }
 
  private:
   enum class Corner : std::uint8_t { unknown, reflex, blocked, ear, dropped };
@@ -56,6 +62,7 @@ class Triangulator {
   std::vector<int> blocker_;
   std::vector<int> depHead_, depPrev_, depNext_;
   std::int64_t budget_ = 0;
+  bool convex_ = false;
   int remaining_ = 0;
 };
 

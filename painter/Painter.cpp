@@ -285,6 +285,15 @@ void Painter::daughter(const Obj& o, double f) {
   drawCase(caseOfSpecies(DrawTable::draw, o.spec().idx), o, f);
 }
 
+// The strips that fade the daughters in across their overlap: as many as the division row asks for, but
+// no more than one per 2.5 device pixels of the overlap's width (a finer ramp does not show), at least one.
+int Painter::fadeStrips(int most, double width) const {
+  const double px = width * ctx.pixelsPerUnit * ctx.areaScale();
+  const double n = std::ceil(px / 2.5);
+  if (!(n < most)) return most;  // NaN too
+  return n < 1 ? 1 : static_cast<int>(n);
+}
+
 void Painter::divDraw(const Obj& o, double f) {
   const Spec& S = o.spec();
   const double T = o.sdur > 0 ? o.sdur : 1.4;
@@ -323,7 +332,7 @@ void Painter::divDraw(const Obj& o, double f) {
         div_.gl = g * w1;
       else
         div_.r = r * w1;
-      const int N = r >= 4 ? 6 : 3;
+      const int N = fadeStrips(r >= 4 ? 6 : 3, 2 * B);
       for (const double sg : {-1.0, 1.0}) {
         const bool overlap = hw > d;
         const int draws = overlap ? N + 1 : 1;
@@ -359,19 +368,20 @@ void Painter::divDraw(const Obj& o, double f) {
       div_.r = r2;
       for (const double sg : {-1.0, 1.0}) {
         const bool overlap = hw > d;
-        const int draws = overlap ? 7 : 1;
+        const int N = fadeStrips(6, 2 * B);
+        const int draws = overlap ? N + 1 : 1;
         for (int j = 0; j < draws; ++j) {
           ctx.save();
           double fj = f;
           if (overlap) {
-            double y0 = j < 6 ? -B + 2 * B * j / 6 : B, y1 = j < 6 ? -B + 2 * B * (j + 1) / 6 : X;
+            double y0 = j < N ? -B + 2 * B * j / N : B, y1 = j < N ? -B + 2 * B * (j + 1) / N : X;
             if (sg < 0) {
               const double m0 = -y1;
               y1 = -y0;
               y0 = m0;
             }
             clipRect(-X, y0, X, y1);
-            if (j < 6) fj = f * (j + 0.5) / 6;
+            if (j < N) fj = f * (j + 0.5) / N;
           }
           ctx.translate(-H * r, 0);
           ctx.rotate(sg * t);

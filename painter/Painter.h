@@ -226,6 +226,7 @@ class Painter {
  private:
   double depth(double z) const { return z != z ? foc : z; }
   void divDraw(const Obj& o, double f);
+  int fadeStrips(int most, double width) const;
   void daughter(const Obj& o, double f);
   void splashDraw(const Effect& e);
   void wobblyRing(double x, double y, double R, double phi1, double phi2, double p);

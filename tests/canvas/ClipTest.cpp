@@ -196,11 +196,12 @@ TEST(CanvasClip, SingularTransformDrawsUnclipped) {
   Canvas c(test::kLayers);
   c.rect(0, 0, 10, 10);
   c.clip();
-  c.scale(0, 1);
+  c.scale(1e-13, 1e-13);  // singular for the clip, yet a visible square at this resolution
+  c.pixelsPerUnit = 1e14;
   c.beginPath();
   c.rect(100, 100, 5, 5);  // far outside the clip in any frame
   c.fill();
-  EXPECT_EQ(c.layers()[3].size(), 12u);
+  EXPECT_EQ(c.layers()[3].size(), 6u);
 }
 
 }  // namespace

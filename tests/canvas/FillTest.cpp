@@ -114,15 +114,19 @@ struct ShapeCase {
 
 TEST(CanvasFill, StarTestFansOrEarClips) {
   const ShapeCase cases[] = {
-      {"square", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true, 4, 16},
-      {"square clockwise", {{0, 0}, {0, 4}, {4, 4}, {4, 0}}, true, 4, 16},
-      {"triangle", {{0, 0}, {4, 0}, {0, 3}}, true, 3, 6},
+      {"square", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, false, 2, 16},  // convex: fanned from its first point
+      {"square clockwise", {{0, 0}, {0, 4}, {4, 4}, {4, 0}}, false, 2, 16},
+      {"triangle", {{0, 0}, {4, 0}, {0, 3}}, false, 1, 6},
+      {"star", {{0, 0}, {2, 1}, {4, 0}, {3, 2}, {4, 4}, {2, 3}, {0, 4}, {1, 2}}, true, 8, 8},
       {"U", uShape(), false, 6, 18},
       {"U clockwise", {{0, 4}, {2, 4}, {2, 1}, {4, 1}, {4, 4}, {6, 4}, {6, 0}, {0, 0}}, false, 6, 18},
       {"crescent", crescent(24, false), false, 22, std::fabs(polygonArea(crescent(24, false)))},
       {"crescent clockwise", crescent(24, true), false, 22, std::fabs(polygonArea(crescent(24, true)))},
-      {"collinear", {{0, 0}, {1, 2}, {2, 4}, {3, 6}, {4, 8}, {5, 10}}, true, 6, 0},
-      {"there and back", {{0, 0}, {9, 0}, {0, 0}}, true, 3, 0},
+      {"collinear", {{0, 0}, {1, 2}, {2, 4}, {3, 6}, {4, 8}, {5, 10}, {6, 12}}, true, 7, 0},
+      {"hexagon", {{2, 0}, {4, 0}, {5, 2}, {4, 4}, {2, 4}, {1, 2}}, false, 4, 12},
+      {"heptagon", {{2, 0}, {4, 0}, {5, 2}, {4, 4}, {3, 5}, {2, 4}, {1, 2}}, true, 7, 13},  // seven: the mean
+      {"collinear six", {{0, 0}, {1, 2}, {2, 4}, {3, 6}, {4, 8}, {5, 10}}, false, 4, 0},
+      {"there and back", {{0, 0}, {9, 0}, {0, 0}}, false, 1, 0},
   };
   Triangulator tr;
   for (const ShapeCase& k : cases) {
@@ -168,7 +172,7 @@ TEST(CanvasFill, EarClipperMatchesAFullRescan) {
     }
     std::vector<Tri> tris;
     Vec2 c;
-    if (tr.run(p, 0, n, tris, c)) continue;
+    if (tr.run(p, 0, n, tris, c) || tr.wasConvex()) continue;
     ++compared;
     ASSERT_EQ(tris, rescanEarClip(p, 0, n)) << "iteration " << iter;
     // Random real coordinates put no point on a corner's border: the result is what the plain rule gave.
@@ -198,6 +202,7 @@ TEST(CanvasFill, RandomSimplePolygonsAreCoveredExactly) {
 
     Canvas cv(test::kLayers);
     cv.layer = test::kSharp;
+    cv.pixelsPerUnit = 1e9;  // no point lies on a chord at this resolution
     test::polygonPath(cv, p);
     cv.fill();
     const auto& v = cv.layers()[test::kSharp];
@@ -333,26 +338,22 @@ TEST(CanvasFill, CollinearAndRepeatedPointsAreCoveredExactlyOnce) {
   }
 }
 
-TEST(CanvasFill, RectangleIsFannedFromItsCentreInOrder) {
+TEST(CanvasFill, RectangleIsFannedFromItsFirstCornerInOrder) {
   Canvas c(test::kLayers);
   c.translate(10, 0);
   c.rect(0, 0, 4, 2);
   c.fill();
   const auto& v = c.layers()[3];
-  ASSERT_EQ(v.size(), 12u);
-  const Vec2 corners[4] = {{10, 0}, {14, 0}, {14, 2}, {10, 2}};
-  for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(v[3 * k].x, 12);
-    EXPECT_EQ(v[3 * k].y, 1);
-    EXPECT_EQ(v[3 * k + 1].x, corners[k].x);
-    EXPECT_EQ(v[3 * k + 1].y, corners[k].y);
-    EXPECT_EQ(v[3 * k + 2].x, corners[(k + 1) % 4].x);
-    EXPECT_EQ(v[3 * k + 2].y, corners[(k + 1) % 4].y);
+  ASSERT_EQ(v.size(), 6u);
+  const Vec2 want[6] = {{10, 0}, {14, 0}, {14, 2}, {10, 0}, {14, 2}, {10, 2}};
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(v[k].x, want[k].x) << k;
+    EXPECT_EQ(v[k].y, want[k].y) << k;
   }
 }
 
 TEST(CanvasFill, AlphaThresholdAndShortSubpaths) {
-  const std::pair<float, std::size_t> alphas[] = {{0.001f, 0}, {0.0011f, 12}, {0.0f, 0}, {-1.0f, 0}};
+  const std::pair<float, std::size_t> alphas[] = {{0.001f, 0}, {0.0011f, 6}, {0.0f, 0}, {-1.0f, 0}};
   for (const auto& [a, want] : alphas) {
     Canvas c(test::kLayers);
     c.fillStyle.a = a;
@@ -377,10 +378,10 @@ TEST(CanvasFill, AlphaThresholdAndShortSubpaths) {
 TEST(CanvasFill, ClosingRepeatIsDroppedOnlyWhenItMatchesTheStart) {
   Canvas c(test::kLayers);
   c.layer = test::kSharp;
-  c.arc(0, 0, 20, 0, TAU);  // 26 points, the last back at the first
-  ASSERT_EQ(c.pathLocal().size(), 26u);
+  c.arc(0, 0, 20, 0, TAU);  // 25 points, the last back at the first
+  ASSERT_EQ(c.pathLocal().size(), 25u);
   c.fill();
-  EXPECT_EQ(c.layers()[test::kSharp].size(), 25u * 3);
+  EXPECT_EQ(c.layers()[test::kSharp].size(), 24u * 3);
   c.resetFrame();
   c.beginPath();
   c.arc(0, 0, 20, 0, 6);  // 24 points that do not close
@@ -394,10 +395,10 @@ TEST(CanvasFill, DegenerateOutlinesGiveZeroAreaTriangles) {
   c.lineTo(9, 0);
   c.lineTo(0, 0);
   c.fill();
-  EXPECT_EQ(c.layers()[3].size(), 9u);
+  EXPECT_EQ(c.layers()[3].size(), 3u);  // turning nowhere counts as convex: one triangle from A
   EXPECT_EQ(trianglesArea(c.layers()[3]), 0);
 
-  // Under a clip the zero-area triangles with a corner outside are dropped.
+  // Under a clip a zero-area triangle with a corner outside is dropped.
   c.resetFrame();
   c.beginPath();
   c.rect(-1, -1, 6, 2);
@@ -407,9 +408,7 @@ TEST(CanvasFill, DegenerateOutlinesGiveZeroAreaTriangles) {
   c.lineTo(9, 0);
   c.lineTo(0, 0);
   c.fill();
-  ASSERT_EQ(c.layers()[3].size(), 3u);
-  EXPECT_EQ(c.layers()[3][0].x, 3);  // the centre, then A twice
-  EXPECT_EQ(c.layers()[3][1].x, 0);
+  EXPECT_EQ(c.layers()[3].size(), 0u);
 }
 
 TEST(CanvasFill, EverySubpathFillsOnItsOwnWithoutHoles) {
@@ -417,7 +416,7 @@ TEST(CanvasFill, EverySubpathFillsOnItsOwnWithoutHoles) {
   c.rect(0, 0, 10, 10);
   c.rect(2, 2, 2, 2);
   c.fill();
-  EXPECT_EQ(c.layers()[3].size(), 24u);
+  EXPECT_EQ(c.layers()[3].size(), 12u);
   EXPECT_NEAR(trianglesArea(c.layers()[3]), 104, 1e-9);
 }
 
@@ -477,6 +476,7 @@ TEST(CanvasFill, ClipCutsTrianglesAlongTheClipEdge) {
   for (int iter = 0; iter < 200; ++iter) {
     Canvas c(test::kLayers);
     c.layer = test::kSharp;
+    c.pixelsPerUnit = 1e9;  // slivers are kept at this resolution
     // A convex clip: a random regular polygon, made under one transform.
     c.translate(rnd(-20, 20), rnd(-20, 20));
     c.rotate(rnd(0, TAU));
@@ -550,13 +550,13 @@ TEST(CanvasFill, BitesDropWholeTrianglesWhoseCentreIsStrictlyInside) {
     BiteCircle bite;
     std::size_t vertices;
   };
-  // The square (0, 0)-(6, 6) fans into four triangles with centres (3, 1), (5, 3), (3, 5) and (1, 3).
+  // The square (0, 0)-(6, 6) fans from its first corner into two triangles with centres (4, 2) and (2, 4).
   const BiteCase cases[] = {
-      {{3, 1, 0.5}, 9},   // the top triangle goes
-      {{3, 0, 1}, 12},    // its centre lies on the circle: it stays
-      {{3, 3, 2.5}, 0},   // all four centres are inside
+      {{4, 2, 0.5}, 3},   // the first triangle goes
+      {{4, 1, 1}, 6},     // its centre lies on the circle: it stays
+      {{3, 3, 2.5}, 0},   // both centres are inside
       {{3, 3, -2.5}, 0},  // the radius counts squared
-      {{30, 30, 5}, 12},
+      {{30, 30, 5}, 6},
   };
   for (const BiteCase& k : cases) {
     Canvas c(test::kLayers);
@@ -569,11 +569,11 @@ TEST(CanvasFill, BitesDropWholeTrianglesWhoseCentreIsStrictlyInside) {
   Canvas c(test::kLayers);
   c.rect(0, 0, 6, 6);
   c.clip();
-  c.biteCircles.push_back({3, 0.2, 1});
+  c.biteCircles.push_back({4, 1.8, 1});
   c.beginPath();
   c.rect(-6, -6, 18, 18);
   c.fill();
-  EXPECT_NEAR(trianglesArea(c.layers()[3]), 27, 1e-4);  // three of the four quarter pieces remain
+  EXPECT_NEAR(trianglesArea(c.layers()[3]), 18, 1e-4);  // one of the two half pieces remains
 }
 
 TEST(CanvasFill, EraseFillsEmitBlackWithTheirAlpha) {
@@ -582,7 +582,7 @@ TEST(CanvasFill, EraseFillsEmitBlackWithTheirAlpha) {
   c.erase = true;
   c.rect(0, 0, 1, 1);
   c.fill();
-  ASSERT_EQ(c.layers()[3].size(), 12u);
+  ASSERT_EQ(c.layers()[3].size(), 6u);
   for (const VelmVertex& q : c.layers()[3]) {
     EXPECT_EQ(q.r + q.g + q.b, 0);
     EXPECT_EQ(q.a, 0.25f);
@@ -600,7 +600,7 @@ TEST(CanvasFill, PathSurvivesFillForStrokeAndClip) {
   c.fill();
   c.stroke();
   c.clip();
-  EXPECT_EQ(c.layers()[3].size(), 18u + 12u);
+  EXPECT_EQ(c.layers()[3].size(), 6u + 12u);
   EXPECT_TRUE(c.hasClip());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "canvas/Canvas.h"
@@ -57,44 +58,75 @@ TEST(CanvasPath, CurveWithoutCurrentPointAddsOnlyItsEnd) {
   EXPECT_EQ(c.pathLocal().size(), 2u);
 }
 
-struct CurveCase {
-  double len;  // length of a straight control polygon
-  int layer;
-  double scale;  // uniform scale of the transform
-  double tess;
-  int segments;
-};
-
-// With pixelsPerUnit 2, a curve gets one segment per 6 device pixels of control polygon on the sharp
-// layer, fewer on blurred ones, at least 3 and at most 24.
-TEST(CanvasPath, CurveStepsFollowScreenSizeAndLayerBlur) {
-  const CurveCase cases[] = {
-      {30, 0, 1, 1, 4}, {30, 1, 1, 1, 7},    {30, 2, 1, 1, 10},   {30, 3, 1, 1, 4},  {5, 0, 1, 1, 3},
-      {5, 2, 1, 1, 3},  {1000, 2, 1, 1, 24}, {1000, 0, 1, 1, 24}, {30, 2, 2, 1, 20}, {30, 2, 1, 0.5, 5},
-      {12, 2, 1, 1, 4}, {11.9, 2, 1, 1, 3},  {0, 2, 1, 1, 3},
-  };
-  for (const CurveCase& k : cases) {
-    for (int cubic = 0; cubic < 2; ++cubic) {
+// A straight curve is one chord however long it is.
+TEST(CanvasPath, StraightCurvesAreOneChord) {
+  for (const double len : {0.5, 30.0, 1000.0}) {
+    for (int layer = 0; layer < test::kLayers; ++layer) {
       Canvas c(test::kLayers);
-      c.layer = k.layer;
-      c.tessScale = k.tess;
-      c.scale(k.scale, k.scale);
+      c.layer = layer;
       c.moveTo(0, 0);
-      if (cubic) {
-        c.bezierCurveTo(k.len / 3, 0, 2 * k.len / 3, 0, k.len, 0);
-      } else {
-        c.quadraticCurveTo(k.len / 2, 0, k.len, 0);
-      }
-      // A zero-length curve collapses onto its start by the duplicate test.
-      const int want = k.len == 0 ? 1 : k.segments + 1;
-      EXPECT_EQ(static_cast<int>(c.pathLocal().size()), want)
-          << "len " << k.len << " layer " << k.layer << " cubic " << cubic;
+      c.quadraticCurveTo(len / 2, 0, len, 0);
+      c.bezierCurveTo(len, len / 3, len, 2 * len / 3, len, len);
+      EXPECT_EQ(c.pathLocal().size(), 3u) << len << " layer " << layer;
     }
   }
 }
 
+struct CurveCase {
+  double bend;  // the control point of the quadratic (0, 0) (bend / 2, bend) (bend, 0)
+  int layer;
+  double tess;
+  int segments;
+};
+
+// A bent curve gets as many chords as keep it within the flattening tolerance of its true course, but
+// never more than one per 6 device pixels of control polygon (fewer on blurred layers), 24 at most.
+TEST(CanvasPath, CurveStepsFollowTheBowOnScreen) {
+  const CurveCase cases[] = {
+      {30, 2, 1, 13},    // 60 px of bow: 13 chords, below the 22 of the length rule
+      {30, 0, 1, 9},     // the blurred layer allows a coarser course and caps at 10
+      {30, 2, 0.5, 9},   // so does a lower density
+      {0.5, 2, 1, 2},    // half a pixel of bow: two chords
+      {0.1, 2, 1, 1},    // a tenth: one
+      {2000, 2, 1, 24},  // 24 at most
+      {2.5, 2, 1, 3},    // 5 px of bow wants 5 chords; 11 px of control polygon allow 3
+  };
+  for (const CurveCase& k : cases) {
+    Canvas c(test::kLayers);
+    c.layer = k.layer;
+    c.tessScale = k.tess;
+    c.moveTo(0, 0);
+    c.quadraticCurveTo(k.bend / 2, k.bend, k.bend, 0);
+    EXPECT_EQ(static_cast<int>(c.pathLocal().size()), k.segments + 1)
+        << "bend " << k.bend << " layer " << k.layer;
+  }
+  // The chords of a cubic stay within the tolerance of the curve: 0.2 pixels, 0.1 units at 2 pixels per
+  // unit on the sharp layer.
+  Canvas c(test::kLayers);
+  c.layer = test::kSharp;
+  c.moveTo(0, 0);
+  c.bezierCurveTo(0, 10, 60, 10, 60, 0);
+  const auto& p = c.pathLocal();
+  ASSERT_LT(p.size(), 25u);
+  double worst = 0;
+  for (int i = 0; i <= 1000; ++i) {
+    const double t = i / 1000.0, u = 1 - t;
+    const Vec2 q{3 * u * t * t * 60 + t * t * t * 60, 3 * u * u * t * 10 + 3 * u * t * t * 10};
+    double best = 1e300;
+    for (std::size_t j = 0; j + 1 < p.size(); ++j) {
+      const Vec2 d = p[j + 1] - p[j], r = q - p[j];
+      const double s = std::clamp(dot(r, d) / dot(d, d), 0.0, 1.0);
+      const Vec2 e = r - d * s;
+      best = std::min(best, std::sqrt(dot(e, e)));
+    }
+    worst = std::max(worst, best);
+  }
+  EXPECT_LE(worst, Canvas::kFlatTol / 2 + 1e-9);
+}
+
 TEST(CanvasPath, CurvePointsLieOnTheCurve) {
   Canvas c(test::kLayers);
+  c.tessScale = 4;  // dense enough for all 24 steps
   c.moveTo(0, 0);
   c.quadraticCurveTo(50, 100, 100, 0);
   const auto& p = c.pathLocal();
@@ -118,16 +150,17 @@ struct ArcCase {
 
 TEST(CanvasPath, EllipseSegmentsFollowScreenSizeAndSweep) {
   const ArcCase cases[] = {
-      {0.5, 2, TAU, 5},   // s = 1 < 1.5: 4 per turn, one full turn gives 5
-      {1, 2, TAU, 6},     // s = 2: 5 per turn
-      {5, 2, TAU, 11},    // s = 10: 10 per turn
-      {6, 2, TAU, 11},    // s = 12: 11 per turn, and 11 turns of TAU fall just short of a whole number
-      {100, 2, TAU, 41},  // 40 per turn at most
-      {20, 0, TAU, 15},   // s = 40 * 0.45 = 18: 14 per turn
-      {20, 1, TAU, 19},   // s = 40 * 0.7 = 28: 18 per turn
-      {100, 2, PI, 21},   // half a turn
-      {100, 2, 2 * TAU, 81}, {100, 2, 0.01, 2},  // at least 2
-      {-5, 2, TAU, 5},                           // a negative radius gets the fewest steps
+      {0.25, 2, TAU, 3},                         // s = 0.5 pixels of radius: a triangle
+      {0.5, 2, TAU, 5},                          // s = 1: five
+      {1.2, 2, TAU, 6},                          // s = 2.4: six
+      {5, 2, TAU, 10},                           // s = 10: 10 per turn
+      {6, 2, TAU, 11},                           // s = 12: 11 per turn
+      {100, 2, TAU, 40},                         // 40 per turn at most
+      {20, 0, TAU, 14},                          // s = 40 * 0.45 = 18: 14 per turn
+      {20, 1, TAU, 18},                          // s = 40 * 0.7 = 28: 18 per turn
+      {100, 2, PI, 20},                          // half a turn
+      {100, 2, 2 * TAU, 80}, {100, 2, 0.01, 1},  // at least 1
+      {-5, 2, TAU, 3},                           // a negative radius gets the fewest steps
   };
   for (const ArcCase& k : cases) {
     Canvas c(test::kLayers);
@@ -135,14 +168,32 @@ TEST(CanvasPath, EllipseSegmentsFollowScreenSizeAndSweep) {
     c.moveTo(1000, 1000);  // the arc continues the open subpath
     c.arc(0, 0, k.r, 0, k.sweep);
     EXPECT_EQ(static_cast<int>(c.pathLocal().size()), k.segments + 2) << "r " << k.r << " layer " << k.layer;
-    EXPECT_NEAR(c.pathLocal().back().x, k.r * std::cos(k.sweep), 1e-9);
+    if (k.segments > 3) {
+      EXPECT_NEAR(c.pathLocal().back().x, k.r * std::cos(k.sweep), 1e-9);
+    }
   }
   Canvas c(test::kLayers);
-  c.ellipse(0, 0, 10, 10, 0, 1, 1);  // no sweep: three equal points collapse to one
+  c.ellipse(0, 0, 10, 10, 0, 1, 1);  // no sweep: the two equal points collapse to one
   EXPECT_EQ(c.pathLocal().size(), 1u);
   c.beginPath();
-  c.ellipse(0, 0, 0.5, 0.2, 0, 0, TAU);
+  c.ellipse(0, 0, 0.5, 0.2, 0, 0, TAU);  // half a pixel on the blurred default layer: a triangle
+  EXPECT_EQ(c.pathLocal().size(), 4u);
+  c.beginPath();
+  c.ellipse(0, 0, 1, 0.2, 0, 0, TAU);  // 0.9 pixels there: five
   EXPECT_EQ(c.pathLocal().size(), 6u);
+}
+
+// A dot of three steps is widened to the area of its ellipse, so small dots keep their light.
+TEST(CanvasPath, SmallDotsKeepTheAreaOfTheirEllipse) {
+  for (const double r : {0.05, 0.1, 0.2, 0.35}) {
+    Canvas c(test::kLayers);
+    c.layer = test::kSharp;
+    c.ellipse(0, 0, r, 0.7 * r, 0.3, 0, TAU);
+    c.fill();
+    const auto& v = c.layers()[test::kSharp];
+    ASSERT_LE(v.size(), 12u) << r;
+    EXPECT_NEAR(test::trianglesArea(v), PI * r * 0.7 * r, 1e-6 * r * r) << r;
+  }
 }
 
 TEST(CanvasPath, ArcSweepsFromStartTowardsEnd) {

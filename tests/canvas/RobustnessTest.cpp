@@ -136,7 +136,7 @@ TEST(CanvasRobustness, ArcStepCountsStayBounded) {
   Canvas c(test::kLayers);
   c.tessScale = 1e300;
   c.moveTo(0, 0);
-  c.bezierCurveTo(1, 1, 2, 2, 3, 3);
+  c.bezierCurveTo(0, 3, 3, 3, 3, 0);
   EXPECT_EQ(c.pathWorld().size(), 25u);  // 24 steps at most, however dense
 }
 
@@ -159,8 +159,9 @@ TEST(CanvasRobustness, HugeOutlinesFinish) {
   c.clip();
   EXPECT_LE(c.clipPolygon().size(), 64u);
 
-  // A circle of 200 000 points is fanned in one pass.
+  // A circle of 200 000 points is fanned in one pass (at a resolution where none of them is dropped).
   c.resetFrame();
+  c.pixelsPerUnit = 1e12;
   c.beginPath();
   for (int i = 0; i < 200000; ++i) c.lineTo(std::cos(i * 5e-6 * TAU), std::sin(i * 5e-6 * TAU));
   c.fill();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "canvas/Canvas.h"
@@ -48,10 +49,11 @@ TEST(CanvasStroke, JoinsAreMitredAndCappedAtTwiceTheHalfWidth) {
     double turnDeg;
     double length;
   };
-  const JoinCase cases[] = {{0, 2},   {45, 2 / std::cos(PI / 8)}, {90, 2 * std::sqrt(2.0)}, {120, 4},
-                            {170, 4}, {-90, 2 * std::sqrt(2.0)}};
+  const JoinCase cases[] = {{0.01, 2}, {45, 2 / std::cos(PI / 8)}, {90, 2 * std::sqrt(2.0)}, {120, 4},
+                            {170, 4},  {-90, 2 * std::sqrt(2.0)}};
   for (const JoinCase& k : cases) {
     Canvas c(test::kLayers);
+    c.pixelsPerUnit = 1e9;  // fine enough that the straight join is not simplified away
     c.lineWidth = 4;
     const double t = k.turnDeg * PI / 180;
     c.moveTo(0, 0);
@@ -177,8 +179,10 @@ TEST(CanvasStroke, ClipKeepsTheInsideStretchesWithFlatEndsAtTheEdge) {
     EXPECT_NEAR(c.layers()[3][i].y, want[i].y, 1e-6) << i;
   }
 
-  // Through two corners of the clip: the double crossings make empty pieces, the middle one stays.
+  // Through two corners of the clip: the double crossings make empty pieces, the middle one stays, and
+  // its corners, which stick out past the clip's corners, are cut off along the clip.
   c.resetFrame();
+  c.lineWidth = 4;
   c.beginPath();
   c.rect(0, 0, 10, 10);
   c.clip();
@@ -186,9 +190,43 @@ TEST(CanvasStroke, ClipKeepsTheInsideStretchesWithFlatEndsAtTheEdge) {
   c.moveTo(-5, -5);
   c.lineTo(15, 15);
   c.stroke();
-  ASSERT_EQ(c.layers()[3].size(), 6u);
-  EXPECT_NEAR(c.layers()[3][0].x + c.layers()[3][1].x, 0, 1e-5);  // the piece starts at the corner (0, 0)
-  EXPECT_NEAR(c.layers()[3][2].x + c.layers()[3][5].x, 20, 1e-5);
+  const auto& v = c.layers()[3];
+  ASSERT_GE(v.size(), 6u);
+  for (const VelmVertex& q : v) {
+    EXPECT_GE(q.x, -1e-5);
+    EXPECT_LE(q.x, 10 + 1e-5);
+    EXPECT_GE(q.y, -1e-5);
+    EXPECT_LE(q.y, 10 + 1e-5);
+  }
+  const double band = 10 - 2 * std::sqrt(2.0);  // the legs of the two corners the band leaves out
+  EXPECT_NEAR(test::trianglesArea(v), 100 - band * band, 1e-4);
+}
+
+// A wide stroke across a concave clip (a U) covers the part of its band inside the U along the stretches
+// of its centre line inside the U: nothing in the notch, nothing beyond the outline, whichever way the
+// line runs.
+TEST(CanvasStroke, WideStrokeStaysInsideAConcaveClip) {
+  const std::vector<Vec2> U = {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}};
+  for (int dir = 0; dir < 2; ++dir) {
+    Canvas c(test::kLayers);
+    test::polygonPath(c, U);
+    c.clip();
+    c.beginPath();
+    c.lineWidth = 8;  // the band y in [8, 16] crosses the notch's floor at y = 10
+    c.moveTo(dir ? 40 : -10, 12);
+    c.lineTo(dir ? -10 : 40, 12);
+    c.stroke();
+    const auto& v = c.layers()[3];
+    // The band over the two arms, y 8 to 16: the centre line runs through the notch between them.
+    EXPECT_NEAR(test::trianglesArea(v), 2 * 10 * 8, 1e-3) << dir;
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+      const double cx = (double(v[i].x) + v[i + 1].x + v[i + 2].x) / 3;
+      const double cy = (double(v[i].y) + v[i + 1].y + v[i + 2].y) / 3;
+      EXPECT_FALSE(cx > 10 + 1e-4 && cx < 20 - 1e-4 && cy > 10 + 1e-4)
+          << "in the notch at " << cx << ", " << cy;
+      EXPECT_TRUE(cx >= -1e-4 && cx <= 30 + 1e-4 && cy >= 8 - 1e-4 && cy <= 16 + 1e-4) << cx << ", " << cy;
+    }
+  }
 }
 
 TEST(CanvasStroke, UnderAClipJoinsBecomeButtEnds) {
@@ -218,11 +256,11 @@ TEST(CanvasStroke, BitesRemoveWholeSegmentsOrPieces) {
       c.rect(-100, -100, 200, 200);
       c.clip();
     }
-    c.biteCircles.push_back({15, 0, 1});
+    c.biteCircles.push_back({15, 1.5, 1});
     c.beginPath();
     c.moveTo(0, 0);
     c.lineTo(10, 0);
-    c.lineTo(20, 0);  // midpoint (15, 0): inside the bite
+    c.lineTo(20, 3);  // midpoint (15, 1.5): inside the bite
     c.lineTo(30, 0);
     c.stroke();
     EXPECT_EQ(c.layers()[3].size(), 12u) << clipped;
@@ -243,4 +281,53 @@ TEST(CanvasStroke, EraseStrokesFormAnEraseRun) {
 }
 
 }  // namespace
+// Points that lie on the chords within the flattening tolerance (0.2 pixels) are left out of strokes and
+// fills; corners and real bends stay.
+TEST(CanvasStroke, PointsOnTheChordsAreLeftOut) {
+  for (const double amp : {0.02, 5.0}) {
+    Canvas c(test::kLayers);
+    c.layer = test::kSharp;
+    c.moveTo(0, 0);
+    for (int i = 1; i <= 50; ++i) c.lineTo(i, amp * std::sin(i * 0.2));
+    c.lineTo(50, 20);  // a corner
+    c.stroke();
+    const auto& v = c.layers()[test::kSharp];
+    const std::size_t segs = v.size() / 6;
+    if (amp < 1) {
+      EXPECT_LE(segs, 3u);  // runs of at most 32 points are left out
+    } else {
+      EXPECT_GT(segs, 10u);
+      EXPECT_LT(segs, 50u);
+    }
+    // Every point of the line lies within the tolerance (0.1 units) of the drawn centre line.
+    for (int i = 0; i <= 50; ++i) {
+      const Vec2 p{double(i), amp * std::sin(i * 0.2)};
+      double best = 1e300;
+      for (std::size_t k = 0; k < segs; ++k) {
+        const Vec2 a = (pos(v[6 * k]) + pos(v[6 * k + 1])) * 0.5,
+                   b = (pos(v[6 * k + 2]) + pos(v[6 * k + 5])) * 0.5;
+        const Vec2 d = b - a, r = p - a;
+        const Vec2 e = r - d * std::clamp(dot(r, d) / dot(d, d), 0.0, 1.0);
+        best = std::min(best, std::sqrt(dot(e, e)));
+      }
+      EXPECT_LE(best, 0.1 + 1e-5) << amp << " " << i;
+    }
+  }
+  // A square of 40 points a side fills as the four-cornered square it is.
+  Canvas c(test::kLayers);
+  c.layer = test::kSharp;
+  for (int side = 0; side < 4; ++side)
+    for (int i = 0; i < 40; ++i) {
+      const double t = i / 4.0;
+      const Vec2 p = side == 0   ? Vec2{t, 0}
+                     : side == 1 ? Vec2{10, t}
+                     : side == 2 ? Vec2{10 - t, 10}
+                                 : Vec2{0, 10 - t};
+      c.lineTo(p.x, p.y);
+    }
+  c.fill();
+  EXPECT_LE(c.layers()[test::kSharp].size(), 3u * 12);
+  EXPECT_NEAR(test::trianglesArea(c.layers()[test::kSharp]), 100, 1e-4);
+}
+
 }  // namespace velm

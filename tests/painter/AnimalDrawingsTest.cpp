@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -76,11 +77,16 @@ class AnimalDrawings : public PainterTest {
   // Filled discs (or fanned polygons) of colour (R, G, B) at straight alpha a (a < 0: any alpha), as the
   // drawing's colour pass renders it: the fan centres, vertices shared by `fan` or more such triangles.
   // A disc has at least seven; the pieces a clip cuts off a triangle have fewer, and so does a limb
-  // ribbon of two or three points (four or six).
+  // ribbon of two or three points (four or six). A small convex outline (up to five points) is fanned
+  // from its first point instead, in two triangles fewer: that point starts them all in a row.
   static int discs(const std::vector<VelmVertex>& v, double R, double G, double B, double a = -1,
                    int fan = 7) {
     const Rgba c = rgbaPass(R, G, B, 1, true);
     std::map<std::pair<float, float>, int> uses;
+    std::set<std::pair<float, float>> centres;
+    std::pair<float, float> runStart{};
+    std::size_t last = static_cast<std::size_t>(-8);
+    int run = 0;
     for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
       const VelmVertex& q = v[i];
       if (!(q.a > 0)) continue;
@@ -89,10 +95,15 @@ class AnimalDrawings : public PainterTest {
           std::fabs(q.b / q.a - c.b) > 2e-3)
         continue;
       for (std::size_t k = i; k < i + 3; ++k) ++uses[{v[k].x, v[k].y}];
+      const std::pair<float, float> first{q.x, q.y};
+      run = i == last + 3 && first == runStart ? run + 1 : 1;
+      runStart = first;
+      last = i;
+      if (run >= std::max(1, fan - 2) && fan - 2 <= Triangulator::kFirstFanMost - 2) centres.insert(first);
     }
-    int n = 0;
-    for (const auto& [pt, k] : uses) n += k >= fan;
-    return n;
+    for (const auto& [pt, k] : uses)
+      if (k >= fan) centres.insert(pt);
+    return static_cast<int>(centres.size());
   }
   static bool same(const std::vector<VelmVertex>& a, const std::vector<VelmVertex>& b) {
     if (a.size() != b.size()) return false;

@@ -95,22 +95,25 @@ TEST_F(WormRotiferDrawings, PhaseMovesEveryAnimal) {
   }
 }
 
-// Straight strokes of one colour, counted as six vertices each.
+// Straight strokes of one colour, counted as six vertices each. Rows marked cut are drawn under the
+// body's clip, wide enough at this scale that the pieces reaching past its edge are cut along it, in
+// more triangles: there each stroke gives at least its six vertices and at most four times as many.
 TEST_F(WormRotiferDrawings, CountsOfRepeatedStructures) {
   struct Case {
     const char* key;
     const char* what;
     double R, G, B, a;
     int segments;
+    bool cut = false;
   };
   const Case cases[] = {
-      {"nematode", "cuticle rings, 108 a side", 240, 235, 255, 0.14, 216},
+      {"nematode", "cuticle rings, 108 a side", 240, 235, 255, 0.14, 216, true},
       {"gastrotrich", "lateral spines", 240, 245, 230, 0.32, 20},
       {"gastrotrich", "head bristles", 245, 248, 240, 0.45, 8},
       {"gastrotrich", "adhesive tubes", 240, 245, 230, 0.45, 2},
       {"rotifer", "corona cilia, 22 a wheel", 255, 240, 250, -1, 44},
       {"rotifer", "two jaws: bar of two pieces and a tooth", 255, 245, 230, 0.75, 6},
-      {"rotifer", "foot annulations", 255, 230, 240, 0.2, 4},
+      {"rotifer", "foot annulations", 255, 230, 240, 0.2, 4, true},
       {"bdelloid", "two jaws of five teeth", 255, 245, 230, 0.4, 10},
       {"bdelloid", "two foot spurs and four toes", 255, 225, 235, 0.55, 6},
       {"bdelloid", "five rostrum cilia", 255, 245, 250, 0.45, 5},
@@ -128,7 +131,14 @@ TEST_F(WormRotiferDrawings, CountsOfRepeatedStructures) {
     Obj o = posed(c.key);
     Painter p;
     drawRaw(p, o);
-    EXPECT_EQ(count(p.ctx, c.R, c.G, c.B, c.a), 6 * c.segments);
+    const int n = count(p.ctx, c.R, c.G, c.B, c.a);
+    if (c.cut) {
+      EXPECT_GE(n, 6 * c.segments);
+      EXPECT_LE(n, 24 * c.segments);
+      EXPECT_EQ(n % 3, 0);
+    } else {
+      EXPECT_EQ(n, 6 * c.segments);
+    }
   }
 }
 
