@@ -32,6 +32,8 @@ def bar(img):
     return 25 < sum(row) / len(row) < 60 and max(row) - min(row) < 12
 if what in ("bar", "nobar"):  # polled while the program catches up (slow under the sanitizers)
     sys.exit(0 if bar(load(sys.argv[3])) == (what == "bar") else 1)
+if what == "morewhite":  # polled: shot argv[3] shows labels the unlabelled shot lacks
+    sys.exit(0 if count(load(sys.argv[3]), whiteish) > count(load("nonames"), whiteish) + 400 else 1)
 if what == "lit":
     sys.exit(0 if count(load("start").convert("RGB"), lambda p: max(p) > 40) > 500 else 1)
 ok = True
@@ -90,7 +92,9 @@ xvfb-run -n $((300 + RANDOM % 3000)) -s "-screen 0 1280x720x24" bash -c '
   xdotool windowfocus "$wid" 2>/dev/null
   xdotool mousemove 640 700; sleep 0.5
   shot nonames
-  xdotool key l; sleep 0.6; shot names
+  # The labels are awaited (polled for up to 5 s), so a slow frame does not spoil the shot.
+  xdotool key l; sleep 0.6
+  for k in $(seq 10); do shot names; "$py" "$out/check.py" morewhite "$out" names && break; sleep 0.5; done
   xdotool key l; sleep 0.3
   for y in 200 300 400 500; do
     for x in 200 300 400 500 600 700 800 900 1000 1100; do xdotool mousemove $x $y click 1; sleep 0.05; done
@@ -106,6 +110,10 @@ xvfb-run -n $((300 + RANDOM % 3000)) -s "-screen 0 1280x720x24" bash -c '
   xdotool mousemove 640 1; sleep 1; until_shot topedge bar
   xdotool mousemove 80 10 click 1; sleep 1; xdotool mousemove 100 101 click 1; sleep 0.5
   xdotool mousemove 640 700; sleep 0.6; until_shot menunames nobar
+  for k in $(seq 10); do
+    "$py" "$out/check.py" morewhite "$out" menunames && break
+    sleep 0.5; shot menunames
+  done
   xdotool mousemove 200 400 mousedown 1; for x in 300 450 600 750 900 1050; do xdotool mousemove $x 420; sleep 0.05; done
   xdotool mouseup 1; sleep 0.5; shot dragged
   kill -0 $pid || { echo "velmora ended early"; exit 1; }
