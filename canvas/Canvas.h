@@ -235,6 +235,7 @@ class Canvas {
   Triangulator tri_;
   std::vector<std::uint8_t> inFlags_;
   std::vector<Vec2> ctOut_, ctWork_;
+  bool cutClipPiece(Vec2 E0, Vec2 E1);
   std::vector<Vec2> sW_, sL_, sOff_;
   std::vector<Vec2> fW_, fL_;
   std::vector<double> ts_;

@@ -147,19 +147,7 @@ void Canvas::emitCutTriangle(const Tri& t, Vec2 cL, Vec2 cW) {
   const Vec2 T[3] = {La, D > 0 ? Lb : Lc, D > 0 ? Lc : Lb};
   for (int k = 0; k < 3; ++k) {
     const Vec2 E0 = T[k], E1 = T[(k + 1) % 3];
-    const Vec2 ed = E1 - E0;
-    ctWork_.clear();
-    const std::size_t m = ctOut_.size();
-    for (std::size_t v = 0; v < m; ++v) {
-      const Vec2 cur = ctOut_[v], prev = ctOut_[v == 0 ? m - 1 : v - 1];
-      const double dc = cross(ed, cur - E0);
-      const double dp = cross(ed, prev - E0);
-      const bool cin = dc >= 0, pin = dp >= 0;
-      if (cin != pin) ctWork_.push_back(prev + (cur - prev) * (dp / (dp - dc)));
-      if (cin) ctWork_.push_back(cur);
-    }
-    ctOut_.swap(ctWork_);
-    if (ctOut_.size() < 3) return;
+    if (!cutClipPiece(E0, E1)) return;
   }
 
   const std::size_t m = ctOut_.size();
@@ -188,6 +176,25 @@ void Canvas::emitCutTriangle(const Tri& t, Vec2 cL, Vec2 cW) {
     emitVertex(ctWork_[k], col);
     emitVertex(ctWork_[k + 1 == m ? 0 : k + 1], col);
   }
+}
+
+// Keeps the part of the clip piece in ctOut_ on the left of the directed edge E0 -> E1 (one step of
+// cutting the clip by a convex shape, for fills and for wide strokes); false once less than a triangle is
+// left.
+bool Canvas::cutClipPiece(Vec2 E0, Vec2 E1) {
+  const Vec2 ed = E1 - E0;
+  ctWork_.clear();
+  const std::size_t m = ctOut_.size();
+  for (std::size_t v = 0; v < m; ++v) {
+    const Vec2 cur = ctOut_[v], prev = ctOut_[v == 0 ? m - 1 : v - 1];
+    const double dc = cross(ed, cur - E0);
+    const double dp = cross(ed, prev - E0);
+    const bool cin = dc >= 0, pin = dp >= 0;
+    if (cin != pin) ctWork_.push_back(prev + (cur - prev) * (dp / (dp - dc)));
+    if (cin) ctWork_.push_back(cur);
+  }
+  ctOut_.swap(ctWork_);
+  return ctOut_.size() >= 3;
 }
 
 }  // namespace velm

@@ -200,19 +200,7 @@ void Canvas::emitClippedPiece(Vec2 L0, Vec2 R0, Vec2 L1, Vec2 R1, Rgba col) {
   for (int k = 0; k < 4; ++k) {
     const Vec2 E0 = D > 0 ? q[k] : q[(4 - k) % 4];
     const Vec2 E1 = D > 0 ? q[(k + 1) % 4] : q[(3 - k) % 4];
-    const Vec2 ed = E1 - E0;
-    ctWork_.clear();
-    const std::size_t m = ctOut_.size();
-    for (std::size_t v = 0; v < m; ++v) {
-      const Vec2 cur = ctOut_[v], prev = ctOut_[v == 0 ? m - 1 : v - 1];
-      const double dc = cross(ed, cur - E0);
-      const double dp = cross(ed, prev - E0);
-      const bool cin = dc >= 0, pin = dp >= 0;
-      if (cin != pin) ctWork_.push_back(prev + (cur - prev) * (dp / (dp - dc)));
-      if (cin) ctWork_.push_back(cur);
-    }
-    ctOut_.swap(ctWork_);
-    if (ctOut_.size() < 3) return;
+    if (!cutClipPiece(E0, E1)) return;
   }
   const std::size_t m = ctOut_.size();
   double area2 = 0;
