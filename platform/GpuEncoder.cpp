@@ -107,9 +107,9 @@ void GpuEncoder::scissor(int x, int y, int w, int h) {
   glScissor(x, y, w < 0 ? 0 : w, h < 0 ? 0 : h);
 }
 
-void GpuEncoder::quad(const GpuPipeline& p, const std::array<const GpuTexture*, kMaxTextures>& tex,
-                      const float* uniforms, const float* extra, int extraCount, float gain) {
-  if (!p.program) return;
+bool GpuEncoder::bindQuad(const GpuPipeline& p, const std::array<const GpuTexture*, kMaxTextures>& tex,
+                          const float* uniforms, const float* extra, int extraCount, float gain) {
+  if (!p.program) return false;
   setCommon(*p.program, uniforms);
   if (p.program->uExtra >= 0 && extra && extraCount > 0) glUniform4fv(p.program->uExtra, extraCount, extra);
   if (p.program->uExtraN >= 0) glUniform1i(p.program->uExtraN, extra ? extraCount : 0);
@@ -121,9 +121,28 @@ void GpuEncoder::quad(const GpuPipeline& p, const std::array<const GpuTexture*, 
                   t ? t->texture() : 0);
   }
   glBindVertexArray(vao_);
+  return true;
+}
+
+void GpuEncoder::quad(const GpuPipeline& p, const std::array<const GpuTexture*, kMaxTextures>& tex,
+                      const float* uniforms, const float* extra, int extraCount, float gain) {
+  if (!bindQuad(p, tex, uniforms, extra, extraCount, gain)) return;
   glDisableVertexAttribArray(0);
   glDisableVertexAttribArray(1);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GpuEncoder::quad(const GpuPipeline& p, const std::array<const GpuTexture*, kMaxTextures>& tex,
+                      const GpuBuffer& buf, std::int64_t first, std::int64_t count, const float* uniforms,
+                      const float* extra, int extraCount) {
+  if (count <= 0 || first < 0 || static_cast<std::size_t>(first + count) * 24 > buf.length()) return;
+  if (!bindQuad(p, tex, uniforms, extra, extraCount, 1.f)) return;
+  glBindBuffer(GL_ARRAY_BUFFER, buf.id());
+  glEnableVertexAttribArray(0);
+  glDisableVertexAttribArray(1);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 24, nullptr);
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void GpuEncoder::resolve(const GpuTexture& msaa, const GpuTexture& dst) {

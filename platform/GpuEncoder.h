@@ -43,6 +43,11 @@ class GpuEncoder {
   static constexpr int kMaxTextures = 5;
   void quad(const GpuPipeline& p, const std::array<const GpuTexture*, kMaxTextures>& tex,
             const float* uniforms, const float* extra, int extraCount, float gain = 1.f);
+  // The same programme over `count` vertices from `first` of a VelmVertex triangle list (rectangles, say,
+  // for a programme built to place them) instead of the whole target.
+  void quad(const GpuPipeline& p, const std::array<const GpuTexture*, kMaxTextures>& tex,
+            const GpuBuffer& buf, std::int64_t first, std::int64_t count, const float* uniforms,
+            const float* extra, int extraCount);
   // Limits the following draws of this pass to a rectangle in pixels (origin bottom left); every begin()
   // lifts the limit.
   void scissor(int x, int y, int w, int h);
@@ -100,6 +105,9 @@ class GpuEncoder {
 
  private:
   const GpuTexture* scratchFor(const GpuTexture& like);
+  // The programme, its uniforms, blending and textures of a quad.
+  bool bindQuad(const GpuPipeline& p, const std::array<const GpuTexture*, kMaxTextures>& tex,
+                const float* uniforms, const float* extra, int extraCount, float gain);
   // The blur programme with these taps built in (made on first use, a dozen kept), else the general one.
   const GpuProgram& blurProgram(int pairs, const float* offsets, const float* weights);
   struct BlurKernel {

@@ -206,6 +206,7 @@ const GpuTexture* PondPasses::blurVisitors(const Frame& f, bool exact) {
 
 void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& screen) {
   usedLayer_ = usedGlass_ = fogUsed_ = usedVisitors_ = false;
+  rects_ = nullptr;
   groups_ = 0;
   if (!ensureTargets(f.w, f.h)) return;
   const bool reference = reference_ || !focal_;
@@ -217,12 +218,79 @@ void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& sc
     renderShrunk(f, sim, screen);
   enc_->endFrame();
   if (current_) current_->fence();
+  if (rects_) rects_->fence();
+}
+
+bool PondPasses::coverFocal(const Frame& f) {
+  const double ppu = static_cast<double>(f.u.view[0]) * f.w / 2;
+  focalCover_.reset(f.w, f.h, kFocalTile);
+  if (f.count[MID] <= 0)
+    ;  // nothing to cover
+  else if (!f.vertices)
+    focalCover_.fill();
+  else
+    // A pixel's samples lie within it: a margin of a pixel holds every one a triangle can reach.
+    focalCover_.addTriangles(f.vertices + f.offset[MID], f.count[MID], ppu, 1.0);
+  rects_ = nullptr;
+  coveredRects_ = otherRects_ = 0;
+  auto& buf = rectBuffers_[static_cast<std::size_t>(rectIndex_)];
+  rectIndex_ = (rectIndex_ + 1) % 3;
+  // Every tile lies in one rectangle of either list, so the lists hold at most a rectangle per tile.
+  const std::size_t most = static_cast<std::size_t>(focalCover_.columns() * focalCover_.rows()) * 6;
+  if (rectVerts_.capacity() < most) rectVerts_.reserve(most);
+  rectVerts_.clear();
+  const double unit = ppu > 0 ? 1 / ppu : 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    const int n = focalCover_.rects(rectList_, pass == 0);
+    (pass == 0 ? coveredRects_ : otherRects_) = n;
+    for (const TileCover::Rect& r : rectList_) {
+      // World units, y down; the rectangle's rows are counted from the bottom.
+      const auto x0 = static_cast<float>(r[0] * unit), x1 = static_cast<float>((r[0] + r[2]) * unit);
+      const auto y0 = static_cast<float>((f.h - r[1] - r[3]) * unit),
+                 y1 = static_cast<float>((f.h - r[1]) * unit);
+      for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}})
+        rectVerts_.push_back({x, y, 0, 0, 0, 0});
+    }
+  }
+  const std::size_t bytes = std::max<std::size_t>(most, 6) * sizeof(VelmVertex);
+  if (buf) buf->waitIdle();
+  if (!buf || buf->length() < bytes) {
+    buf.reset();
+    buf = GpuBuffer::make(bytes);
+  }
+  if (!buf) return false;
+  buf->upload(0, rectVerts_.data(), rectVerts_.size() * sizeof(VelmVertex));
+  rects_ = buf.get();
+  return true;
+}
+
+void PondPasses::finalRects(const GpuPipeline& whole, const GpuPipeline& focal, const GpuPipeline& smooth,
+                            const std::array<const GpuTexture*, GpuEncoder::kMaxTextures>& tex,
+                            const Frame& f) {
+  if (!rects_) {
+    enc_->quad(whole, tex, f.u.data(), nullptr, 0);
+    return;
+  }
+  enc_->quad(focal, tex, *rects_, 0, coveredRects_ * 6, f.u.data(), nullptr, 0);
+  enc_->quad(smooth, tex, *rects_, coveredRects_ * 6, otherRects_ * 6, f.u.data(), nullptr, 0);
 }
 
 void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTexture& screen) {
   // The focal layer, sharp, alone on transparent black: the final pass adds the background, so erase
-  // runs remove only the focal layer's own light.
-  drawLayer(MID, f, nullptr, kClear, *focal_);
+  // runs remove only the focal layer's own light. Only the tiles its triangles can reach are cleared
+  // (and later read), unless that is most of the frame.
+  coverFocal(f);
+  if (f.count[MID] > 0 && !focalCover_.empty()) {
+    const double share =
+        static_cast<double>(focalCover_.covered()) / std::max(focalCover_.columns() * focalCover_.rows(), 1);
+    if (!rects_ || share > kClearWhole) {
+      drawLayer(MID, f, nullptr, kClear, *focal_);
+    } else {
+      enc_->begin(*focal_, nullptr);
+      enc_->draw(pipes_->clear, *rects_, 0, 0, coveredRects_ * 6, f.u.data());
+      drawRuns(MID, f, 1.f);
+    }
+  }
   enc_->mark("focal");
 
   // The other layers, grouped by the blur they end with (the far and front layers share theirs). A
@@ -330,7 +398,7 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   const std::array<const GpuTexture*, GpuEncoder::kMaxTextures> fin = {focal_.get(), composed_.get(), nullptr,
                                                                        nullptr, nullptr};
   enc_->begin(screen, nullptr);
-  enc_->quad(pipes_->finMs, fin, f.u.data(), nullptr, 0);
+  finalRects(pipes_->finMs, pipes_->finRects, pipes_->smoothRects, fin, f);
   enc_->mark("final");
 
   std::array<GlassPane, slot::GLASS_MAX_PANES> panes{};
@@ -380,7 +448,7 @@ void PondPasses::glassOver(const Frame& f, int n, const std::array<GlassPane, sl
   const auto copy = box(2.0 * reach, 4, qw, qh);
   enc_->begin(*glass_.quarter(), nullptr);
   enc_->scissor(copy[0], copy[1], copy[2], copy[3]);
-  enc_->quad(pipes_->finMsCopy, finalTex, f.u.data(), nullptr, 0);
+  finalRects(pipes_->finMsCopy, pipes_->finRectsCopy, pipes_->smoothRectsCopy, finalTex, f);
   const auto blurred = box(reach, 4, qw, qh);
   enc_->blur(*glass_.quarter(), *glass_.blurred(), sigma, false, &blurred);
   const auto pane = box(0, 1, f.w, f.h);

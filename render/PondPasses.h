@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "canvas/ModeRun.h"
+#include "canvas/VelmVertex.h"
 #include "painter/Layers.h"
 #include "platform/GpuBuffer.h"
 #include "platform/GpuEncoder.h"
@@ -32,6 +33,7 @@
 #include "render/MurkFog.h"
 #include "render/PondPipelines.h"
 #include "render/ShaderSlots.h"
+#include "render/TileCover.h"
 #include "render/VelmUniforms.h"
 
 namespace velm {
@@ -64,6 +66,9 @@ class PondPasses {
     // pixels) and laid over the background, under every depth layer.
     const GpuTexture* visitors = nullptr;
     float visitorSigma = 0;
+    // The CPU copy of the vertices in the buffer, laid out alike, from which the passes learn the tiles a
+    // layer can touch; nullptr: every tile.
+    const VelmVertex* vertices = nullptr;
   };
 
   static constexpr std::array<float, 4> kBackground = {4 / 255.f, 7 / 255.f, 11 / 255.f, 1.f};
@@ -93,6 +98,11 @@ class PondPasses {
   static constexpr float kMinSigma = 1.25f;
   static int shrinkFor(float sigma);
   static float shrunkSigma(float sigma, int k, bool folded = false);
+  // The focal layer's cover is kept in tiles of kFocalTile frame pixels: only those tiles of its
+  // multisample image are cleared and read, the final pass composes the others from the smooth part
+  // alone. With more than kClearWhole of the frame covered the image is cleared whole.
+  static constexpr int kFocalTile = 32;
+  static constexpr double kClearWhole = 0.2;
   // The three extra vectors of the final pass: murk, and the giant's shadow from sim.shd.
   static std::array<float, slot::FINAL_VECTORS * 4> finalExtra(const VelmSim& sim, double murkUsed);
 
@@ -118,6 +128,7 @@ class PondPasses {
   bool usedLayerPass() const { return usedLayer_; }
   bool usedGlass() const { return usedGlass_; }
   bool fogThisFrame() const { return fogUsed_; }
+  const TileCover& focalCover() const { return focalCover_; }
   int blurDiv() const { return blurDiv_; }
   int kernelsMade() const { return kernelsMade_; }
   const MurkFog& fog() const { return fog_; }
@@ -153,6 +164,13 @@ class PondPasses {
                  const std::array<const GpuTexture*, GpuEncoder::kMaxTextures>& finalTex,
                  const GpuTexture& screen);
   static double layerGain(int i, double murk);
+  // The focal layer's cover and its rectangles, covered ones first, into the next rectangle buffer;
+  // false when that buffer is missing (the passes then cover the whole frame).
+  bool coverFocal(const Frame& f);
+  // A final programme over the covered rectangles (focal) and the others (smooth) into the current
+  // target; without rectangles the whole programme over all of it.
+  void finalRects(const GpuPipeline& whole, const GpuPipeline& focal, const GpuPipeline& smooth,
+                  const std::array<const GpuTexture*, GpuEncoder::kMaxTextures>& tex, const Frame& f);
 
   std::unique_ptr<PondPipelines> pipes_;
   std::unique_ptr<GpuEncoder> enc_;
@@ -177,6 +195,13 @@ class PondPasses {
   double blurBacking_ = 0, blurZoom_ = 0;
   int blurDivUsed_ = 2;
   int kernelsMade_ = 0;
+  TileCover focalCover_;
+  std::vector<TileCover::Rect> rectList_;
+  std::vector<VelmVertex> rectVerts_;
+  std::array<std::unique_ptr<GpuBuffer>, 3> rectBuffers_{};  // used in turn, like the vertex buffers
+  int rectIndex_ = 0;
+  GpuBuffer* rects_ = nullptr;  // this frame's, or nullptr
+  int coveredRects_ = 0, otherRects_ = 0;
   std::array<std::unique_ptr<GpuBuffer>, 3> buffers_{};
   int bufferIndex_ = 0;
   GpuBuffer* current_ = nullptr;

@@ -31,7 +31,18 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   auto glass = prog("velm_quad", "velm_glass");
   auto finMs = prog("velm_quad", "velm_final", "#define FOCAL_MS 1\n");
   auto compose = prog("velm_quad", "velm_final", "#define COMPOSE 1\n");
-  if (!tri || !comp || !fin || !fog || !glass || !finMs || !compose) return nullptr;
+  auto rects = [&](const char* fs, const char* defines) -> std::shared_ptr<GpuProgram> {
+    std::string e;
+    std::shared_ptr<GpuProgram> p =
+        GpuProgram::make(slot::withSlots(lib.source("velm_quad"), "#define RECTS 1\n"),
+                         slot::withSlots(lib.source(fs), defines), e);
+    if (!p && error.empty()) error = std::string(fs) + " (rectangles): " + e;
+    return p;
+  };
+  auto finRects = rects("velm_final", "#define FOCAL_MS 1\n");
+  auto smoothRects = rects("velm_final", "#define FOCAL_MS 1\n#define NO_FOCAL 1\n");
+  if (!tri || !comp || !fin || !fog || !glass || !finMs || !compose || !finRects || !smoothRects)
+    return nullptr;
   auto p = std::make_unique<PondPipelines>();
   p->tri = {tri, GpuBlend::Add, GpuFormat::RGBA16F, 4};
   p->add = {comp, GpuBlend::Add, GpuFormat::RGBA16F, 1};
@@ -46,6 +57,11 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   p->finMsCopy = {finMs, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->compose = {compose, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->glassOver = {glass, GpuBlend::Over, GpuFormat::RGBA8, 1};
+  p->clear = {tri, GpuBlend::Off, GpuFormat::RGBA16F, 4};
+  p->finRects = {finRects, GpuBlend::Off, GpuFormat::RGBA8, 1};
+  p->smoothRects = {smoothRects, GpuBlend::Off, GpuFormat::RGBA8, 1};
+  p->finRectsCopy = {finRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
+  p->smoothRectsCopy = {smoothRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   return p;
 }
 

@@ -17,6 +17,11 @@ struct PondPipelines {
   // layer's multisample image to it (to the screen, and into the glass's quarter-size copy); the glass
   // laid over the finished picture.
   GpuPipeline compose, finMs, finMsCopy, glassOver;
+  // Passes over a list of rectangles (VelmVertex triangles in world units) instead of the whole target:
+  // clearing them to transparent black in the focal layer's multisample image (colour 0, no blending);
+  // the final programme where the focal layer has content, and the smooth part alone where it has none
+  // (to the screen, and into the glass's quarter-size copy).
+  GpuPipeline clear, finRects, smoothRects, finRectsCopy, smoothRectsCopy;
 
   // The shader functions the pond asks the library for, in lookup order (the blur last).
   static const std::vector<std::string>& functionNames();

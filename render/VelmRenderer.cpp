@@ -138,6 +138,7 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
   f.pointsW = pointsW_;
   f.pointsH = pointsH_;
   f.glass = &glass;
+  f.vertices = staging_.data();
   f.reduceTransparency = hooks_.reduceTransparency;
   // The sunfish and tadpoles into their own image at half the reduced size: their blur (some 12 pixels of
   // a full-size frame at zoom 2 and scale 2) is several pixels wide even there, so what is drawn at full

@@ -8,17 +8,22 @@
 // blurred sunfish and tadpoles over it) and the blurred layers. Built with FOCAL_MS, the final picture is
 // then focal × m + S × m + a from that image (texture 1) and the focal layer's own 4x multisample image
 // (texture 0), whose samples beneath the target pixel are averaged (for a smaller target, those of the
-// pixel at its centre).
+// pixel at its centre). With NO_FOCAL as well, it is S × m + a alone, for the parts of the picture the
+// focal layer leaves empty (a multisample read is the dearest part of the pass on a software rasteriser).
 in vec2 vUv;
 #ifdef FOCAL_MS
 uniform sampler2DMS uTex0;  // the focal layer, four samples a pixel
 uniform sampler2D uTex1;    // the composed smooth part
 out vec4 fragColor;
 void main() {
+  vec4 c = texture(uTex1, vUv);
+#ifdef NO_FOCAL
+  fragColor = vec4(clamp(c.rgb, 0.0, 1.0), 1.0);
+#else
   ivec2 p = clamp(ivec2(vUv * vec2(textureSize(uTex0))), ivec2(0), textureSize(uTex0) - ivec2(1));
   vec3 focal = (texelFetch(uTex0, p, 0) + texelFetch(uTex0, p, 1) + texelFetch(uTex0, p, 2) + texelFetch(uTex0, p, 3)).rgb;
-  vec4 c = texture(uTex1, vUv);
   fragColor = vec4(clamp(focal * (0.25 * c.a) + c.rgb, 0.0, 1.0), 1.0);
+#endif
 }
 #else
 uniform sampler2D uTex0;  // composed frame; with COMPOSE the visitors' blurred image (when FINAL_BASE.w is 1)

@@ -139,8 +139,12 @@ TEST_F(LookTest, CheapPassesKeepTheLookOfTheReference) {
         total += f.count[i];
       }
       GpuBuffer* b = passes.vertexBuffer(total);
+      // The passes read the CPU copy too, for the tiles each layer can touch.
+      std::vector<VelmVertex> all;
       for (int i = 0; i < NL; ++i)
-        if (f.count[i] > 0) b->upload(f.offset[i] * 24, layers[i].data(), layers[i].size() * 24);
+        if (f.count[i] > 0) all.insert(all.end(), layers[i].begin(), layers[i].end());
+      b->upload(0, all.data(), all.size() * 24);
+      f.vertices = all.data();
       f.murk = murk;
       f.blurScale = 1;
       f.zoom = r->zoom();

@@ -129,9 +129,9 @@ class PassesTest : public GpuTest {
   void render(std::array<std::vector<VelmVertex>, NL>& layers, std::array<std::vector<ModeRun>, NL>& runs,
               double murk = 0, std::vector<GlassPane> glass = {}, bool reduceTransparency = false) {
     PondPasses::Frame f;
-    f.w = 64;
-    f.h = 32;
-    f.u = frameUniforms(1, 64, 32, 0);
+    f.w = screen->width();
+    f.h = screen->height();
+    f.u = frameUniforms(1, f.w, f.h, 0);
     std::int64_t total = 0;
     for (int i = 0; i < NL; ++i) {
       f.count[i] = static_cast<std::int64_t>(layers[i].size());
@@ -142,11 +142,16 @@ class PassesTest : public GpuTest {
     GpuBuffer* buf = passes->vertexBuffer(total);
     ASSERT_TRUE(buf);
     for (int i = 0; i < NL; ++i) buf->upload(f.offset[i] * 24, layers[i].data(), layers[i].size() * 24);
+    if (giveVertices) {
+      all.clear();
+      for (const auto& l : layers) all.insert(all.end(), l.begin(), l.end());
+      f.vertices = all.data();
+    }
     f.murk = murk;
     f.blurScale = 1;
     f.zoom = 1;
-    f.pointsW = 64;
-    f.pointsH = 32;
+    f.pointsW = f.w;
+    f.pointsH = f.h;
     glassPanes = std::move(glass);
     f.glass = &glassPanes;
     f.reduceTransparency = reduceTransparency;
@@ -156,6 +161,8 @@ class PassesTest : public GpuTest {
   std::unique_ptr<VelmSim> sim;
   std::unique_ptr<GpuTexture> screen;
   std::vector<GlassPane> glassPanes;
+  bool giveVertices = false;  // hand the passes the CPU copy, so they learn the focal layer's tiles
+  std::vector<VelmVertex> all;
 };
 
 TEST_F(PassesTest, GaussianHasTheAskedSigmaKeepsEnergyAndClampsAtEdges) {
@@ -327,6 +334,40 @@ TEST_F(PassesTest, EmptyPondIsTheBackgroundAndEmptyLayersAreSkipped) {
   EXPECT_LE(levels(s, ref), 1);
   EXPECT_NEAR(px(s, 64, 3, 3)[2], 11 / 255.f, 2.5f / 255);
   EXPECT_EQ(px(s, 64, 3, 3)[3], 1.f);  // opaque on screen
+}
+
+TEST_F(PassesTest, FocalLayerIsClearedAndReadOnlyInTheTilesItsTrianglesReach) {
+  // A 192 x 32 frame is six tiles of 32. The focal layer lights the second tile, then the whole first,
+  // then a corner of the first: what the last frame lit must show the background again, and the picture
+  // must be the one made with every tile cleared and read.
+  screen = GpuTexture::make(GpuFormat::RGBA8, 192, 32);
+  giveVertices = true;
+  std::array<std::vector<VelmVertex>, NL> layers{};
+  std::array<std::vector<ModeRun>, NL> runs{};
+  auto lit = [this](int x) { return px(screen->read(), 192, x, 16)[0] > 0.5f; };
+  pushRect(layers[MID], 40, 4, 60, 28, 0.6f, 0.3f, 0.1f, 0.6f);
+  render(layers, runs);
+  EXPECT_EQ(passes->focalCover().covered(), 1);
+  EXPECT_TRUE(lit(50));
+  layers[MID].clear();
+  pushRect(layers[MID], 2, 2, 30, 30, 0.6f, 0.3f, 0.1f, 0.6f);
+  render(layers, runs);
+  EXPECT_TRUE(lit(15));
+  EXPECT_FALSE(lit(50));
+  layers[MID].clear();
+  pushRect(layers[MID], 2, 2, 10, 30, 0.6f, 0.3f, 0.1f, 0.6f);
+  // Drawn up to a pixel of the tile's edge, which the margin still holds.
+  pushRect(layers[MID], 20, 10, 30.75f, 12, 0.2f, 0.2f, 0.2f, 0.2f);
+  render(layers, runs);
+  EXPECT_TRUE(passes->focalCover().at(0, 0));
+  EXPECT_EQ(passes->focalCover().covered(), 1);
+  const auto tiles = screen->read();
+  EXPECT_NEAR(px(tiles, 192, 15, 16)[0], 4 / 255.f, 2.5f / 255);
+  EXPECT_TRUE(lit(5));
+  giveVertices = false;
+  render(layers, runs);
+  EXPECT_TRUE(passes->focalCover().full());
+  EXPECT_LE(levels(tiles, screen->read()), 1);
 }
 
 TEST_F(PassesTest, FocalEraseRemovesOnlyItsOwnLightNeverTheBackground) {
