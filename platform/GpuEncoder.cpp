@@ -165,11 +165,11 @@ const GpuTexture* GpuEncoder::scratchFor(const GpuTexture& like) {
   return slot.get();
 }
 
-const GpuProgram& GpuEncoder::blurProgram(int pairs, const float* offsets, const float* weights) {
+const GpuProgram& GpuEncoder::blurProgram(int pairs, const float* offsets, const float* weights, bool add) {
   const auto n = static_cast<std::size_t>(pairs + 1);
   BlurKernel* slot = &kernels_[0];
   for (BlurKernel& k : kernels_) {
-    if (k.prog && k.pairs == pairs && std::equal(offsets, offsets + n, k.offsets.begin()) &&
+    if (k.prog && k.pairs == pairs && k.add == add && std::equal(offsets, offsets + n, k.offsets.begin()) &&
         std::equal(weights, weights + n, k.weights.begin())) {
       k.used = ++kernelClock_;
       return *k.prog;
@@ -178,6 +178,7 @@ const GpuProgram& GpuEncoder::blurProgram(int pairs, const float* offsets, const
   }
   // The least recently used slot takes the new kernel, written into the source as constants.
   std::string defines = "#define TAPS " + std::to_string(pairs) + "\n";
+  if (add) defines += "#define ADD 1\n";
   char num[32];
   for (int list = 0; list < 2; ++list) {
     defines += list == 0 ? "#define TAP_WEIGHTS " : "#define TAP_OFFSETS ";
@@ -194,6 +195,7 @@ const GpuProgram& GpuEncoder::blurProgram(int pairs, const float* offsets, const
   std::string error;
   slot->prog = GpuProgram::make(blurVertex_, fs, error);
   slot->pairs = pairs;
+  slot->add = add;
   std::copy(offsets, offsets + n, slot->offsets.begin());
   std::copy(weights, weights + n, slot->weights.begin());
   slot->used = ++kernelClock_;
@@ -262,8 +264,9 @@ void GpuEncoder::blur(const GpuTexture& src, const GpuTexture& dst, float sigma,
   for (int pass = 0; pass < 2; ++pass) {
     glBindFramebuffer(GL_FRAMEBUFFER, to[pass]->fbo());
     glViewport(0, 0, to[pass]->width(), to[pass]->height());
+    const bool adding = pass == 1 && add;
     const GpuProgram& prog =
-        fixedKernels_ ? blurProgram(pairs[pass], offsets[pass], weights[pass]) : *blurProg_;
+        fixedKernels_ ? blurProgram(pairs[pass], offsets[pass], weights[pass], adding) : *blurProg_;
     glUseProgram(prog.id());
     if (prog.uRadius >= 0) {
       glUniform1i(prog.uRadius, pairs[pass]);
@@ -273,7 +276,6 @@ void GpuEncoder::blur(const GpuTexture& src, const GpuTexture& dst, float sigma,
     glUniform2f(prog.uDir, pass == 0 ? 1.f : 0.f, pass == 0 ? 0.f : 1.f);
     glUniform2f(prog.uTexel, 1.f / static_cast<float>(to[pass]->width()),
                 1.f / static_cast<float>(to[pass]->height()));
-    const bool adding = pass == 1 && add;
     glUniform1f(prog.uAddGain, adding ? addGain : 0.f);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, adding ? add->texture() : 0);

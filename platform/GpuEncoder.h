@@ -108,10 +108,12 @@ class GpuEncoder {
   // The programme, its uniforms, blending and textures of a quad.
   bool bindQuad(const GpuPipeline& p, const std::array<const GpuTexture*, kMaxTextures>& tex,
                 const float* uniforms, const float* extra, int extraCount, float gain);
-  // The blur programme with these taps built in (made on first use, a dozen kept), else the general one.
-  const GpuProgram& blurProgram(int pairs, const float* offsets, const float* weights);
+  // The blur programme with these taps built in, reading the added image or not (made on first use, a
+  // sixteen kept), else the general one.
+  const GpuProgram& blurProgram(int pairs, const float* offsets, const float* weights, bool add);
   struct BlurKernel {
     int pairs = -1;
+    bool add = false;  // reads the added image
     std::array<float, kMaxRadius + 1> offsets{}, weights{};
     std::unique_ptr<GpuProgram> prog;
     unsigned used = 0;
@@ -119,7 +121,7 @@ class GpuEncoder {
   unsigned vao_ = 0;
   std::unique_ptr<GpuProgram> blurProg_;
   std::string blurVertex_, blurFragment_;
-  std::array<BlurKernel, 12> kernels_{};
+  std::array<BlurKernel, 16> kernels_{};
   unsigned kernelClock_ = 0;
   bool fixedKernels_ = true;
   int kernelsBuilt_ = 0;

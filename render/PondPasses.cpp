@@ -384,16 +384,22 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   enc_->mark("visitors");
   std::array<const GpuTexture*, GpuEncoder::kMaxTextures> tex = {
       visitors ? visitors : blank, fogTex ? fogTex : blank, blank, blank, blank};
-  for (int g = 0, t = 0; g < ng; ++g) {
+  int layers = 0;
+  for (int g = 0; g < ng; ++g) {
     if (group_[g].into >= 0) continue;
-    tex[static_cast<std::size_t>(2 + t)] = out(g);
-    extra[slot::FINAL_LAYER_GAIN * 4 + t++] = static_cast<float>(group_[g].gain);
+    tex[static_cast<std::size_t>(2 + layers)] = out(g);
+    extra[slot::FINAL_LAYER_GAIN * 4 + layers++] = static_cast<float>(group_[g].gain);
   }
+  // Only the parts this frame has are built into the composing programme.
+  const unsigned parts = (visitors ? PondPipelines::kVisitors : 0u) |
+                         (extra[slot::FINAL_SHADOW_POSE * 4 + 3] > 0 ? PondPipelines::kShadow : 0u) |
+                         (extra[slot::FINAL_MURK * 4] > 0 ? PondPipelines::kMurk : 0u) |
+                         PondPipelines::layersPart(layers);
   // What is smooth (background, blurred layers, light, shadow, fog) at reduced size, then the frame.
   if (!composed_) composed_ = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_);
   if (!composed_) return;
   enc_->begin(*composed_, nullptr);
-  enc_->quad(pipes_->compose, tex, f.u.data(), extra.data(), slot::FINAL_VECTORS);
+  enc_->quad(pipes_->composeFor(parts), tex, f.u.data(), extra.data(), slot::FINAL_VECTORS);
   enc_->mark("compose");
   const std::array<const GpuTexture*, GpuEncoder::kMaxTextures> fin = {focal_.get(), composed_.get(), nullptr,
                                                                        nullptr, nullptr};

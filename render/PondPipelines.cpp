@@ -1,5 +1,7 @@
 #include "render/PondPipelines.h"
 
+#include <algorithm>
+
 #include "render/ShaderSlots.h"
 
 namespace velm {
@@ -62,7 +64,29 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   p->smoothRects = {smoothRects, GpuBlend::Off, GpuFormat::RGBA8, 1};
   p->finRectsCopy = {finRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->smoothRectsCopy = {smoothRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
+  p->quadSource_ = lib.source("velm_quad");
+  p->finalSource_ = lib.source("velm_final");
   return p;
+}
+
+const GpuPipeline& PondPipelines::composeFor(unsigned parts) {
+  const std::size_t k = parts & 31u;
+  if (!composeTried_[k]) {
+    composeTried_[k] = true;
+    const std::string defines = "#define COMPOSE 1\n#define PARTS 1\n#define WITH_VISITORS " +
+                                std::to_string((parts & kVisitors) ? 1 : 0) + "\n#define WITH_SHADOW " +
+                                std::to_string((parts & kShadow) ? 1 : 0) + "\n#define WITH_MURK " +
+                                std::to_string((parts & kMurk) ? 1 : 0) + "\n#define LAYERS " +
+                                std::to_string(std::min((parts >> 3) & 3u, 3u)) + "\n";
+    std::string e;
+    std::shared_ptr<GpuProgram> prog =
+        GpuProgram::make(slot::withSlots(quadSource_), slot::withSlots(finalSource_, defines), e);
+    if (prog) {
+      composeParts_[k] = {prog, GpuBlend::Off, GpuFormat::RGBA16F, 1};
+      ++composeBuilt_;
+    }
+  }
+  return composeParts_[k].program ? composeParts_[k] : compose;
 }
 
 }  // namespace velm

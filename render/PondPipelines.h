@@ -2,6 +2,7 @@
 // build fails as a whole when a shader function is missing or a programme does not link.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,9 +24,23 @@ struct PondPipelines {
   // (to the screen, and into the glass's quarter-size copy).
   GpuPipeline clear, finRects, smoothRects, finRectsCopy, smoothRectsCopy;
 
+  // The composing programme built with only the parts a frame needs (a software rasteriser pays for the
+  // parts a branch skips too): the visitors' image, the giant's shadow, the fog, and 0 to 3 blurred layer
+  // images. Built on first use; `compose`, which has every part, when that fails.
+  static constexpr unsigned kVisitors = 1, kShadow = 2, kMurk = 4;
+  static constexpr unsigned layersPart(int n) { return static_cast<unsigned>(n) << 3; }
+  const GpuPipeline& composeFor(unsigned parts);
+  int composeBuilt() const { return composeBuilt_; }
+
   // The shader functions the pond asks the library for, in lookup order (the blur last).
   static const std::vector<std::string>& functionNames();
   static std::unique_ptr<PondPipelines> make(const ShaderLibrary& lib, std::string& error);
+
+ private:
+  std::string quadSource_, finalSource_;
+  std::array<GpuPipeline, 32> composeParts_{};
+  std::array<bool, 32> composeTried_{};
+  int composeBuilt_ = 0;
 };
 
 }  // namespace velm

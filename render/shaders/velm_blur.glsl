@@ -4,7 +4,9 @@
 // the sampler clamps coordinates at the edges. A source larger than the target is read at the centre of
 // each target texel, so a source of twice the size is averaged over 2 x 2 texels on the way. Another
 // image, already blurred, can be added on the way too. Built with TAPS (and the lists TAP_WEIGHTS and
-// TAP_OFFSETS), the kernel is fixed in the programme, so the loop unrolls to constant offsets.
+// TAP_OFFSETS), the kernel is fixed in the programme, so the loop unrolls to constant offsets, and the
+// added image is read only when ADD is defined as well (a software rasteriser would read it, untaken
+// branch or not).
 uniform sampler2D uTex0;
 uniform sampler2D uTex1;     // an image added with uAddGain (0: none), scaled to the target
 uniform float uAddGain;
@@ -35,6 +37,8 @@ void main() {
     s += (texture(uTex0, uv + o) + texture(uTex0, uv - o)) * uWeights[i];
   }
 #endif
+#if !defined(TAPS) || defined(ADD)
   if (uAddGain != 0.0) s += uAddGain * texture(uTex1, uv);
+#endif
   fragColor = s;
 }

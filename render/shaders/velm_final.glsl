@@ -10,7 +10,18 @@
 // (texture 0), whose samples beneath the target pixel are averaged (for a smaller target, those of the
 // pixel at its centre). With NO_FOCAL as well, it is S × m + a alone, for the parts of the picture the
 // focal layer leaves empty (a multisample read is the dearest part of the pass on a software rasteriser).
+//
+// A software rasteriser runs both sides of a branch, taken or not, so the composing programme is built
+// with only the parts a frame needs: with PARTS set, WITH_VISITORS, WITH_SHADOW and WITH_MURK (0 or 1)
+// and LAYERS (0 to 3 blurred images) say which. Without PARTS every part is built and the uniforms
+// choose.
 in vec2 vUv;
+#ifndef PARTS
+#define WITH_VISITORS 1
+#define WITH_SHADOW 1
+#define WITH_MURK 1
+#define LAYERS 3
+#endif
 #ifdef FOCAL_MS
 uniform sampler2DMS uTex0;  // the focal layer, four samples a pixel
 uniform sampler2D uTex1;    // the composed smooth part
@@ -39,18 +50,26 @@ out vec4 fragColor;
 void main() {
 #ifdef COMPOSE
   vec3 col = uExtra[FINAL_BASE].rgb;
+#if WITH_VISITORS
   if (uExtra[FINAL_BASE].w > 0.5) {
     // The sunfish and tadpoles, premultiplied, over the background.
     vec4 v = texture(uTex0, vUv);
     col = col * (1.0 - v.a) + v.rgb;
   }
+#endif
 #else
   vec3 col = texture(uTex0, vUv).rgb + uExtra[FINAL_BASE].rgb;
 #endif
   vec4 gain = uExtra[FINAL_LAYER_GAIN];
+#if LAYERS > 0
   if (gain.x != 0.0) col += gain.x * texture(uTex2, vUv).rgb;
+#endif
+#if LAYERS > 1
   if (gain.y != 0.0) col += gain.y * texture(uTex3, vUv).rgb;
+#endif
+#if LAYERS > 2
   if (gain.z != 0.0) col += gain.z * texture(uTex4, vUv).rgb;
+#endif
   // World position of this pixel (y down).
   vec2 px = vec2(vUv.x, 1.0 - vUv.y) * uMisc.xy;
   vec2 world = px * uMisc.z;
@@ -60,6 +79,7 @@ void main() {
   q.x *= uMisc.x / max(uMisc.y, 1.0);
   float m = 1.0 + 0.10 * exp(-dot(q, q) * 3.0) - 0.12 * smoothstep(0.4, 1.3, length(q));
   // The shadow of the passing giant: a soft elongated body along its heading.
+#if WITH_SHADOW
   float fade = uExtra[FINAL_SHADOW_POSE].w;
   if (fade > 0.0) {
     vec2 d = world - uExtra[FINAL_SHADOW_POSE].xy;
@@ -72,8 +92,10 @@ void main() {
     float body = 1.0 - smoothstep(0.55, 1.25, e);
     m *= 1.0 - fade * body;
   }
+#endif
   // Murk: a drifting brown-green fog whose density comes from the fog state.
   vec3 a = vec3(0.0);
+#if WITH_MURK
   float murk = uExtra[FINAL_MURK].x;
   if (murk > 0.0) {
     vec2 f = texture(uTex1, vUv).rg;
@@ -82,6 +104,7 @@ void main() {
     m *= 1.0 - dens;
     a = fogCol * dens;
   }
+#endif
 #ifdef COMPOSE
   fragColor = vec4(col * m + a, m);
 #else

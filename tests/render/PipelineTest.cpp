@@ -128,6 +128,56 @@ TEST_F(PipelineTest, PipelineTableMatchesFormatsAndSamples) {
   EXPECT_EQ(p.down.blend, GpuBlend::Off);
 }
 
+TEST_F(PipelineTest, ComposingProgrammesWithSomePartsMatchTheOneWithEvery) {
+  // Every choice of parts against the programme with all of them, given the same inputs with the parts
+  // left out switched off; then a part switched on must change the picture only where it is built in.
+  auto& e = passes->encoder();
+  std::array<std::unique_ptr<GpuTexture>, 5> tex;
+  for (int t = 0; t < 5; ++t) {
+    tex[static_cast<std::size_t>(t)] = GpuTexture::make(t == 1 ? GpuFormat::RG16F : GpuFormat::RGBA16F, 8, 8);
+    const float c[4] = {0.1f + 0.1f * t, 0.5f - 0.05f * t, 0.2f, t == 0 ? 0.5f : 1.f};
+    e.begin(*tex[static_cast<std::size_t>(t)], c);
+  }
+  const std::array<const GpuTexture*, GpuEncoder::kMaxTextures> in = {
+      tex[0].get(), tex[1].get(), tex[2].get(), tex[3].get(), tex[4].get()};
+  auto extraFor = [](unsigned parts) {
+    std::array<float, slot::FINAL_VECTORS * 4> x{};
+    x[slot::FINAL_MURK * 4] = (parts & PondPipelines::kMurk) ? 0.75f : 0.f;
+    if (parts & PondPipelines::kShadow) {
+      const float pose[4] = {4, 4, 0.3f, 0.5f}, size[4] = {3, 1.5f, 2, 0};
+      std::copy(pose, pose + 4, x.begin() + slot::FINAL_SHADOW_POSE * 4);
+      std::copy(size, size + 4, x.begin() + slot::FINAL_SHADOW_SIZE * 4);
+    }
+    const float base[4] = {0.02f, 0.03f, 0.04f, (parts & PondPipelines::kVisitors) ? 1.f : 0.f};
+    std::copy(base, base + 4, x.begin() + slot::FINAL_BASE * 4);
+    for (unsigned l = 0; l < ((parts >> 3) & 3u); ++l) x[slot::FINAL_LAYER_GAIN * 4 + l] = 0.5f + 0.2f * l;
+    return x;
+  };
+  auto run = [&](const GpuPipeline& p, const std::array<float, slot::FINAL_VECTORS * 4>& x) {
+    e.begin(*dst, nullptr);
+    e.quad(p, in, u.data(), x.data(), slot::FINAL_VECTORS);
+    return px(dst->read(), 8, 3, 5);
+  };
+  std::string err;
+  auto made = PondPipelines::make(*lib(), err);
+  ASSERT_TRUE(made) << err;
+  PondPipelines& pipes = *made;
+  const auto none = run(pipes.compose, extraFor(0));
+  for (unsigned parts = 0; parts < 32; ++parts) {
+    const GpuPipeline& p = pipes.composeFor(parts);
+    ASSERT_NE(p.program, pipes.compose.program) << parts;
+    const auto x = extraFor(parts);
+    const auto want = run(pipes.compose, x), got = run(p, x);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], want[k], 1e-3) << "parts " << parts << " lane " << k;
+    if (parts != 0) {
+      bool differs = false;
+      for (int k = 0; k < 4; ++k) differs = differs || std::abs(want[k] - none[k]) > 1e-3;
+      EXPECT_TRUE(differs) << "parts " << parts << " change nothing";
+    }
+  }
+  EXPECT_EQ(pipes.composeBuilt(), 32);
+}
+
 TEST_F(PipelineTest, MissingShaderFunctionFailsTheWholeBuild) {
   auto partial = ShaderLibrary::load(VELM_SHADER_DIR, {"velm_vertex", "velm_fragment", "velm_quad"});
   ASSERT_TRUE(partial);
