@@ -61,7 +61,8 @@ bool PondPasses::ensureTargets(int w, int h) {
     blurDiv_ = divisorFor(w, h);
     reducedW_ = (w + blurDiv_ - 1) / blurDiv_;
     reducedH_ = (h + blurDiv_ - 1) / blurDiv_;
-    msaaH_ = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_, 4);
+    // Sampled, so a resolve can be limited to the tiles drawn.
+    msaaH_ = GpuTexture::makeSampledMultisample(GpuFormat::RGBA16F, reducedW_, reducedH_, 4);
     hasKeep_.fill(false);
   }
   if (!blank_) blank_ = GpuTexture::make(GpuFormat::RGBA16F, 1, 1);
@@ -208,6 +209,7 @@ void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& sc
   usedLayer_ = usedGlass_ = fogUsed_ = usedVisitors_ = false;
   rects_ = nullptr;
   groups_ = 0;
+  tiledBlurs_ = 0;
   if (!ensureTargets(f.w, f.h)) return;
   const bool reference = reference_ || !focal_;
   if (reference && !ensureReference()) return;
@@ -221,38 +223,44 @@ void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& sc
   if (rects_) rects_->fence();
 }
 
-bool PondPasses::coverFocal(const Frame& f) {
-  const double ppu = static_cast<double>(f.u.view[0]) * f.w / 2;
-  focalCover_.reset(f.w, f.h, kFocalTile);
-  if (f.count[MID] <= 0)
-    ;  // nothing to cover
-  else if (!f.vertices)
-    focalCover_.fill();
-  else
+void PondPasses::coverLayers(const Frame& f, TileCover& c, int w, int h, int tile, const int* layers, int n) {
+  c.reset(w, h, tile);
+  // The view spans the whole image: pixels per world unit on each axis.
+  const double sx = static_cast<double>(f.u.view[0]) * w / 2, sy = static_cast<double>(f.u.view[1]) * h / 2;
+  for (int k = 0; k < n; ++k) {
+    const int i = layers[k];
+    if (f.count[i] <= 0) continue;
+    if (!f.vertices) {
+      c.fill();
+      return;
+    }
     // A pixel's samples lie within it: a margin of a pixel holds every one a triangle can reach.
-    focalCover_.addTriangles(f.vertices + f.offset[MID], f.count[MID], ppu, 1.0);
+    c.addTriangles(f.vertices + f.offset[i], f.count[i], sx, sy, 1.0);
+  }
+}
+
+PondPasses::RectRun PondPasses::appendRects(TileCover& c, bool wanted, const Frame& f, int w, int h) {
+  RectRun run;
+  run.first = static_cast<std::int64_t>(rectVerts_.size());
+  const double ux = f.u.view[0] > 0 ? 2.0 / (static_cast<double>(f.u.view[0]) * w) : 0;
+  const double uy = f.u.view[1] > 0 ? 2.0 / (static_cast<double>(f.u.view[1]) * h) : 0;
+  c.rects(rectList_, wanted);
+  for (const TileCover::Rect& r : rectList_) {
+    // World units, y down; the rectangle's rows are counted from the bottom.
+    const auto x0 = static_cast<float>(r[0] * ux), x1 = static_cast<float>((r[0] + r[2]) * ux);
+    const auto y0 = static_cast<float>((h - r[1] - r[3]) * uy), y1 = static_cast<float>((h - r[1]) * uy);
+    for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}})
+      rectVerts_.push_back({x, y, 0, 0, 0, 0});
+  }
+  run.count = static_cast<std::int64_t>(rectVerts_.size()) - run.first;
+  return run;
+}
+
+bool PondPasses::uploadRects() {
   rects_ = nullptr;
-  coveredRects_ = otherRects_ = 0;
   auto& buf = rectBuffers_[static_cast<std::size_t>(rectIndex_)];
   rectIndex_ = (rectIndex_ + 1) % 3;
-  // Every tile lies in one rectangle of either list, so the lists hold at most a rectangle per tile.
-  const std::size_t most = static_cast<std::size_t>(focalCover_.columns() * focalCover_.rows()) * 6;
-  if (rectVerts_.capacity() < most) rectVerts_.reserve(most);
-  rectVerts_.clear();
-  const double unit = ppu > 0 ? 1 / ppu : 0;
-  for (int pass = 0; pass < 2; ++pass) {
-    const int n = focalCover_.rects(rectList_, pass == 0);
-    (pass == 0 ? coveredRects_ : otherRects_) = n;
-    for (const TileCover::Rect& r : rectList_) {
-      // World units, y down; the rectangle's rows are counted from the bottom.
-      const auto x0 = static_cast<float>(r[0] * unit), x1 = static_cast<float>((r[0] + r[2]) * unit);
-      const auto y0 = static_cast<float>((f.h - r[1] - r[3]) * unit),
-                 y1 = static_cast<float>((f.h - r[1]) * unit);
-      for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}})
-        rectVerts_.push_back({x, y, 0, 0, 0, 0});
-    }
-  }
-  const std::size_t bytes = std::max<std::size_t>(most, 6) * sizeof(VelmVertex);
+  const std::size_t bytes = std::max<std::size_t>(rectVerts_.capacity(), 6) * sizeof(VelmVertex);
   if (buf) buf->waitIdle();
   if (!buf || buf->length() < bytes) {
     buf.reset();
@@ -264,6 +272,10 @@ bool PondPasses::coverFocal(const Frame& f) {
   return true;
 }
 
+bool PondPasses::partly(const TileCover& c) const {
+  return rects_ && c.covered() <= kClearRects * c.columns() * c.rows();
+}
+
 void PondPasses::finalRects(const GpuPipeline& whole, const GpuPipeline& focal, const GpuPipeline& smooth,
                             const std::array<const GpuTexture*, GpuEncoder::kMaxTextures>& tex,
                             const Frame& f) {
@@ -271,27 +283,26 @@ void PondPasses::finalRects(const GpuPipeline& whole, const GpuPipeline& focal, 
     enc_->quad(whole, tex, f.u.data(), nullptr, 0);
     return;
   }
-  enc_->quad(focal, tex, *rects_, 0, coveredRects_ * 6, f.u.data(), nullptr, 0);
-  enc_->quad(smooth, tex, *rects_, coveredRects_ * 6, otherRects_ * 6, f.u.data(), nullptr, 0);
+  enc_->quad(focal, tex, *rects_, focalRun_.first, focalRun_.count, f.u.data(), nullptr, 0);
+  enc_->quad(smooth, tex, *rects_, smoothRun_.first, smoothRun_.count, f.u.data(), nullptr, 0);
 }
 
 void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTexture& screen) {
   // The focal layer, sharp, alone on transparent black: the final pass adds the background, so erase
   // runs remove only the focal layer's own light. Only the tiles its triangles can reach are cleared
-  // (and later read), unless that is most of the frame.
-  coverFocal(f);
-  if (f.count[MID] > 0 && !focalCover_.empty()) {
-    const double share =
-        static_cast<double>(focalCover_.covered()) / std::max(focalCover_.columns() * focalCover_.rows(), 1);
-    if (!rects_ || share > kClearWhole) {
-      drawLayer(MID, f, nullptr, kClear, *focal_);
-    } else {
-      enc_->begin(*focal_, nullptr);
-      enc_->draw(pipes_->clear, *rects_, 0, 0, coveredRects_ * 6, f.u.data());
-      drawRuns(MID, f, 1.f);
-    }
-  }
-  enc_->mark("focal");
+  // (unless that is most of the frame) and later read.
+  const int mid[1] = {MID};
+  coverLayers(f, focalCover_, f.w, f.h, kFocalTile, mid, 1);
+  // Every tile lies in one rectangle of either list, so the lists hold at most a rectangle per tile; each
+  // of up to three groups of reduced layers adds as many for its own tiles and for each blur direction's.
+  const std::size_t most = (static_cast<std::size_t>(focalCover_.columns() * focalCover_.rows()) +
+                            9 * static_cast<std::size_t>(((reducedW_ + kReducedTile - 1) / kReducedTile) *
+                                                         ((reducedH_ + kReducedTile - 1) / kReducedTile))) *
+                           6;
+  if (rectVerts_.capacity() < most) rectVerts_.reserve(most);
+  rectVerts_.clear();
+  focalRun_ = appendRects(focalCover_, true, f, f.w, f.h);
+  smoothRun_ = appendRects(focalCover_, false, f, f.w, f.h);
 
   // The other layers, grouped by the blur they end with (the far and front layers share theirs). A
   // group's layers are drawn into one image, each scaled by its gain over the group's; only the first
@@ -317,31 +328,6 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     gr.member[gr.members++] = i;
     if (hasErase(f, i)) std::swap(gr.member[0], gr.member[gr.members - 1]);
   }
-  for (int g = 0; g < ng; ++g) {
-    Group& gr = group_[g];
-    gr.gain = layerGain(gr.member[0], f.murk);
-    enc_->begin(*msaaH_, kClear);
-    int apart = 0;
-    std::array<int, 3> later{};
-    for (int m = 0; m < gr.members; ++m) {
-      const int i = gr.member[m];
-      hasKeep_[i] = true;
-      if (m > 0 && hasErase(f, i))
-        later[apart++] = i;
-      else
-        drawRuns(i, f, static_cast<float>(layerGain(i, f.murk) / gr.gain));
-    }
-    enc_->resolve(*msaaH_, *gr.src);
-    for (int a = 0; a < apart; ++a) {
-      if (!merge_) merge_ = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_);
-      if (!merge_) break;
-      drawLayer(later[a], f, merge_.get(), kClear, *msaaH_);
-      enc_->begin(*gr.src, nullptr);
-      enc_->quad(pipes_->haze, merge_.get(), nullptr, f.u.data(), nullptr, 0,
-                 static_cast<float>(layerGain(later[a], f.murk) / gr.gain));
-    }
-  }
-  enc_->mark("layer draw");
   // One group blurred at half the reduced size is added to one blurred at the reduced size while that
   // one is blurred, so the composing pass reads one image fewer. The one added goes first.
   int host = 0;
@@ -356,18 +342,102 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     }
     gr.sigma = shrunkSigma(gr.reduced, gr.k, true);  // upscaled twice: to the composed image, then the frame
   }
+  // Each group's tiles at the reduced size: only those are cleared and resolved, the rest of its image
+  // is cleared plainly. Its blur is made within the blur's reach of them (the one it is added to within
+  // the reach of either), and is zero beyond.
+  for (int g = 0; g < ng; ++g) {
+    Group& gr = group_[g];
+    coverLayers(f, gr.cover, reducedW_, reducedH_, kReducedTile, gr.member.data(), gr.members);
+    gr.rects = appendRects(gr.cover, true, f, reducedW_, reducedH_);
+    gr.blurred = gr.cover;
+    const int reach = (GpuEncoder::blurRadius(gr.sigma) + 1) * gr.k + gr.k - 1;
+    gr.blurred.dilate((reach + kReducedTile - 1) / kReducedTile);
+  }
+  for (int g = 0; g < ng; ++g) {
+    Group& gr = group_[g];
+    gr.reach = gr.blurred;
+    for (int a = 0; a < ng; ++a)
+      if (group_[a].into == g) gr.reach.add(group_[a].blurred);
+    gr.tiles = !gr.reach.full();
+    tiledBlurs_ += gr.tiles;
+    if (gr.tiles) {
+      gr.blurRun[0] = appendRects(gr.blurred, true, f, reducedW_, reducedH_);
+      gr.blurRun[1] = appendRects(gr.reach, true, f, reducedW_, reducedH_);
+    }
+  }
+  uploadRects();
+
+  if (f.count[MID] > 0 && !focalCover_.empty()) {
+    if (!partly(focalCover_)) {
+      drawLayer(MID, f, nullptr, kClear, *focal_);
+    } else {
+      enc_->begin(*focal_, nullptr);
+      enc_->draw(pipes_->clear, *rects_, 0, focalRun_.first, focalRun_.count, f.u.data());
+      drawRuns(MID, f, 1.f);
+    }
+  }
+  enc_->mark("focal");
+
+  for (int g = 0; g < ng; ++g) {
+    Group& gr = group_[g];
+    gr.gain = layerGain(gr.member[0], f.murk);
+    const bool part = partly(gr.cover);
+    enc_->begin(*msaaH_, part ? nullptr : kClear);
+    if (part) enc_->draw(pipes_->clear, *rects_, 0, gr.rects.first, gr.rects.count, f.u.data());
+    int apart = 0;
+    std::array<int, 3> later{};
+    for (int m = 0; m < gr.members; ++m) {
+      const int i = gr.member[m];
+      hasKeep_[i] = true;
+      if (m > 0 && hasErase(f, i))
+        later[apart++] = i;
+      else
+        drawRuns(i, f, static_cast<float>(layerGain(i, f.murk) / gr.gain));
+    }
+    // Resolved in its tiles only, the rest of the image cleared plainly.
+    if (rects_) {
+      enc_->begin(*gr.src, gr.cover.full() ? nullptr : kClear);
+      enc_->quad(pipes_->resolveRects, {msaaH_.get(), nullptr, nullptr, nullptr, nullptr}, *rects_,
+                 gr.rects.first, gr.rects.count, f.u.data(), nullptr, 0);
+    } else {
+      enc_->resolve(*msaaH_, *gr.src);
+    }
+    for (int a = 0; a < apart; ++a) {
+      if (!merge_) merge_ = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_);
+      if (!merge_) break;
+      // Drawn whole: a layer that erases and shares its blur is rare.
+      drawLayer(later[a], f, merge_.get(), kClear, *msaaH_);
+      enc_->begin(*gr.src, nullptr);
+      enc_->quad(pipes_->haze, merge_.get(), nullptr, f.u.data(), nullptr, 0,
+                 static_cast<float>(layerGain(later[a], f.murk) / gr.gain));
+    }
+  }
+  enc_->mark("layer draw");
   auto out = [this](int g) { return group_[g].out[group_[g].k == 1 ? 0 : 1].get(); };
+  auto tiles = [this, &f](int g, GpuEncoder::Tiles& t) -> const GpuEncoder::Tiles* {
+    const Group& gr = group_[g];
+    if (!gr.tiles || !rects_) return nullptr;
+    t.buf = rects_;
+    for (int p = 0; p < 2; ++p) {
+      t.first[p] = gr.blurRun[p].first;
+      t.count[p] = gr.blurRun[p].count;
+    }
+    t.uniforms = f.u.data();
+    return &t;
+  };
+  GpuEncoder::Tiles t;
   for (int g = 0; g < ng; ++g)
-    if (group_[g].into >= 0) enc_->blur(*group_[g].src, *out(g), group_[g].sigma);
+    if (group_[g].into >= 0)
+      enc_->blur(*group_[g].src, *out(g), group_[g].sigma, false, nullptr, nullptr, 0, tiles(g, t));
   for (int g = 0; g < ng; ++g) {
     if (group_[g].into >= 0) continue;
     int added = 0;
     while (added < ng && group_[added].into != g) ++added;
     if (added < ng)
       enc_->blur(*group_[g].src, *out(g), group_[g].sigma, false, nullptr, out(added),
-                 static_cast<float>(group_[added].gain / group_[g].gain));
+                 static_cast<float>(group_[added].gain / group_[g].gain), tiles(g, t));
     else
-      enc_->blur(*group_[g].src, *out(g), group_[g].sigma);
+      enc_->blur(*group_[g].src, *out(g), group_[g].sigma, false, nullptr, nullptr, 0, tiles(g, t));
   }
   enc_->mark("layer blur");
   groups_ = ng;

@@ -98,11 +98,14 @@ class PondPasses {
   static constexpr float kMinSigma = 1.25f;
   static int shrinkFor(float sigma);
   static float shrunkSigma(float sigma, int k, bool folded = false);
-  // The focal layer's cover is kept in tiles of kFocalTile frame pixels: only those tiles of its
-  // multisample image are cleared and read, the final pass composes the others from the smooth part
-  // alone. With more than kClearWhole of the frame covered the image is cleared whole.
+  // The tiles a layer's triangles can reach, kFocalTile frame pixels wide for the focal layer and
+  // kReducedTile reduced pixels for the others: only those are read from a multisample image (the final
+  // pass composes the focal layer's other tiles from the smooth part alone, a reduced layer's other tiles
+  // are cleared plainly), and with at most kClearRects of the image covered only those are cleared.
+  // Beyond that a plain clear of the whole image is cheaper than drawing the tiles clear.
   static constexpr int kFocalTile = 32;
-  static constexpr double kClearWhole = 0.2;
+  static constexpr int kReducedTile = 16;
+  static constexpr double kClearRects = 0.15;
   // The three extra vectors of the final pass: murk, and the giant's shadow from sim.shd.
   static std::array<float, slot::FINAL_VECTORS * 4> finalExtra(const VelmSim& sim, double murkUsed);
 
@@ -129,6 +132,8 @@ class PondPasses {
   bool usedGlass() const { return usedGlass_; }
   bool fogThisFrame() const { return fogUsed_; }
   const TileCover& focalCover() const { return focalCover_; }
+  // Groups of reduced layers whose blur was made in their tiles only, last frame.
+  int tiledBlurs() const { return tiledBlurs_; }
   int blurDiv() const { return blurDiv_; }
   int kernelsMade() const { return kernelsMade_; }
   const MurkFog& fog() const { return fog_; }
@@ -136,6 +141,10 @@ class PondPasses {
   std::size_t bufferLength(int i) const { return buffers_[i] ? buffers_[i]->length() : 0; }
 
  private:
+  // A run of vertices of this frame's rectangle buffer.
+  struct RectRun {
+    std::int64_t first = 0, count = 0;
+  };
   // Layer i into the multisample image, resolved into target unless that is nullptr.
   void drawLayer(int i, const Frame& f, const GpuTexture* target, const float* clear, const GpuTexture& msaa);
   // The draws of layer i's runs into the current pass, plain runs scaled by gain.
@@ -155,6 +164,12 @@ class PondPasses {
     double gain = 1;
     std::array<int, 3> member{};  // its layers, in drawing order
     int members = 0;
+    TileCover cover;    // the tiles its layers reach, at the reduced size
+    TileCover blurred;  // those within its blur's reach
+    TileCover reach;    // and those of the group added to it
+    RectRun rects;
+    std::array<RectRun, 2> blurRun{};  // the two directions' tiles, when the blur is limited to them
+    bool tiles = false;
     std::unique_ptr<GpuTexture> src;
     std::array<std::unique_ptr<GpuTexture>, 2> out;  // for k = 1 and 2
   };
@@ -164,9 +179,18 @@ class PondPasses {
                  const std::array<const GpuTexture*, GpuEncoder::kMaxTextures>& finalTex,
                  const GpuTexture& screen);
   static double layerGain(int i, double murk);
-  // The focal layer's cover and its rectangles, covered ones first, into the next rectangle buffer;
-  // false when that buffer is missing (the passes then cover the whole frame).
-  bool coverFocal(const Frame& f);
+  // The tiles of a w x h image over the whole view that the n layers' triangles can reach (every tile
+  // without the CPU copy of the vertices).
+  static void coverLayers(const Frame& f, TileCover& c, int w, int h, int tile, const int* layers, int n);
+  // Appends the rectangles of the cover's tiles (covered ones, or with wanted false the others) to this
+  // frame's list, as triangles in world units for an image of the cover's size over the whole view.
+  RectRun appendRects(TileCover& c, bool wanted, const Frame& f, int w, int h);
+  // Uploads this frame's rectangles into the next rectangle buffer; false when that is missing, and the
+  // passes then cover their whole targets.
+  bool uploadRects();
+  // Whether the cover's image is cleared in its tiles only: when few enough are covered and the
+  // rectangles exist.
+  bool partly(const TileCover& c) const;
   // A final programme over the covered rectangles (focal) and the others (smooth) into the current
   // target; without rectangles the whole programme over all of it.
   void finalRects(const GpuPipeline& whole, const GpuPipeline& focal, const GpuPipeline& smooth,
@@ -200,8 +224,9 @@ class PondPasses {
   std::vector<VelmVertex> rectVerts_;
   std::array<std::unique_ptr<GpuBuffer>, 3> rectBuffers_{};  // used in turn, like the vertex buffers
   int rectIndex_ = 0;
-  GpuBuffer* rects_ = nullptr;  // this frame's, or nullptr
-  int coveredRects_ = 0, otherRects_ = 0;
+  GpuBuffer* rects_ = nullptr;    // this frame's, or nullptr
+  RectRun focalRun_, smoothRun_;  // the focal layer's tiles, and the others
+  int tiledBlurs_ = 0;
   std::array<std::unique_ptr<GpuBuffer>, 3> buffers_{};
   int bufferIndex_ = 0;
   GpuBuffer* current_ = nullptr;

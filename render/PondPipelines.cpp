@@ -43,6 +43,7 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   };
   auto finRects = rects("velm_final", "#define FOCAL_MS 1\n");
   auto smoothRects = rects("velm_final", "#define FOCAL_MS 1\n#define NO_FOCAL 1\n");
+  auto resolveRects = rects("velm_composite", "#define RESOLVE 1\n");
   if (!tri || !comp || !fin || !fog || !glass || !finMs || !compose || !finRects || !smoothRects)
     return nullptr;
   auto p = std::make_unique<PondPipelines>();
@@ -64,6 +65,7 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   p->smoothRects = {smoothRects, GpuBlend::Off, GpuFormat::RGBA8, 1};
   p->finRectsCopy = {finRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->smoothRectsCopy = {smoothRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
+  p->resolveRects = {resolveRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->quadSource_ = lib.source("velm_quad");
   p->finalSource_ = lib.source("velm_final");
   return p;

@@ -21,8 +21,9 @@ struct PondPipelines {
   // Passes over a list of rectangles (VelmVertex triangles in world units) instead of the whole target:
   // clearing them to transparent black in the focal layer's multisample image (colour 0, no blending);
   // the final programme where the focal layer has content, and the smooth part alone where it has none
-  // (to the screen, and into the glass's quarter-size copy).
-  GpuPipeline clear, finRects, smoothRects, finRectsCopy, smoothRectsCopy;
+  // (to the screen, and into the glass's quarter-size copy); the resolve of a reduced layer's
+  // multisample image.
+  GpuPipeline clear, finRects, smoothRects, finRectsCopy, smoothRectsCopy, resolveRects;
 
   // The composing programme built with only the parts a frame needs (a software rasteriser pays for the
   // parts a branch skips too): the visitors' image, the giant's shadow, the fog, and 0 to 3 blurred layer

@@ -14,14 +14,14 @@ void TileCover::reset(int w, int h, int tile) {
   cell_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), 0);
 }
 
-void TileCover::addTriangles(const VelmVertex* v, std::int64_t n, double ppu, double grow) {
+void TileCover::addTriangles(const VelmVertex* v, std::int64_t n, double sx, double sy, double grow) {
   if (!v || cols_ == 0 || rows_ == 0) return;
-  const double k = ppu / tile_, g = grow / tile_;
+  const double kx = sx / tile_, ky = sy / tile_, g = grow / tile_;
   const double maxX = cols_ - 1, maxY = rows_ - 1;
   for (std::int64_t t = 0; t + 2 < n; t += 3) {
     const VelmVertex &a = v[t], &b = v[t + 1], &c = v[t + 2];
-    const double x0 = std::min({a.x, b.x, c.x}) * k - g, x1 = std::max({a.x, b.x, c.x}) * k + g;
-    const double y0 = std::min({a.y, b.y, c.y}) * k - g, y1 = std::max({a.y, b.y, c.y}) * k + g;
+    const double x0 = std::min({a.x, b.x, c.x}) * kx - g, x1 = std::max({a.x, b.x, c.x}) * kx + g;
+    const double y0 = std::min({a.y, b.y, c.y}) * ky - g, y1 = std::max({a.y, b.y, c.y}) * ky + g;
     // Also false for NaN; a box wholly outside the image marks nothing.
     if (!(x1 >= 0 && y1 >= 0 && x0 <= maxX + 1 && y0 <= maxY + 1)) continue;
     const int c0 = static_cast<int>(std::clamp(std::floor(x0), 0.0, maxX));

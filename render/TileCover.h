@@ -21,8 +21,9 @@ class TileCover {
   // An empty cover of a w x h image in tiles of `tile` pixels. Keeps the grid's capacity.
   void reset(int w, int h, int tile);
   // Marks the tiles met by each triangle's bounding box, grown by `grow` pixels; positions are world units,
-  // `ppu` image pixels per unit. A trailing partial triangle and non-finite positions are skipped.
-  void addTriangles(const VelmVertex* v, std::int64_t n, double ppu, double grow);
+  // sx and sy image pixels per unit across and down. A trailing partial triangle and non-finite positions
+  // are skipped.
+  void addTriangles(const VelmVertex* v, std::int64_t n, double sx, double sy, double grow);
   // Marks every tile within `tiles` tiles of a marked one (a blur's reach).
   void dilate(int tiles);
   // Marks every tile of the other cover (of the same grid).

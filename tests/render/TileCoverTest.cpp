@@ -45,7 +45,7 @@ TEST(TileCover, TrianglesMarkTheTilesOfTheirGrownBoxesOnly) {
     tc.reset(100, 70, 32);  // 4 x 3 tiles, the last column and row partial
     ASSERT_EQ(tc.columns(), 4);
     ASSERT_EQ(tc.rows(), 3);
-    tc.addTriangles(c.v.data(), static_cast<std::int64_t>(c.v.size()), c.ppu, c.grow);
+    tc.addTriangles(c.v.data(), static_cast<std::int64_t>(c.v.size()), c.ppu, c.ppu, c.grow);
     for (int r = 0; r < 3; ++r)
       for (int col = 0; col < 4; ++col) {
         bool want = false;
@@ -57,7 +57,7 @@ TEST(TileCover, TrianglesMarkTheTilesOfTheirGrownBoxesOnly) {
   TileCover tc;
   tc.reset(100, 70, 32);
   auto v = tri(1, 1, 2, 1, 1, 2);
-  tc.addTriangles(v.data(), 2, 1, 0);
+  tc.addTriangles(v.data(), 2, 1, 1, 0);
   EXPECT_TRUE(tc.empty());
 }
 
@@ -66,7 +66,7 @@ TEST(TileCover, RectanglesTileTheImageOnceAndJoinRowsThatRunAlike) {
   tc.reset(100, 70, 32);
   // An L: column 0 in all three rows, and row 2 across; plus a lone tile at (3, 0).
   for (const auto& v : {tri(2, 2, 3, 2, 2, 66), tri(2, 66, 98, 66, 2, 68), tri(97, 2, 98, 2, 97, 3)})
-    tc.addTriangles(v.data(), 3, 1, 0);
+    tc.addTriangles(v.data(), 3, 1, 1, 0);
   std::vector<TileCover::Rect> covered, other;
   tc.rects(covered, true);
   tc.rects(other, false);
@@ -98,7 +98,7 @@ TEST(TileCover, DilateReachesDiagonalNeighboursAndStopsAtTheEdges) {
   TileCover tc;
   tc.reset(100, 70, 32);
   auto v = tri(1, 1, 2, 1, 1, 2);
-  tc.addTriangles(v.data(), 3, 1, 0);
+  tc.addTriangles(v.data(), 3, 1, 1, 0);
   tc.dilate(1);
   EXPECT_EQ(tc.covered(), 4);
   EXPECT_TRUE(tc.at(1, 1));
@@ -106,7 +106,7 @@ TEST(TileCover, DilateReachesDiagonalNeighboursAndStopsAtTheEdges) {
   TileCover other;
   other.reset(100, 70, 32);
   auto w = tri(97, 66, 98, 66, 97, 67);
-  other.addTriangles(w.data(), 3, 1, 0);
+  other.addTriangles(w.data(), 3, 1, 1, 0);
   tc.add(other);
   EXPECT_EQ(tc.covered(), 5);
   tc.fill();
