@@ -226,8 +226,8 @@ void BM_PondFrame(benchmark::State& st) {
   velm::rngSeed = 0;
 }
 
-// 1280 x 720 side by side with the reference passes; the larger windows; the largest world (size 1.5 on
-// a window above 1.6 million points).
+// 1280 x 720 side by side with the reference passes; the light pond and the default one at 1920 x 1080;
+// the larger windows; the largest world (size 1.5 on a window above 1.6 million points).
 BENCHMARK(BM_PondFrame)
     ->ArgNames({"w", "h", "size", "variant"})
     ->Args({1280, 720, 200, 0})
@@ -239,6 +239,7 @@ BENCHMARK(BM_PondFrame)
     ->Args({1280, 720, 200, 102})
     ->Args({1280, 720, 200, 3})
     ->Args({1280, 720, 200, 7})
+    ->Args({1920, 1080, 200, 7})
     ->Args({1920, 1080, 200, 0})
     ->Args({1920, 1080, 200, 100})
     ->Iterations(120)
