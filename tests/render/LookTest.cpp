@@ -1,7 +1,7 @@
 // The passes made cheap for software rasterisers against the reference passes, on a seeded pond seen
-// through a 1280 x 720 window: each blurred layer alone, and the whole frame with murk and a glass pane,
-// must differ by a few levels of 255 at most on almost every pixel. With VELM_LOOK_DIR set, both
-// pictures of each case are written there as PPM files to be looked at side by side.
+// through a 1280 x 720 and a 1920 x 1080 window: each blurred layer alone, and the whole frame with murk
+// and a glass pane, must differ by a few levels of 255 at most on almost every pixel. With VELM_LOOK_DIR set,
+// both pictures of each case are written there as PPM files to be looked at side by side.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,9 +55,10 @@ void writePpm(const std::string& file, const std::vector<float>& img, int w, int
   std::fclose(f);
 }
 
-class LookTest : public GpuTest {};
+// A window of this many points (one pixel each).
+class LookTest : public GpuTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
-TEST_F(LookTest, CheapPassesKeepTheLookOfTheReference) {
+TEST_P(LookTest, CheapPassesKeepTheLookOfTheReference) {
   const test::SeedGuard seed(77);
   double now = 50;
   VelmRenderer::Hooks h;
@@ -66,7 +67,7 @@ TEST_F(LookTest, CheapPassesKeepTheLookOfTheReference) {
   std::string err;
   auto r = VelmRenderer::make(*lib(), RenderSettings{}, std::move(h), err);
   ASSERT_TRUE(r) << err;
-  constexpr int W = 1280, H = 720;
+  const int W = GetParam().first, H = GetParam().second;
   auto screen = GpuTexture::make(GpuFormat::RGBA8, W, H);
   VelmRenderer::View v;
   v.pointsW = W;
@@ -98,7 +99,8 @@ TEST_F(LookTest, CheapPassesKeepTheLookOfTheReference) {
     };
     std::vector<VelmVertex> add;
     for (int k = 0; k < 400; ++k) {
-      const float x = rnd01() * 640, y = rnd01() * 360, a = 0.2f + 0.8f * rnd01();
+      const float x = rnd01() * static_cast<float>(r->sim().W), y = rnd01() * static_cast<float>(r->sim().H);
+      const float a = 0.2f + 0.8f * rnd01();
       const float c[3] = {a * rnd01(), a * rnd01(), a * rnd01()};
       if (k % 2) {
         const float wdt = 0.3f + 3.7f * rnd01(), len = 4 + 30 * rnd01();
@@ -155,7 +157,9 @@ TEST_F(LookTest, CheapPassesKeepTheLookOfTheReference) {
       passes.render(f, r->sim(), *screen);
       out[ref] = screen->read();
       if (dir)
-        writePpm(std::string(dir) + "/" + name + (ref ? "-reference.ppm" : "-cheap.ppm"), out[ref], W, H);
+        writePpm(
+            std::string(dir) + "/" + std::to_string(W) + "-" + name + (ref ? "-reference.ppm" : "-cheap.ppm"),
+            out[ref], W, H);
     }
     passes.setReference(false);
     return compare(out[0], out[1]);
@@ -185,6 +189,13 @@ TEST_F(LookTest, CheapPassesKeepTheLookOfTheReference) {
     }
   for (int i : {0, 1, 3}) EXPECT_GT(layers[i].size(), 0u) << "layer " << i << " is empty: nothing compared";
 }
+
+// The sizes of the window where the blurs of the layers change their path: at 1920 x 1080 the world is
+// seen at a larger zoom, so every blur is wider.
+INSTANTIATE_TEST_SUITE_P(Windows, LookTest, ::testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace
 }  // namespace velm::test
