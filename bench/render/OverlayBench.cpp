@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Median.h"
 #include "model/Random.h"
 #include "platform/EglHeadless.h"
 #include "platform/GpuTexture.h"
@@ -35,12 +36,6 @@ double cpuSeconds() {
   getrusage(RUSAGE_SELF, &u);
   return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
-double at(std::vector<double>& v, double q) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0
-                   : v[std::min(v.size() - 1, static_cast<std::size_t>(static_cast<double>(v.size()) * q))];
 }
 
 // A stand-in toolbar of eight square buttons, bottom centre, as the overlay's toolbar slot draws it.
@@ -144,10 +139,10 @@ void BM_OverlayFrame(benchmark::State& st) {
     over.push_back(t2 - t1);
   }
   const double n = static_cast<double>(whole.size());
-  st.counters["frame_med"] = at(whole, 0.5) * 1000;
-  st.counters["frame_p95"] = at(whole, 0.95) * 1000;
-  st.counters["overlay_med"] = at(over, 0.5) * 1000;
-  st.counters["overlay_p95"] = at(over, 0.95) * 1000;
+  st.counters["frame_med"] = velm::bench::quantile(whole, 0.5) * 1000;
+  st.counters["frame_p95"] = velm::bench::quantile(whole, 0.95) * 1000;
+  st.counters["overlay_med"] = velm::bench::quantile(over, 0.5) * 1000;
+  st.counters["overlay_p95"] = velm::bench::quantile(over, 0.95) * 1000;
   st.counters["cpu_ms"] = n > 0 ? cpu / n * 1000 : 0;
   st.counters["alive"] = static_cast<double>(r->sim().ents.size());
   velm::rngSeed = 0;
