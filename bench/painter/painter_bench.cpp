@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/VelmSettings.h"
+#include "bench/Clock.h"
 #include "bench/Median.h"
 #include "model/Random.h"
 #include "model/SpeciesOrder.h"
@@ -29,13 +30,9 @@
 
 namespace {
 
-constexpr double kTess = 0.75;
+using velm::bench::cpuSeconds;
 
-double cpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
+constexpr double kTess = 0.75;
 
 // The pond of a window of w x h points at the size setting and density, stepped for 20 seconds; its
 // zoom in `ppu`. Made once per set of arguments and shared by the serial and the parallel benchmark, so

@@ -18,7 +18,6 @@
 // VELM_BENCH_GENERIC_BLUR=1 blurs with the general programme that reads its taps from uniforms, as
 // before kernels had programmes of their own.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Clock.h"
 #include "bench/Median.h"
 #include "model/Random.h"
 #include "platform/EglHeadless.h"
@@ -40,16 +40,8 @@
 
 namespace {
 
-double seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double cpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
+using velm::bench::cpuSeconds;
+using velm::bench::seconds;
 
 void quantiles(benchmark::State& st, const std::string& name, std::vector<double>& v) {
   if (v.empty()) return;
