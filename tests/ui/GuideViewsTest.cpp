@@ -233,10 +233,10 @@ TEST_F(PanelDraw, ToolbarClicksOpenPanelsAndTheGuideFillsItsThumbnailsAFewPerFra
 TEST_F(PanelDraw, TheFishButtonShowsAFish) {
   ChromeTestWorld w;
   PondChrome view(*w.chrome);
-  host_ = std::make_unique<PanelHost>(*w.chrome, *ui_);
+  host_ = std::make_unique<PanelHost>(*w.chrome, *rig_->ui);
   host_->install(view);
   for (int i = 0; i < 3; ++i) frame(view);
-  const auto px = target_->read();
+  const auto px = rig_->target->read();
   // The symbol's pixels in a button's inner 30 x 30 square (the ground and border are far fainter).
   const auto mask = [&](int button) {
     const int cx = 640 - 181 + 10 + 21 + 50 * button, cy = 720 - 12 - 31;
@@ -291,18 +291,18 @@ TEST_F(PanelDraw, TheFishButtonShowsAFish) {
 TEST_F(PanelDraw, TheLiveViewHasRoundedCorners) {
   ChromeTestWorld w;
   PondChrome view(*w.chrome);
-  host_ = std::make_unique<PanelHost>(*w.chrome, *ui_);
+  host_ = std::make_unique<PanelHost>(*w.chrome, *rig_->ui);
   host_->install(view);
   const std::vector<unsigned char> red(64 * 40 * 4, 0);
   std::vector<unsigned char> solid = red;
   for (std::size_t i = 0; i < solid.size(); i += 4) solid[i] = solid[i + 3] = 255;
-  const std::uintptr_t tex = ui_->uploadTexture(solid.data(), 64, 40);
+  const std::uintptr_t tex = rig_->ui->uploadTexture(solid.data(), 64, 40);
   ASSERT_NE(tex, 0u);
   host_->guide.live = [&](int, int, double, double) { return tex; };
   w.chrome->toggle(PondPanel::guide);
   w.chrome->show(w.chrome->data().groups().at(0).keys.at(0));
   for (int i = 0; i < 6; ++i) frame(view);
-  const auto px = target_->read();
+  const auto px = rig_->target->read();
   const auto isRed = [&](int x, int y) {
     const std::size_t i = static_cast<std::size_t>(((719 - y) * 1280 + x) * 4);
     return px[i] > 0.9f && px[i + 1] < 0.15f && px[i + 2] < 0.15f;
