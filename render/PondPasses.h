@@ -11,7 +11,11 @@
 // blurred layers, light, shadow and fog) is composed at reduced size, and the final pass only adds the
 // focal layer's multisample image to it, which also spares the focal layer's resolve; and the glass copy
 // is made by the final programme at quarter size, blurred there and laid over the finished picture inside
-// the panes only. Tests and benchmarks can switch to the reference passes (setReference).
+// the panes only. The CPU copy of the vertices tells which tiles each layer's triangles can reach, and
+// the passes that cost per pixel covered (clearing and reading multisample images, blurring) keep to
+// those; the final pass reads the focal layer's samples there only. Programmes are built with only the
+// parts a frame uses, since a software rasteriser runs untaken branches too. Tests and benchmarks can
+// switch to the reference passes (setReference).
 #pragma once
 
 #include <array>
