@@ -1,8 +1,8 @@
 // Start-up faults of the real executable that leave it running without one part: a shader that does not
 // compile (the empty window, no sound), a damaged lake loop or something else in its place (a silent
-// pond), no audio device (a silent pond), and a settings file and folder it may read but not write (the
-// pond as the file says, the file untouched; a save there fails with one line). Each says so in its one
-// line and nothing else breaks.
+// pond), no audio device (a silent pond), a missing or damaged field guide (a pond without a guide), and a
+// settings file and folder it may read but not write (the pond as the file says, the file untouched; a save
+// there fails with one line). Each says so in its one line and nothing else breaks.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -121,6 +121,69 @@ TEST_F(StartupFault, WithoutAnAudioDeviceThePondRunsSilentAfterOneLine) {
     EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("lake-loop.m4a"), std::string::npos) << r.err;
   }
+}
+
+// A guide.json that is missing, damaged or something else than a file: one line as the overlay is made,
+// then the pond starts without a guide (stopped at that line, the program still ends through its frame
+// loop, the only way to status 0). The permissions case runs as another user when the test runs as root.
+TEST_F(StartupFault, AMissingOrDamagedGuideIsSaidOnceAndThePondStartsWithoutIt) {
+  const fs::path exe = copyApp(dir);
+  fs::permissions(exe, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  const fs::path folder = dir / "resources" / "guide", file = folder / "guide.json";
+  const std::string good = slurp(file);
+  const std::string line = "Velmora: the field guide's guide.json is missing from the bundle.\n";
+  const uid_t nobody = geteuid() == 0 ? 65534 : 0;
+  const auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    bool locked;  // no read permission
+  } cases[] = {
+      {"missing", [] {}, false},
+      {"no guide folder", [&] { fs::remove_all(folder); }, false},
+      {"empty", [&] { write(""); }, false},
+      {"cut off halfway", [&] { write(good.substr(0, good.size() / 2)); }, false},
+      {"an array at the top", [&] { write("[{\"name\": \"Amoeba\"}]"); }, false},
+      {"a member that is not an object", [&] { write(R"({"amoeba": {"name": "Amoeba"}, "hydra": 3})"); },
+       false},
+      {"a folder", [&] { fs::create_directory(file); }, false},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, false},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, false},
+      {"no permission to read", [&] { write(good); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(folder);
+    fs::remove_all(file);
+    c.make();
+    if (c.locked) fs::permissions(file, fs::perms::none);
+    const RunResult r = runVelmora({exe.string()}, dir, line, 30, {}, c.locked ? nobody : 0);
+    ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
+    EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
+    EXPECT_EQ(count(r.err, line), 1) << r.err;
+    EXPECT_EQ(count(r.err, "Velmora: "), 1) << r.err;
+  }
+}
+
+// A guide.json that reads but holds odd values: members of the wrong types, strings of megabytes, escaped
+// NUL characters, keys the catalogue lacks. No line; the pond runs its frames.
+TEST_F(StartupFault, AGuideOfOddValuesIsReadWithoutALineAndThePondRuns) {
+  const fs::path exe = copyApp(dir);
+  const std::string big(4 << 20, 'w');
+  std::ofstream(dir / "resources" / "guide" / "guide.json", std::ios::binary)
+      << R"({"amoeba": {"name": 7, "common": ["x"], "it": "two", "group": null, "fr": [1, "x"],)"
+      << R"( "sources": "none", "photo": {"src": 3}, "hidden": "yes", "about": {"a": 1}},)"
+      << R"( "hydra": {"name": ")" << big << R"(", "about": ")" << big << R"(", "it": 1e308,)"
+      << R"( "group": "Animals", "fr": [1e308, -1e308, 0, 0], "photo": {"src": "../../../etc/passwd"}},)"
+      << R"( "paramecium": {"name": "Para\u0000mecium", "common": "\u0000", "size": "\u0000\u0000"},)"
+      << R"( "no-such-species": {"name": "Nobody", "group": "Ciliates"}})";
+  std::ofstream(dir / "velmora" / "defaults.plist") << velm::test::perfSettings();
+  const RunResult r = runVelmora({exe.string()}, dir, kPerf, 40);
+  ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
+  EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
+  EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("guide.json"), std::string::npos) << r.err;
+  EXPECT_EQ(count(r.err, "Velmora: "), 0) << r.err;
 }
 
 // Run as another user when the test runs as root, whom permissions do not stop.
