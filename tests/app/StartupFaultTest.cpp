@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -68,13 +67,14 @@ TEST_F(StartupFault, AShaderThatDoesNotCompileShowsTheEmptyWindowWithoutSound) {
   src.insert(eol + 1, "this is not ( a declaration;\n");
   std::ofstream(frag, std::ios::binary | std::ios::trunc) << src;
   std::ofstream(dir / "velmora" / "defaults.plist") << velm::test::perfSettings();
-  const auto t0 = std::chrono::steady_clock::now();
-  const RunResult r = runVelmora({exe.string()}, dir, "", 6);
+  const std::string line = "Velmora: could not build the renderer.\n";
+  const RunResult r = runVelmora({exe.string()}, dir, line, 30, {}, 0, 2);
   ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
   EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
-  // It kept its window open until it was told to quit.
-  EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 5.9);
-  EXPECT_EQ(count(r.err, "Velmora: could not build the renderer.\n"), 1) << r.err;
+  // It kept its window open until it was told to quit, 2 s after the line.
+  ASSERT_GE(r.seenAt, 0) << r.err;
+  EXPECT_GE(r.endedAt - r.seenAt, 1.95);
+  EXPECT_EQ(count(r.err, line), 1) << r.err;
   EXPECT_EQ(r.err.find("Velmora perf"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("lake"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("audio engine"), std::string::npos) << r.err;
