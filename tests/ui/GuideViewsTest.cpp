@@ -13,6 +13,7 @@
 #include "platform/ImGuiBackend.h"
 #include "platform/Log.h"
 #include "tests/ui/ChromeTestWorld.h"
+#include "tests/ui/OverlayRig.h"
 #include "ui/FlowRows.h"
 #include "ui/GuideEntryView.h"
 #include "ui/GuidePanel.h"
@@ -159,43 +160,31 @@ TEST(ThumbCache, QueuesOnceMakesAFewPerPumpAndMarksFailures) {
 class PanelDraw : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string err;
-    gl_ = EglHeadless::make(err);
-    if (!gl_) GTEST_SKIP() << "no headless GL: " << err;
-    ui_ = ImGuiBackend::headless();
-    ASSERT_TRUE(ui_);
-    ui_->loadFonts(PanelFonts::requests(), PondFonts::glyphText(), 1);
-    target_ = GpuTexture::make(GpuFormat::RGBA8, 1280, 720);
-    ASSERT_TRUE(target_);
+    rig_ = std::make_unique<OverlayRig>(1280, 720, PanelFonts::requests());
+    if (!rig_->gl) GTEST_SKIP() << "no headless GL: " << rig_->why;
+    ASSERT_TRUE(rig_->ready());
   }
   void TearDown() override {
     host_.reset();
-    ui_.reset();
-    target_.reset();
-    gl_.reset();
+    rig_.reset();
   }
   void frame(PondChrome& view, double x = -1, double y = -1, bool down = false) {
-    ui_->headlessPointer(x < 0 ? NAN : x, y < 0 ? NAN : y, down);
-    ui_->newFrame(1280, 720, 1, 1.0 / 30);
-    view.frame(1280, 720, 1.0 / 30, 0,
-               {ui_->font(PondFonts::names11), ui_->font(PondFonts::ring12), ui_->font(PondFonts::icons15)});
-    ui_->render(target_->fbo());
+    rig_->ui->headlessPointer(x < 0 ? NAN : x, y < 0 ? NAN : y, down);
+    rig_->frame(view);
   }
   void click(PondChrome& view, double x, double y) {
     frame(view, x, y, false);
     frame(view, x, y, true);
     frame(view, x, y, false);
   }
-  std::unique_ptr<EglHeadless> gl_;
-  std::unique_ptr<ImGuiBackend> ui_;
-  std::unique_ptr<GpuTexture> target_;
+  std::unique_ptr<OverlayRig> rig_;
   std::unique_ptr<PanelHost> host_;
 };
 
 TEST_F(PanelDraw, ToolbarClicksOpenPanelsAndTheGuideFillsItsThumbnailsAFewPerFrame) {
   ChromeTestWorld w;
   PondChrome view(*w.chrome);
-  host_ = std::make_unique<PanelHost>(*w.chrome, *ui_);
+  host_ = std::make_unique<PanelHost>(*w.chrome, *rig_->ui);
   host_->install(view);
   std::vector<GlassRect> glass;
   w.chrome->onGlass = [&](const std::vector<GlassRect>& g) { glass = g; };
