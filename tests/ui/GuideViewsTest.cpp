@@ -239,7 +239,7 @@ TEST_F(PanelDraw, AnEmptyGuideSaysSoInsteadOfShowingAnEmptyBox) {
   w.chrome->viewW = 1280;
   w.chrome->viewH = 720;
   PondChrome view(*w.chrome);
-  host_ = std::make_unique<PanelHost>(*w.chrome, *ui_);
+  host_ = std::make_unique<PanelHost>(*w.chrome, *rig_->ui);
   host_->install(view);
   w.chrome->toggle(PondPanel::guide);
   for (int i = 0; i < 6; ++i) frame(view);
@@ -248,7 +248,7 @@ TEST_F(PanelDraw, AnEmptyGuideSaysSoInsteadOfShowingAnEmptyBox) {
   EXPECT_GT(f[3], 80);
   EXPECT_LT(f[3], 200);
   // Light pixels below the header (rows of the read-back run bottom to top): the line of text.
-  const std::vector<float> px = target_->read();
+  const std::vector<float> px = rig_->target->read();
   int lit = 0;
   for (int y = static_cast<int>(f[1]) + 40; y < static_cast<int>(f[1] + f[3]) - 8; ++y)
     for (int x = static_cast<int>(f[0]) + 16; x < static_cast<int>(f[0] + f[2]) - 24; ++x) {
