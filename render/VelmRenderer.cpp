@@ -66,12 +66,13 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
   const double w0 = wall();
   powerCheck(t0);
   const double backing = std::isfinite(view.backing) && view.backing > 0 ? view.backing : 2;
-  const double scale = curScale_ * backing;
   // The drawable cannot shrink below the window, so the reduced resolution renders offscreen at
   // curScale of it and the final pass scales up; so does a drawable larger than the images can be.
   const TargetSize target = targetSize(view.pixelW, view.pixelH, curScale_, maxSide_);
   const int w = target.w, h = target.h;
   if (w < 1 || h < 1 || !(view.pointsW > 0) || !(view.pointsH > 0)) return false;
+  // Image pixels per point: the blurs are measured in them.
+  const double scale = curScale_ * backing * (target.clamped ? w / (view.pixelW * curScale_) : 1.0);
   if (target.clamped && !clampSaid_) {
     clampSaid_ = true;
     logLine("Velmora: the window's " + std::to_string(view.pixelW) + " x " + std::to_string(view.pixelH) +
