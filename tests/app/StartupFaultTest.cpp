@@ -128,7 +128,10 @@ TEST_F(StartupFault, WithoutAnAudioDeviceThePondRunsSilentAfterOneLine) {
 // loop, the only way to status 0). The permissions case runs as another user when the test runs as root.
 TEST_F(StartupFault, AMissingOrDamagedGuideIsSaidOnceAndThePondStartsWithoutIt) {
   const fs::path exe = copyApp(dir);
-  fs::permissions(exe, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  // Readable by the other user too: the kernel makes a process of a binary it may not read undumpable,
+  // which hides /proc/self/environ and with it a sanitizer build's options.
+  fs::permissions(exe, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
   const fs::path folder = dir / "resources" / "guide", file = folder / "guide.json";
   const std::string good = slurp(file);
   const std::string line = "Velmora: the field guide's guide.json is missing from the bundle.\n";
