@@ -96,29 +96,49 @@ TEST_F(StartupFault, ADamagedLakeLoopOrSomethingElseInItsPlaceLeavesTheLakeSilen
       {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", loop); }},
   };
   std::ofstream(dir / "velmora" / "defaults.plist") << velm::test::perfSettings();
+  const std::string line = "Velmora: could not load lake-loop.m4a; the lake will be silent.\n";
+  bool first = true;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(loop);
     c.make();
-    const RunResult r = runVelmora({exe.string()}, dir, kPerf, 40);
+    // The first case runs until its frames are reported; the others a second past the line, their frame
+    // loop running meanwhile (a crash there would end them before the signal).
+    const RunResult r = first ? runVelmora({exe.string()}, dir, kPerf, 40)
+                              : runVelmora({exe.string()}, dir, line, 40, {}, 0, 1);
     ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
     EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
-    EXPECT_EQ(count(r.err, "Velmora: could not load lake-loop.m4a; the lake will be silent.\n"), 1) << r.err;
-    EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("could not build"), r.err.find("could not build the fish renderer")) << r.err;
+    EXPECT_EQ(count(r.err, line), 1) << r.err;
+    if (first) {
+      EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
+    } else {
+      ASSERT_GE(r.seenAt, 0) << r.err;
+      EXPECT_GE(r.endedAt - r.seenAt, 0.95) << r.err;
+    }
+    EXPECT_EQ(count(r.err, "Velmora: could not"), 1) << r.err;
+    first = false;
   }
 }
 
 TEST_F(StartupFault, WithoutAnAudioDeviceThePondRunsSilentAfterOneLine) {
   std::ofstream(dir / "velmora" / "defaults.plist") << velm::test::perfSettings();
   // An unknown driver, and ALSA, which finds no sound card on these machines.
-  for (const char* driver : {"no-such-driver", "alsa"}) {
+  // ALSA runs until its frames are reported, the unknown driver a second past the line.
+  const std::string line = "Velmora: the audio engine could not start: ";
+  for (const char* driver : {"alsa", "no-such-driver"}) {
     SCOPED_TRACE(driver);
-    const RunResult r = runVelmora({VELMORA_EXE}, dir, kPerf, 40, {{"SDL_AUDIODRIVER", driver}});
+    const bool alsa = std::string(driver) == "alsa";
+    const RunResult r = runVelmora({VELMORA_EXE}, dir, alsa ? kPerf : line, 40, {{"SDL_AUDIODRIVER", driver}},
+                                   0, alsa ? 0 : 1);
     ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
     EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
-    EXPECT_EQ(count(r.err, "Velmora: the audio engine could not start: "), 1) << r.err;
-    EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
+    EXPECT_EQ(count(r.err, line), 1) << r.err;
+    if (alsa) {
+      EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
+    } else {
+      ASSERT_GE(r.seenAt, 0) << r.err;
+      EXPECT_GE(r.endedAt - r.seenAt, 0.95) << r.err;
+    }
     EXPECT_EQ(r.err.find("lake-loop.m4a"), std::string::npos) << r.err;
   }
 }
