@@ -10,10 +10,13 @@
 #include "platform/ImGuiBackend.h"
 #include "tests/ui/ChromeTestWorld.h"
 #include "tests/ui/OverlayRig.h"
+#include "ui/MenuBar.h"
 #include "ui/PondChrome.h"
+#include "ui/PondCommands.h"
 #include "ui/PondDrag.h"
 #include "ui/PondFonts.h"
 #include "ui/PondGlass.h"
+#include "ui/PondKeys.h"
 #include "ui/RingView.h"
 
 namespace velm::test {
@@ -165,6 +168,45 @@ TEST_F(OverlayDraw, NamesAndTheRingDrawOnlyWhereTheyBelong) {
   click(w.chrome->buttonSpots()->bin);
   EXPECT_EQ(o->st, LifeState::dying);
   EXPECT_FALSE(w.chrome->buttonSpots());
+}
+
+// The menu bar: Alt shows it, a click opens its View menu, and Escape closes the open menu and sends the
+// bar away (the menu's own popup state used to keep it open, and the bar with it), as a second Alt does.
+TEST_F(OverlayDraw, EscapeOrASecondAltClosesAnOpenMenu) {
+  ChromeTestWorld w;
+  PondCommands cmd;
+  cmd.chrome = w.chrome.get();
+  cmd.sim = &w.sim;
+  MenuBar bar;
+  const MenuBar::Actions actions;
+  double now = 100;
+  const auto draw = [&](double x, double y, bool down) {
+    rig_->ui->headlessPointer(x, y, down);
+    rig_->ui->newFrame(480, 360, 1, 1.0 / 30);
+    bar.draw(cmd, false, actions, rig_->ui->font(PondFonts::menu13), now += 1.0 / 30);
+    rig_->ui->render(rig_->target->fbo());
+  };
+  const auto press = [&](SdlWindow::Input::Special sp) {
+    SdlWindow::Input in;
+    in.kind = SdlWindow::Input::Kind::key;
+    in.special = sp;
+    PondKeys::handle(in, false, cmd, bar, actions);
+  };
+  for (const auto away : {SdlWindow::Input::Special::escape, SdlWindow::Input::Special::alt}) {
+    draw(240, 200, false);
+    ASSERT_FALSE(bar.visible());
+    press(SdlWindow::Input::Special::alt);
+    draw(240, 200, false);
+    ASSERT_TRUE(bar.visible());
+    for (const bool down : {false, true, false}) draw(80, 8, down);  // "View"
+    for (int i = 0; i < 3; ++i) draw(240, 200, false);
+    ASSERT_TRUE(bar.menuOpen()) << static_cast<int>(away);
+    press(away);
+    for (int i = 0; i < 3; ++i) draw(240, 200, false);
+    EXPECT_FALSE(bar.menuOpen()) << static_cast<int>(away);
+    EXPECT_FALSE(bar.visible()) << static_cast<int>(away);
+    EXPECT_FALSE(bar.summoned()) << static_cast<int>(away);
+  }
 }
 
 }  // namespace
