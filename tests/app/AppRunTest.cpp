@@ -1,7 +1,7 @@
 // The real velmora executable, headless through SDL's offscreen driver: it runs its frames (the perf line
-// of a settings file with "perf" set appears) and exits with status 0 on SIGTERM; damaged settings files
-// neither abort nor block it; without its shaders (or with a FIFO in place of one) and without OpenGL 3.3
-// it logs and exits non-zero.
+// of a settings file with "perf" set appears) without a GL error and exits with status 0 on SIGTERM;
+// damaged or unreadable settings files are said in one line and neither abort nor block it; without its
+// shaders (or with a FIFO in place of one) and without OpenGL 3.3 it logs and exits non-zero.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -50,11 +50,13 @@ TEST_F(AppRun, RunsFramesHeadlessAndQuitsCleanly) {
   std::ofstream(dir / "velmora" / "defaults.plist")
       << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>perf</key><true/>"
          "</dict></plist>\n";
-  const RunResult r = runVelmora({VELMORA_EXE}, dir, "Velmora perf: frame", 30);
+  // Mesa reports every GL error on standard error with MESA_DEBUG set.
+  const RunResult r = runVelmora({VELMORA_EXE}, dir, "Velmora perf: frame", 30, {{"MESA_DEBUG", "1"}});
   ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
   EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
   EXPECT_NE(r.err.find("Velmora perf: frame"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(" alive | "), std::string::npos);
+  EXPECT_EQ(r.err.find("Mesa"), std::string::npos) << r.err;
   // The lake's loop loaded and the dummy audio device started.
   EXPECT_EQ(r.err.find("lake-loop.m4a"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("audio engine"), std::string::npos) << r.err;
