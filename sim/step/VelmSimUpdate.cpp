@@ -82,27 +82,28 @@ void VelmSim::stepOnce(double dt) {
 void VelmSim::takeSnapshot() {
   live_.clear();
   carrion_.clear();
+  counts_.clear();
   for (std::size_t i = 0; i < ents.size(); ++i) {
     if (i + kAhead < ents.size()) {
       const Obj& n = *ents[i + kAhead];
-      prefetchFields(n.st, n.held, n.mode, n.ins, n.latch, n.split, n.zo, n.pf);
+      prefetchFields(n.st, n.held, n.mode, n.ins, n.latch, n.split, n.zo, n.zo2, n.pf);
     }
     const Ptr& o = ents[i];
-    if (o->st == LifeState::live && !o->held) live_.push_back(o);
+    if (o->st == LifeState::live && !o->held) {
+      live_.push_back(o);
+      // The census, while the record is at hand: an organism that will soon be several already
+      // counts as all of them.
+      double n = o->split > 0 ? brood(o->spec()) : 1;
+      if (o->zo > 0) n += 1;
+      if (o->zo2 > 0) n += 1;
+      if (o->pf > 0) n += 1;
+      counts_[o->spec().idx] += n;
+    }
     if (o->st == LifeState::dying || hurt(*o)) carrion_.push_back(o);
   }
   liveGrid_.borrow(live_);
   carrionGrid_.borrow(carrion_);
   debGrid_.build(deb.size(), [this](std::size_t i) -> const Debris& { return deb[i]; });
-  counts_.clear();
-  for (const Ptr& o : live_) {
-    // An organism that will soon be several already counts as all of them.
-    double n = o->split > 0 ? brood(o->spec()) : 1;
-    if (o->zo > 0) n += 1;
-    if (o->zo2 > 0) n += 1;
-    if (o->pf > 0) n += 1;
-    counts_[o->spec().idx] += n;
-  }
   areaFD_ = areaF() * density;
 }
 

@@ -1,7 +1,6 @@
 // The pond's own water: the ambient current of three travelling waves, the eddies that now and then spin
 // up in it, and the step that carries organisms, fragments, debris, scenery and specks with it.
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "model/Random.h"
@@ -32,20 +31,10 @@ double VelmSim::jsMod(double a, double b) {
 VelmSim::Flow VelmSim::wave(double x, double y, double z) const {
   // The velocity of the stream function (1 + 0.3 z) * sum A_i sin(p_i): free of divergence, so the
   // current neither gathers nor spreads what it carries.
-  // The three cosines take two two-lane evaluations (the last lane idles); the sums keep the order of
-  // the waves.
-  std::array<double, 3> p{};
-  for (std::size_t i = 0; i < 3; ++i) {
-    const WaterWave& k = WATER_K[i];
-    p[i] = k.kx * x + k.ky * y + k.timeRate * tt + k.offset + k.depthRate * z;
-  }
-  const wavetrig::V2 c01 = waveCos2(wavetrig::V2{p[0], p[1]});
-  const wavetrig::V2 c2 = waveCos2(wavetrig::V2{p[2], p[2]});
-  const std::array<double, 3> cs{c01[0], c01[1], c2[0]};
   double su = 0, sv = 0;
-  for (std::size_t i = 0; i < 3; ++i) {
-    const WaterWave& k = WATER_K[i];
-    const double c = k.A * cs[i];
+  for (const WaterWave& k : WATER_K) {
+    const double p = k.kx * x + k.ky * y + k.timeRate * tt + k.offset + k.depthRate * z;
+    const double c = k.A * waveCos(p);
     su += c * k.ky;
     sv += c * k.kx;
   }

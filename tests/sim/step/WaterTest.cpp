@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "sim/step/WaveTrig.h"
 #include "tests/sim/SimFixture.h"
@@ -58,24 +57,6 @@ TEST(WaveTrig, MatchesTheLibraryWithinAUnitInTheLastPlace) {
   }
   EXPECT_EQ(waveCos(0), 1);
   EXPECT_EQ(waveSin(0), 0);
-}
-
-TEST(WaveTrig, TwoLaneFormGivesTheBitsOfTheScalarForm) {
-  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-  auto check = [&](double a, double b) {
-    const wavetrig::V2 c = waveCos2(wavetrig::V2{a, b});
-    EXPECT_TRUE(same(c[0], waveCos(a)) && same(c[1], waveCos(b))) << a << " " << b;
-  };
-  // Every quadrant and its borders, signed zeros, and a lane beyond the fast range beside one inside.
-  for (double x = -20; x < 20; x += 0.0137) check(x, -1.7 * x + 0.3);
-  for (int k = -8; k <= 8; ++k) check(k * PI / 4, k * PI / 2);
-  for (double x : {0.0, -0.0, 99999.9, -99999.9, 1e5, 3e7, kInf, -kInf}) {
-    check(x, 1.25);
-    check(-2.5, x);
-  }
-  const wavetrig::V2 n = waveCos2(wavetrig::V2{kNaN, 0.5});
-  EXPECT_TRUE(std::isnan(n[0]));
-  EXPECT_TRUE(same(n[1], waveCos(0.5)));
 }
 
 TEST_F(Water, EddySwirlsMostAtMidLifeAndNotAtItsCentre) {
@@ -191,8 +172,7 @@ TEST_F(Water, DebrisAndSpecksWrapAroundAndFarSceneryIsRemoved) {
   // Grains are not carried, so only the removal rule acts on them.
   w.slosh.on = false;
   w.env.clear();
-  for (double x : {-150.0, -149.9, w.W + 149.9, w.W + 150})
-    w.env.push_back(w.mkEnv(SceneryKind::grain, x, 100));
+  for (double x : {-150.0, -149.9, w.W + 149.9, w.W + 150}) w.env.push_back(w.mkEnv(SceneryKind::grain, x, 100));
   w.env.push_back(w.mkEnv(SceneryKind::grain, 100, -150));
   w.env.push_back(w.mkEnv(SceneryKind::grain, 100, w.H + 149.9));
   w.waterUpdate(0.04);
@@ -216,9 +196,9 @@ TEST_F(Water, DebrisAndSpecksWrapAroundAndFarSceneryIsRemoved) {
 
 TEST_F(Water, SceneryRidesTheCurrentByKind) {
   w.env.clear();
-  for (SceneryKind k :
-       {SceneryKind::grain, SceneryKind::shimmer, SceneryKind::mass, SceneryKind::airbub, SceneryKind::bubble,
-        SceneryKind::fizz, SceneryKind::stream, SceneryKind::leaf, SceneryKind::shell}) {
+  for (SceneryKind k : {SceneryKind::grain, SceneryKind::shimmer, SceneryKind::mass, SceneryKind::airbub,
+                        SceneryKind::bubble, SceneryKind::fizz, SceneryKind::stream, SceneryKind::leaf,
+                        SceneryKind::shell}) {
     auto o = w.mkEnv(k, 300, 200);
     o->z = 0;
     w.env.push_back(o);
