@@ -15,8 +15,10 @@ namespace {
 constexpr double kMaxFrame = 1.0;
 // The population tick's period, seconds.
 constexpr double kTick = 1.5;
-// How many records ahead a light pass over the organisms asks for.
+// How many records ahead a light pass over the organisms asks for, and how many the organism walk,
+// which reads most of each record, asks for whole.
 constexpr std::size_t kAhead = 6;
+constexpr std::size_t kRecordAhead = 2;
 
 }  // namespace
 
@@ -120,9 +122,9 @@ void VelmSim::organismLoop(double dt) {
   // species is below its cap, so the walk ends; the bound below only guards against a runaway.
   const std::size_t bound = 4 * ents.size() + 4096;
   for (std::size_t i = 0; i < ents.size() && i < bound; ++i) {
-    // The records lie scattered over the heap and each step reads most of one: fetch the next one
-    // while this one is stepped.
-    if (i + 1 < ents.size()) prefetchRecord(*ents[i + 1]);
+    // The records lie scattered over the heap and each step reads most of one: fetch the one after
+    // next while this one is stepped (one step of lead is too short for the whole record to arrive).
+    if (i + kRecordAhead < ents.size()) prefetchRecord(*ents[i + kRecordAhead]);
     const Ptr o = ents[i];  // a copy: appending may move the list
     stepOrganism(o, dt);
   }
