@@ -1,16 +1,25 @@
-// The median of a set of timings, for benchmarks that report per-step figures of their own.
+// The median and other quantiles of a set of timings, for benchmarks that report per-step or per-frame
+// figures of their own.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace velm::bench {
 
-inline double median(std::vector<double> v) {
+// The value below which a share q (0..1) of the timings lie: the element at index floor(q * n), the
+// largest for q = 1. Zero for no timings.
+inline double quantile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-  return v[v.size() / 2];
+  const std::size_t k = std::min(v.size() - 1, static_cast<std::size_t>(static_cast<double>(v.size()) * q));
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+  return v[k];
+}
+
+inline double median(std::vector<double> v) {
+  return quantile(std::move(v), 0.5);
 }
 
 }  // namespace velm::bench

@@ -88,10 +88,10 @@ std::string GuideEntryView::draw(ChromeState& state, const GuideEntry& e, ThumbC
             live(static_cast<int>(inner * scale), static_cast<int>(h * scale), inner, h);
         ImDrawList* dl = ImGui::GetWindowDrawList();
         if (tex)
-          dl->AddImage(reinterpret_cast<ImTextureID>(tex), a, ImVec2(a.x + inner, a.y + h), ImVec2(0, 1),
-                       ImVec2(1, 0));
+          dl->AddImageRounded(reinterpret_cast<ImTextureID>(tex), a, ImVec2(a.x + inner, a.y + h),
+                              ImVec2(0, 1), ImVec2(1, 0), IM_COL32_WHITE, kLiveRadius);
         else
-          dl->AddRectFilled(a, ImVec2(a.x + inner, a.y + h), IM_COL32(18, 28, 36, 255), 6);
+          dl->AddRectFilled(a, ImVec2(a.x + inner, a.y + h), IM_COL32(18, 28, 36, 255), kLiveRadius);
         ImGui::Dummy(ImVec2(inner, h));
         break;
       }

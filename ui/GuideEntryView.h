@@ -40,6 +40,8 @@ class GuideEntryView {
     std::string text;
   };
   static constexpr const char* kEdgeNote = "It comes into the pond on its own, creeping in from an edge.";
+  // The live view's corner radius in points: its picture is clipped to the rounded frame.
+  static constexpr float kLiveRadius = 10;
 
   // The drop row for a key: the edge note, nothing, or the drop button with its caption.
   static std::vector<Member> dropRow(ChromeState& state, const std::string& key);

@@ -18,7 +18,9 @@ bool IconButton::draw(const char* id, ImFont* icons) {
       p, q, hi ? PanelWidgets::colour(kPond, 0.16) : PanelWidgets::colour({255, 255, 255, 1}, 0.05), 10);
   dl->AddRect(ImVec2(p.x + 0.5f, p.y + 0.5f), ImVec2(q.x - 0.5f, q.y - 0.5f),
               PanelWidgets::colour(kPond, hi ? 0.9 : 0.28), 9.5f, 0, 1);
-  if (icons && symbol) {
+  if (shape) {
+    shape(dl, ImVec2(p.x + kSide / 2, p.y + kSide / 2), PanelWidgets::colour(hi ? kPondBright : kPond));
+  } else if (icons && symbol) {
     const std::string s = PondFonts::utf8(symbol);
     const float size = 17;
     const ImVec2 ts = icons->CalcTextSizeA(size, FLT_MAX, 0, s.c_str());

@@ -2,10 +2,13 @@
 
 #include <imgui.h>
 
+#include <utility>
+
 namespace velm {
 
 void MenuBar::draw(PondCommands& cmd, bool names, const Actions& actions, ImFont* font, double now) {
   const ImGuiIO& io = ImGui::GetIO();
+  const bool close = std::exchange(closeMenus_, false);
   const ImVec2 m = io.MousePos;
   const bool atTop = m.y >= 0 && m.y <= 3 && m.x >= 0;
   if (!atTop)
@@ -22,14 +25,16 @@ void MenuBar::draw(PondCommands& cmd, bool names, const Actions& actions, ImFont
     height_ = ImGui::GetWindowSize().y;
     // The application menu has no title of its own; it carries the program's name here.
     if (ImGui::BeginMenu("Velmora")) {
-      open = true;
+      open = !close;
+      if (close) ImGui::CloseCurrentPopup();
       if (ImGui::MenuItem("Settings…", "Ctrl+,")) cmd.showSettings();
       ImGui::Separator();
       if (ImGui::MenuItem("Quit Velmora", "Ctrl+Q") && actions.quit) actions.quit();
       ImGui::EndMenu();
     }
     if (ImGui::BeginMenu("View")) {
-      open = true;
+      open = !close;
+      if (close) ImGui::CloseCurrentPopup();
       if (ImGui::MenuItem("Reshuffle", "Ctrl+R")) cmd.reshuffle();
       if (ImGui::MenuItem("Send a Fish", "F")) cmd.sendFish();
       if (ImGui::MenuItem("Send Tadpoles", "A")) cmd.sendTadpole();

@@ -18,9 +18,18 @@ class MenuBar {
     std::function<void()> quit, fullScreen;
   };
 
-  // Alt pressed on its own: show the bar, or hide a bar that Alt showed.
-  void summon() { summoned_ = !summoned_; }
-  void dismiss() { summoned_ = false; }
+  // Alt pressed on its own: show the bar, or hide a bar that Alt showed (closing its open menu).
+  void summon() {
+    if (summoned_)
+      dismiss();
+    else
+      summoned_ = true;
+  }
+  // Sends the bar away: a summoned bar hides, and an open menu closes at the next draw.
+  void dismiss() {
+    summoned_ = false;
+    closeMenus_ = true;
+  }
   // Draws the bar when it shows; `now` in monotonic seconds.
   void draw(PondCommands& cmd, bool names, const Actions& actions, ImFont* font, double now);
   bool visible() const { return visible_; }
@@ -36,6 +45,7 @@ class MenuBar {
   bool summoned_ = false;
   bool visible_ = false;
   bool menuOpen_ = false;
+  bool closeMenus_ = false;
   double height_ = 0;
   double topSince_ = -1;
 };

@@ -28,8 +28,8 @@ std::vector<ImGuiBackend::FontRequest> PanelFonts::requests() {
   r[semiItalic21] = {inter("SemiBoldItalic"), 21, {}};
   r[thin30] = {inter("ExtraLight"), 30, {}};
   std::vector<unsigned> icons;
-  for (unsigned cp : {kGuide, kSliders, kFish, kSoundOff, kSoundLow, kSoundHigh, kShuffle, kFull, kAbout,
-                      kLeft, kRight, kDrop}) {
+  for (unsigned cp :
+       {kGuide, kSliders, kSoundOff, kSoundLow, kSoundHigh, kShuffle, kFull, kAbout, kLeft, kRight, kDrop}) {
     icons.push_back(cp);
     icons.push_back(cp);
   }

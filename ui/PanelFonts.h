@@ -32,7 +32,6 @@ struct PanelFonts {
   // Material icon codepoints of the panels' symbols.
   static constexpr unsigned kGuide = 0xEA19;      // an open book
   static constexpr unsigned kSliders = 0xE429;    // tuning sliders
-  static constexpr unsigned kFish = 0xF1EA;       // a fish
   static constexpr unsigned kSoundOff = 0xE04F;   // a struck-out speaker
   static constexpr unsigned kSoundLow = 0xE04D;   // a speaker with one wave
   static constexpr unsigned kSoundHigh = 0xE050;  // a speaker with two waves

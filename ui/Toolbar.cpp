@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "ui/FishSymbol.h"
 #include "ui/PondGlass.h"
 
 namespace velm {
@@ -10,7 +11,8 @@ Toolbar::Toolbar(ChromeState& state) : state_(state) {
   ChromeState* s = &state;
   buttons_[0] = {PanelFonts::kGuide, "Field guide", false, [s] { s->toggle(PondPanel::guide); }};
   buttons_[1] = {PanelFonts::kSliders, "Settings", false, [s] { s->toggle(PondPanel::settings); }};
-  buttons_[2] = {PanelFonts::kFish, "Send a fish", false, [s] { s->onFish(); }};
+  buttons_[2] = {0, "Send a fish", false, [s] { s->onFish(); }};
+  buttons_[2].shape = FishSymbol::draw;
   buttons_[4] = {PanelFonts::kShuffle, "Reshuffle", false, [s] { s->onReshuffle(); }};
   buttons_[5] = {PanelFonts::kFull, "Full screen", false, [s] { s->onFull(); }};
   buttons_[6] = {PanelFonts::kAbout, "About Velmora", false, [s] { s->toggle(PondPanel::about); }};

@@ -2,21 +2,26 @@
 // 640 x 360 world painted at 2 pixels per unit, one pixel per point), lived in for 20 simulated seconds
 // first so every organism has faded in; serial against parallel, side by side in one run, with the
 // renderer's tessellation factor at full resolution (0.75). Counters: vertices per frame, CPU
-// milliseconds per frame over all threads, the painters used, the organisms and the world's width.
+// milliseconds per frame over all threads, the median and 95th percentile of the frames (ms), the painters
+// used, the organisms and the world's width.
 //
 // BM_SpeciesTable prints the vertices of one organism of every species posed at 2 pixels per unit,
 // plain and halfway through division, and what the species adds up to in the dense window pond.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "app/VelmSettings.h"
+#include "bench/Clock.h"
+#include "bench/Median.h"
 #include "model/Random.h"
 #include "model/SpeciesOrder.h"
 #include "painter/Painter.h"
@@ -25,13 +30,9 @@
 
 namespace {
 
-constexpr double kTess = 0.75;
+using velm::bench::cpuSeconds;
 
-double cpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
+constexpr double kTess = 0.75;
 
 // The pond of a window of w x h points at the size setting and density, stepped for 20 seconds; its
 // zoom in `ppu`. Made once per set of arguments and shared by the serial and the parallel benchmark, so
@@ -69,12 +70,18 @@ void BM_PaintFrame(benchmark::State& state) {
   pp.setTessScale(kTess);
   for (int i = 0; i < 8; ++i) pp.paintFrame(sim, ppu);
   if (parallel && !velm::ParallelPainter::split()) state.SkipWithError("parallel painting did not switch on");
+  std::vector<double> wall;
+  wall.reserve(4096);
   const double c0 = cpuSeconds();
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     pp.paintFrame(sim, ppu);
     benchmark::ClobberMemory();
+    wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   state.counters["cpu_ms"] = (cpuSeconds() - c0) * 1000 / static_cast<double>(state.iterations());
+  state.counters["median_ms"] = velm::bench::median(wall);
+  state.counters["p95_ms"] = velm::bench::quantile(wall, 0.95);
   std::int64_t total = 0;
   for (int L = 0; L < velm::NL; ++L) total += pp.count(L);
   state.counters["kverts"] = static_cast<double>(total) / 1000;

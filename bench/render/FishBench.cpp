@@ -2,12 +2,12 @@
 // when it passes) or a school of five tadpoles, drawn into an image of the given size until finished.
 // Reports wall and CPU-milliseconds per pass.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <array>
 #include <cmath>
 #include <string>
 
+#include "bench/Clock.h"
 #include "platform/EglHeadless.h"
 #include "platform/GpuTexture.h"
 #include "platform/ShaderLibrary.h"
@@ -18,12 +18,7 @@
 
 namespace {
 
-double cpuNow() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
+using velm::bench::cpuSeconds;
 
 // Args: image width and height in pixels, 0 the sunfish or 1 five tadpoles.
 void BM_FishPass(benchmark::State& st) {
@@ -70,10 +65,10 @@ void BM_FishPass(benchmark::State& st) {
   for (auto _ : st) {
     f.ph += 0.4;
     for (auto& t : tad.list) t.ph += 0.5;
-    const double c0 = cpuNow();
+    const double c0 = cpuSeconds();
     fr->encode(f, tad, view, w, h);
     passes->encoder().finish();
-    cpu += cpuNow() - c0;
+    cpu += cpuSeconds() - c0;
   }
   st.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(st.iterations());
 }

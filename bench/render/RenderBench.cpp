@@ -18,7 +18,6 @@
 // VELM_BENCH_GENERIC_BLUR=1 blurs with the general programme that reads its taps from uniforms, as
 // before kernels had programmes of their own.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/Clock.h"
+#include "bench/Median.h"
 #include "model/Random.h"
 #include "platform/EglHeadless.h"
 #include "platform/GpuTexture.h"
@@ -39,27 +40,13 @@
 
 namespace {
 
-double seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double cpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
-double at(std::vector<double>& v, double q) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0
-                   : v[std::min(v.size() - 1, static_cast<std::size_t>(static_cast<double>(v.size()) * q))];
-}
+using velm::bench::cpuSeconds;
+using velm::bench::seconds;
 
 void quantiles(benchmark::State& st, const std::string& name, std::vector<double>& v) {
   if (v.empty()) return;
-  st.counters[name + "_med"] = at(v, 0.5) * 1000;
-  st.counters[name + "_p95"] = at(v, 0.95) * 1000;
+  st.counters[name + "_med"] = velm::bench::quantile(v, 0.5) * 1000;
+  st.counters[name + "_p95"] = velm::bench::quantile(v, 0.95) * 1000;
 }
 
 const char* shaderDir() {
@@ -199,7 +186,7 @@ void BM_PondFrame(benchmark::State& st) {
     std::string key = "cpu_" + label;
     std::replace(key.begin(), key.end(), ' ', '_');
     times.resize(20, 0.0);
-    st.counters[key] = at(times, 0.5) * 1000;
+    st.counters[key] = velm::bench::quantile(times, 0.5) * 1000;
   }
   const double n = static_cast<double>(whole.size());
   quantiles(st, "frame", whole);
@@ -213,9 +200,9 @@ void BM_PondFrame(benchmark::State& st) {
     std::replace(key.begin(), key.end(), ' ', '_');
     // A pass that runs only on some frames counts as zero on the others.
     times.resize(whole.size(), 0.0);
-    st.counters[key] = at(times, 0.5) * 1000;
+    st.counters[key] = velm::bench::quantile(times, 0.5) * 1000;
   }
-  st.counters["kverts"] = at(verts, 0.5);
+  st.counters["kverts"] = velm::bench::quantile(verts, 0.5);
   st.counters["fish"] = n > 0 ? fishFrames / n : 0;    // share of frames with the sunfish drawn
   st.counters["tadpoles"] = n > 0 ? tadpoles / n : 0;  // tadpoles drawn per frame
   st.counters["draws"] = enc.drawsThisFrame();

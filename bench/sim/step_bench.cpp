@@ -71,6 +71,7 @@ void update(benchmark::State& state, double w, double h, double density) {
   Steps s;
   for (auto _ : state) s.step(*sim);
   state.counters["median_ms"] = velm::bench::median(s.wall);
+  state.counters["p95_ms"] = velm::bench::quantile(s.wall, 0.95);
   state.counters["cpu_ms"] = velm::bench::median(s.cpu);
   state.counters["organisms"] = s.meanOrganisms();
   velm::rngSeed = 0;
@@ -95,6 +96,8 @@ void BM_UpdatePair(benchmark::State& state) {
   const double na = a.meanOrganisms(), nb = b.meanOrganisms();
   state.counters["median720_ms"] = velm::bench::median(a.wall);
   state.counters["median2160_ms"] = velm::bench::median(b.wall);
+  state.counters["p95_720_ms"] = velm::bench::quantile(a.wall, 0.95);
+  state.counters["p95_2160_ms"] = velm::bench::quantile(b.wall, 0.95);
   state.counters["cpu720_ms"] = ca;
   state.counters["cpu2160_ms"] = cb;
   state.counters["population_ratio"] = na > 0 ? nb / na : 0;

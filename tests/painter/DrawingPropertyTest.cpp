@@ -44,6 +44,30 @@ std::vector<Key> allKeys() {
   return keys;
 }
 
+// The two sweeps over every key in many states are long (minutes under the sanitizers): they run in
+// shards, each its own test, so the test runner spreads them over its jobs.
+constexpr int kShards = 6;
+
+class DrawingShard : public ::testing::TestWithParam<int> {
+ protected:
+  static void SetUpTestSuite() {
+    const SeedGuard seeded(77);
+    sim_ = std::make_unique<VelmSim>();
+  }
+  static void TearDownTestSuite() { sim_.reset(); }
+  void SetUp() override { rngSeed = 11; }
+  void TearDown() override { rngSeed = 0; }
+  // Every kShards-th key of the list, from this shard's place on.
+  std::vector<Key> keys() const {
+    const std::vector<Key> all = allKeys();
+    std::vector<Key> mine;
+    for (std::size_t i = static_cast<std::size_t>(GetParam()); i < all.size(); i += kShards)
+      mine.push_back(all[i]);
+    return mine;
+  }
+  static inline std::unique_ptr<VelmSim> sim_;
+};
+
 bool visibleVertex(const VelmVertex& v) {
   return v.a > 0.04f && v.r + v.g + v.b > 0.0f;
 }
@@ -289,14 +313,14 @@ void randomise(Obj& o, const Key& k, std::mt19937_64& g, bool focal, const std::
   }
 }
 
-TEST_F(DrawingProperty, EveryKeyDrawsFiniteBoundedRepeatableAndVisiblePictures) {
+TEST_P(DrawingShard, EveryKeyDrawsFiniteBoundedRepeatableAndVisiblePictures) {
   Bench bench(*sim_);
   Painter p;
   const SeedGuard seeded(9);
   const std::shared_ptr<Obj> host = sim_->mk("didinium", 100, 100);
   host->r *= 3;
   std::vector<std::string> drawn, blank;
-  for (const Key& k : allKeys()) {
+  for (const Key& k : keys()) {
     SCOPED_TRACE(k.key);
     const Obj base = bench.posed(k);
     const Output pose = bench.paint(p, k, base);
@@ -364,12 +388,12 @@ TEST_F(DrawingProperty, EveryOrganismOfASeededPondShowsInFocus) {
 // Unset and broken numbers where the simulation keeps numbers: no crash, no unbalanced canvas. Vertices
 // may be NaN here (a NaN size has no picture), but the routines must not loop, index out of range or
 // throw.
-TEST_F(DrawingProperty, UnsetNumbersEverywhereDoNotBreakARoutine) {
+TEST_P(DrawingShard, UnsetNumbersEverywhereDoNotBreakARoutine) {
   Bench bench(*sim_);
   Painter p;
   // Unset, zero, negative and far too large; the sizes stay finite, as the simulation keeps them.
   const double bad[] = {kNaN, 0.0, -1.0, 1e5, -1e5};
-  for (const Key& k : allKeys()) {
+  for (const Key& k : keys()) {
     SCOPED_TRACE(k.key);
     const Obj base = bench.posed(k);
     for (double v : bad) {
@@ -386,6 +410,8 @@ TEST_F(DrawingProperty, UnsetNumbersEverywhereDoNotBreakARoutine) {
 }
 
 // Scenery geometry shorter than a drawing needs draws what it can and never reads past an array.
+INSTANTIATE_TEST_SUITE_P(Keys, DrawingShard, ::testing::Range(0, kShards));
+
 TEST_F(DrawingProperty, ShortSceneryGeometryIsSafe) {
   Bench bench(*sim_);
   Painter p;

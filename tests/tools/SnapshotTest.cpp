@@ -128,6 +128,16 @@ TEST(Snapshot, PondAndSheetHaveContentOverDarkWater) {
   EXPECT_GT(s->bright, 0.02);
 }
 
+TEST(Snapshot, VisitorsAndEffectsOnRequest) {
+  const std::string out = scratch("visits.png");
+  for (const char* args : {"--visitor shadow --effect rain", "--visitor shadow:planarian --effect slosh",
+                           "--visitor tadpoles --effect bubble", "--visitor fish:belly"}) {
+    const Outcome r = snapshot(std::string("--size 160x90 --time 1 ") + args, out);
+    EXPECT_EQ(r.code, 0) << args << ": " << r.err;
+    EXPECT_TRUE(std::filesystem::exists(out)) << args;
+  }
+}
+
 // A species whose posed picture draws nothing, if any is left.
 std::optional<std::string> undrawnSpecies() {
   const test::SeedGuard seed(1);
@@ -158,6 +168,9 @@ TEST(Snapshot, FailuresSayWhyAndWriteNothing) {
       {"--size 3x3", "usage"},
       {"--murk 9", "usage"},
       {"--bogus", "usage"},
+      {"--size 320x180 --visitor shadow:no-such-key", "no species \"no-such-key\" for a shadow"},
+      {"--size 320x180 --visitor whale", "--visitor takes"},
+      {"--size 320x180 --effect hail", "--effect takes"},
   };
   if (const auto key = undrawnSpecies()) cases.push_back({"--species " + *key, "draws nothing"});
   const std::string out = scratch("failed.png");

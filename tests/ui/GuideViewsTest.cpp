@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/GpuTexture.h"
 #include "platform/ImGuiBackend.h"
 #include "tests/ui/ChromeTestWorld.h"
+#include "tests/ui/OverlayRig.h"
 #include "ui/FlowRows.h"
 #include "ui/GuideEntryView.h"
 #include "ui/GuidePanel.h"
@@ -158,43 +161,31 @@ TEST(ThumbCache, QueuesOnceMakesAFewPerPumpAndMarksFailures) {
 class PanelDraw : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string err;
-    gl_ = EglHeadless::make(err);
-    if (!gl_) GTEST_SKIP() << "no headless GL: " << err;
-    ui_ = ImGuiBackend::headless();
-    ASSERT_TRUE(ui_);
-    ui_->loadFonts(PanelFonts::requests(), PondFonts::glyphText(), 1);
-    target_ = GpuTexture::make(GpuFormat::RGBA8, 1280, 720);
-    ASSERT_TRUE(target_);
+    rig_ = std::make_unique<OverlayRig>(1280, 720, PanelFonts::requests());
+    if (!rig_->gl) GTEST_SKIP() << "no headless GL: " << rig_->why;
+    ASSERT_TRUE(rig_->ready());
   }
   void TearDown() override {
     host_.reset();
-    ui_.reset();
-    target_.reset();
-    gl_.reset();
+    rig_.reset();
   }
   void frame(PondChrome& view, double x = -1, double y = -1, bool down = false) {
-    ui_->headlessPointer(x < 0 ? NAN : x, y < 0 ? NAN : y, down);
-    ui_->newFrame(1280, 720, 1, 1.0 / 30);
-    view.frame(1280, 720, 1.0 / 30, 0,
-               {ui_->font(PondFonts::names11), ui_->font(PondFonts::ring12), ui_->font(PondFonts::icons15)});
-    ui_->render(target_->fbo());
+    rig_->ui->headlessPointer(x < 0 ? NAN : x, y < 0 ? NAN : y, down);
+    rig_->frame(view);
   }
   void click(PondChrome& view, double x, double y) {
     frame(view, x, y, false);
     frame(view, x, y, true);
     frame(view, x, y, false);
   }
-  std::unique_ptr<EglHeadless> gl_;
-  std::unique_ptr<ImGuiBackend> ui_;
-  std::unique_ptr<GpuTexture> target_;
+  std::unique_ptr<OverlayRig> rig_;
   std::unique_ptr<PanelHost> host_;
 };
 
 TEST_F(PanelDraw, ToolbarClicksOpenPanelsAndTheGuideFillsItsThumbnailsAFewPerFrame) {
   ChromeTestWorld w;
   PondChrome view(*w.chrome);
-  host_ = std::make_unique<PanelHost>(*w.chrome, *ui_);
+  host_ = std::make_unique<PanelHost>(*w.chrome, *rig_->ui);
   host_->install(view);
   std::vector<GlassRect> glass;
   w.chrome->onGlass = [&](const std::vector<GlassRect>& g) { glass = g; };
@@ -235,6 +226,100 @@ TEST_F(PanelDraw, ToolbarClicksOpenPanelsAndTheGuideFillsItsThumbnailsAFewPerFra
   EXPECT_EQ(w.chrome->open, PondPanel::about);
   click(view, bx + 300, by);
   EXPECT_FALSE(w.chrome->open);
+}
+
+// The toolbar's symbols as drawn: the "Send a fish" button shows a fish in side view (wider than tall,
+// forked at the tail) and not the icon font's fish-on-a-tray, which reads as a screen at this size.
+TEST_F(PanelDraw, TheFishButtonShowsAFish) {
+  ChromeTestWorld w;
+  PondChrome view(*w.chrome);
+  host_ = std::make_unique<PanelHost>(*w.chrome, *rig_->ui);
+  host_->install(view);
+  for (int i = 0; i < 3; ++i) frame(view);
+  const auto px = rig_->target->read();
+  // The symbol's pixels in a button's inner 30 x 30 square (the ground and border are far fainter).
+  const auto mask = [&](int button) {
+    const int cx = 640 - 181 + 10 + 21 + 50 * button, cy = 720 - 12 - 31;
+    std::vector<std::string> rows;
+    for (int y = cy - 15; y < cy + 15; ++y) {
+      std::string row;
+      for (int x = cx - 15; x < cx + 15; ++x) {
+        const std::size_t i = static_cast<std::size_t>(((719 - y) * 1280 + x) * 4);
+        row += px[i + 2] > 0.5f && px[i + 3] > 0.5f ? '#' : '.';
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  };
+  struct Box {
+    int x0 = 99, y0 = 99, x1 = -1, y1 = -1;
+  };
+  const auto box = [](const std::vector<std::string>& m) {
+    Box b;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 30; ++x)
+        if (m[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#') {
+          b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x), b.y0 = std::min(b.y0, y),
+          b.y1 = std::max(b.y1, y);
+        }
+    return b;
+  };
+  const auto fish = mask(2);
+  std::string shown;
+  for (const auto& r : fish) shown += r + "\n";
+  const Box b = box(fish);
+  ASSERT_GE(b.x1, b.x0) << "no symbol drawn";
+  const int wide = b.x1 - b.x0 + 1, tall = b.y1 - b.y0 + 1;
+  EXPECT_GE(wide, 13) << shown;
+  EXPECT_GE(wide, tall * 3 / 2) << shown;  // a fish seen from the side, not a square glyph
+  // The tail end is forked: the column one point in from the left holds two separate runs.
+  const auto runs = [&](int x) {
+    int n = 0;
+    for (int y = b.y0; y <= b.y1; ++y)
+      n += fish[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#' &&
+           (y == b.y0 || fish[static_cast<std::size_t>(y - 1)][static_cast<std::size_t>(x)] != '#');
+    return n;
+  };
+  EXPECT_EQ(runs(b.x0 + 1), 2) << shown;
+  EXPECT_EQ(runs((b.x0 + b.x1) / 2 + 2), 1) << shown;  // one solid body
+  // The neighbouring buttons still show their font symbols.
+  for (const int other : {1, 3}) EXPECT_GE(box(mask(other)).x1, 0) << other;
+}
+
+// The live view's picture is clipped to its rounded frame: a solid picture leaves its corner pixels to
+// the panel and fills the frame a little way in, at the width-to-height ratio 1.6.
+TEST_F(PanelDraw, TheLiveViewHasRoundedCorners) {
+  ChromeTestWorld w;
+  PondChrome view(*w.chrome);
+  host_ = std::make_unique<PanelHost>(*w.chrome, *rig_->ui);
+  host_->install(view);
+  const std::vector<unsigned char> red(64 * 40 * 4, 0);
+  std::vector<unsigned char> solid = red;
+  for (std::size_t i = 0; i < solid.size(); i += 4) solid[i] = solid[i + 3] = 255;
+  const std::uintptr_t tex = rig_->ui->uploadTexture(solid.data(), 64, 40);
+  ASSERT_NE(tex, 0u);
+  host_->guide.live = [&](int, int, double, double) { return tex; };
+  w.chrome->toggle(PondPanel::guide);
+  w.chrome->show(w.chrome->data().groups().at(0).keys.at(0));
+  for (int i = 0; i < 6; ++i) frame(view);
+  const auto px = rig_->target->read();
+  const auto isRed = [&](int x, int y) {
+    const std::size_t i = static_cast<std::size_t>(((719 - y) * 1280 + x) * 4);
+    return px[i] > 0.9f && px[i + 1] < 0.15f && px[i + 2] < 0.15f;
+  };
+  int x0 = 1280, y0 = 720, x1 = -1, y1 = -1;
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 1280; ++x)
+      if (isRed(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  ASSERT_GT(x1, x0 + 100) << "no live view drawn";
+  EXPECT_NEAR((x1 - x0 + 1) / double(y1 - y0 + 1), 1.6, 0.03);
+  for (const auto& [x, y, dx, dy] :
+       std::vector<std::array<int, 4>>{{x0, y0, 1, 1}, {x1, y0, -1, 1}, {x0, y1, 1, -1}, {x1, y1, -1, -1}}) {
+    EXPECT_FALSE(isRed(x + dx, y + dy)) << x << "," << y;  // the corner itself is cut away
+    EXPECT_TRUE(isRed(x + 6 * dx, y + 6 * dy)) << x << "," << y;
+  }
+  EXPECT_TRUE(isRed((x0 + x1) / 2, y0));  // the edges run straight between the corners
+  EXPECT_TRUE(isRed(x0, (y0 + y1) / 2));
 }
 
 }  // namespace

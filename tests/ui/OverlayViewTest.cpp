@@ -9,10 +9,14 @@
 #include "platform/GpuTexture.h"
 #include "platform/ImGuiBackend.h"
 #include "tests/ui/ChromeTestWorld.h"
+#include "tests/ui/OverlayRig.h"
+#include "ui/MenuBar.h"
 #include "ui/PondChrome.h"
+#include "ui/PondCommands.h"
 #include "ui/PondDrag.h"
 #include "ui/PondFonts.h"
 #include "ui/PondGlass.h"
+#include "ui/PondKeys.h"
 #include "ui/RingView.h"
 
 namespace velm::test {
@@ -47,40 +51,19 @@ TEST(RingPulse, BreathesBetweenQuarterAndTwoThirds) {
 class OverlayDraw : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string err;
-    gl_ = EglHeadless::make(err);
-    if (!gl_) GTEST_SKIP() << "no headless GL: " << err;
-    ui_ = ImGuiBackend::headless();
-    ASSERT_TRUE(ui_);
-    ui_->loadFonts(PondFonts::requests(), PondFonts::glyphText(), 1);
-    target_ = GpuTexture::make(GpuFormat::RGBA8, 480, 360);
-    ASSERT_TRUE(target_);
+    rig_ = std::make_unique<OverlayRig>(480, 360, PondFonts::requests());
+    if (!rig_->gl) GTEST_SKIP() << "no headless GL: " << rig_->why;
+    ASSERT_TRUE(rig_->ready());
   }
-  void TearDown() override {
-    ui_.reset();
-    target_.reset();
-    gl_.reset();
-  }
-  // One frame of the overlay over a cleared picture.
-  void frame(PondChrome& view, double dt = 1.0 / 30) {
-    ui_->newFrame(480, 360, 1, dt);
-    view.frame(480, 360, dt, 0,
-               {ui_->font(PondFonts::names11), ui_->font(PondFonts::ring12), ui_->font(PondFonts::icons15)});
-    ui_->render(target_->fbo());
-  }
+  void TearDown() override { rig_.reset(); }
+  void frame(PondChrome& view, double dt = 1.0 / 30) { rig_->frame(view, dt); }
+  void clear() { rig_->clear(); }
   // The picture's pixel at (x, y) points, y down.
   std::array<float, 4> pixel(const std::vector<float>& px, int x, int y) const {
     const std::size_t i = static_cast<std::size_t>(((359 - y) * 480 + x) * 4);
     return {px[i], px[i + 1], px[i + 2], px[i + 3]};
   }
-  void clear() {
-    // A fresh target is transparent black; remaking it clears it.
-    target_ = GpuTexture::make(GpuFormat::RGBA8, 480, 360);
-  }
-
-  std::unique_ptr<EglHeadless> gl_;
-  std::unique_ptr<ImGuiBackend> ui_;
-  std::unique_ptr<GpuTexture> target_;
+  std::unique_ptr<OverlayRig> rig_;
 };
 
 TEST_F(OverlayDraw, OpenPanelReportsItsGlassPaneOnceAndClearsItWhenClosed) {
@@ -128,7 +111,7 @@ TEST_F(OverlayDraw, WithGlassOffThePanelIsOpaqueAndNoPaneIsReported) {
   EXPECT_EQ(panes, 0);
   clear();
   frame(view);
-  const auto px = target_->read();
+  const auto px = rig_->target->read();
   const auto p = pixel(px, 240, 300);
   EXPECT_NEAR(p[0] * 255, 9, 2);
   EXPECT_NEAR(p[1] * 255, 15, 2);
@@ -145,7 +128,7 @@ TEST_F(OverlayDraw, NamesAndTheRingDrawOnlyWhereTheyBelong) {
   w.put("diatom", 60, 45);
   PondChrome view(*w.chrome);
   const auto lit = [&](int x0, int y0, int x1, int y1) {
-    const auto px = target_->read();
+    const auto px = rig_->target->read();
     int n = 0;
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) n += pixel(px, x, y)[3] > 0.3f;
@@ -173,7 +156,7 @@ TEST_F(OverlayDraw, NamesAndTheRingDrawOnlyWhereTheyBelong) {
   // A click on the book button opens the organism's guide entry; one on the trash button takes it out.
   const auto click = [&](ScreenPoint p) {
     for (const bool down : {false, true, false}) {
-      ui_->headlessPointer(p.x, p.y, down);
+      rig_->ui->headlessPointer(p.x, p.y, down);
       frame(view);
     }
   };
@@ -185,6 +168,45 @@ TEST_F(OverlayDraw, NamesAndTheRingDrawOnlyWhereTheyBelong) {
   click(w.chrome->buttonSpots()->bin);
   EXPECT_EQ(o->st, LifeState::dying);
   EXPECT_FALSE(w.chrome->buttonSpots());
+}
+
+// The menu bar: Alt shows it, a click opens its View menu, and Escape closes the open menu and sends the
+// bar away (the menu's own popup state used to keep it open, and the bar with it), as a second Alt does.
+TEST_F(OverlayDraw, EscapeOrASecondAltClosesAnOpenMenu) {
+  ChromeTestWorld w;
+  PondCommands cmd;
+  cmd.chrome = w.chrome.get();
+  cmd.sim = &w.sim;
+  MenuBar bar;
+  const MenuBar::Actions actions;
+  double now = 100;
+  const auto draw = [&](double x, double y, bool down) {
+    rig_->ui->headlessPointer(x, y, down);
+    rig_->ui->newFrame(480, 360, 1, 1.0 / 30);
+    bar.draw(cmd, false, actions, rig_->ui->font(PondFonts::menu13), now += 1.0 / 30);
+    rig_->ui->render(rig_->target->fbo());
+  };
+  const auto press = [&](SdlWindow::Input::Special sp) {
+    SdlWindow::Input in;
+    in.kind = SdlWindow::Input::Kind::key;
+    in.special = sp;
+    PondKeys::handle(in, false, cmd, bar, actions);
+  };
+  for (const auto away : {SdlWindow::Input::Special::escape, SdlWindow::Input::Special::alt}) {
+    draw(240, 200, false);
+    ASSERT_FALSE(bar.visible());
+    press(SdlWindow::Input::Special::alt);
+    draw(240, 200, false);
+    ASSERT_TRUE(bar.visible());
+    for (const bool down : {false, true, false}) draw(80, 8, down);  // "View"
+    for (int i = 0; i < 3; ++i) draw(240, 200, false);
+    ASSERT_TRUE(bar.menuOpen()) << static_cast<int>(away);
+    press(away);
+    for (int i = 0; i < 3; ++i) draw(240, 200, false);
+    EXPECT_FALSE(bar.menuOpen()) << static_cast<int>(away);
+    EXPECT_FALSE(bar.visible()) << static_cast<int>(away);
+    EXPECT_FALSE(bar.summoned()) << static_cast<int>(away);
+  }
 }
 
 }  // namespace

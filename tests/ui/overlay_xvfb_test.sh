@@ -32,8 +32,10 @@ def bar(img):
     return 25 < sum(row) / len(row) < 60 and max(row) - min(row) < 12
 if what in ("bar", "nobar"):  # polled while the program catches up (slow under the sanitizers)
     sys.exit(0 if bar(load(sys.argv[3])) == (what == "bar") else 1)
-if what == "morewhite":  # polled: shot argv[3] shows labels the unlabelled shot lacks
-    sys.exit(0 if count(load(sys.argv[3]), whiteish) > count(load("nonames"), whiteish) + 400 else 1)
+if what == "morewhite":  # polled: shot argv[3] shows labels its unlabelled shot argv[4] lacks
+    sys.exit(0 if count(load(sys.argv[3]), whiteish) > count(load(sys.argv[4]), whiteish) + 400 else 1)
+if what == "ring":  # polled: shot argv[3] shows the grab ring and buttons
+    sys.exit(0 if count(load(sys.argv[3]), pondblue) > count(load("nonames"), pondblue) + 40 else 1)
 if what == "lit":
     sys.exit(0 if count(load("start").convert("RGB"), lambda p: max(p) > 40) > 500 else 1)
 ok = True
@@ -55,7 +57,9 @@ row = [menu.getpixel((x, 8)) for x in range(300, 1200)]
 mean = sum(row) / len(row)
 check("menu bar", 25 < mean < 60 and max(row) - min(row) < 12, f"row 8 mean {mean:.1f}, spread {max(row) - min(row)}")
 check("menu bar at the top edge", bar(load("topedge")), "")
-check("names from the View menu", count(load("menunames"), whiteish) > w0 + 400, "")
+# Against the reshuffled pond without names: a new pond has its own share of whitish water.
+w2, w3 = count(load("plain2"), whiteish), count(load("menunames"), whiteish)
+check("names from the View menu", w3 > w2 + 400, f"{w2} -> {w3} label pixels")
 check("menu bar hides again", not bar(load("menunames")), "")
 plain = load("nonames").convert("L")
 row0 = [plain.getpixel((x, 8)) for x in range(300, 1200)]
@@ -74,7 +78,8 @@ unset SDL_VIDEODRIVER
 # The display is one of our own choosing, checked to be ours by finding our program's window on it (a
 # server of a parallel run on the same number would take our clients); up to three attempts.
 for attempt in 1 2 3; do
-rm -f "$out/lit"
+rm -rf "$out/lit" "$out/config"
+mkdir -p "$out/config"
 xvfb-run -n $((300 + RANDOM % 3000)) -s "-screen 0 1280x720x24" bash -c '
   exe=$1 out=$2 py=$3
   shot() { import -window root "$out/$1.png"; }
@@ -94,26 +99,44 @@ xvfb-run -n $((300 + RANDOM % 3000)) -s "-screen 0 1280x720x24" bash -c '
   shot nonames
   # The labels are awaited (polled for up to 5 s), so a slow frame does not spoil the shot.
   xdotool key l; sleep 0.6
-  for k in $(seq 10); do shot names; "$py" "$out/check.py" morewhite "$out" names && break; sleep 0.5; done
+  for k in $(seq 10); do shot names; "$py" "$out/check.py" morewhite "$out" names nonames && break; sleep 0.5; done
   xdotool key l; sleep 0.3
-  for y in 200 300 400 500; do
-    for x in 200 300 400 500 600 700 800 900 1000 1100; do xdotool mousemove $x $y click 1; sleep 0.05; done
+  # Sweeps of taps until one grabs an organism (up to three sweeps, each awaited for up to 3 s).
+  for sweep in 0 30 60; do
+    for y in 200 300 400 500; do
+      for x in 200 300 400 500 600 700 800 900 1000 1100; do xdotool mousemove $((x + sweep)) $((y + sweep)) click 1; sleep 0.05; done
+    done
+    xdotool mousemove 640 700; sleep 0.4
+    for k in $(seq 6); do shot taps; "$py" "$out/check.py" ring "$out" taps && break 2; sleep 0.5; done
   done
-  xdotool mousemove 640 700; sleep 0.4; shot taps
-  xdotool key m; sleep 0.5; "$py" "$out/murk.py" "$out/config/velmora/defaults.plist" >"$out/murks.txt"
+  # The murk switch is saved when the next frame handles the key: the file is awaited, not slept for.
+  murk() { for k in $(seq 20); do
+      v=$("$py" "$out/murk.py" "$out/config/velmora/defaults.plist" 2>/dev/null) && [[ $v == "$1" ]] && break
+      sleep 0.25; done; echo "$v" >>"$out/murks.txt"; }
+  : >"$out/murks.txt"
+  xdotool key m; murk 0.0
   sleep 4; shot murkoff
   xdotool key ctrl+r; sleep 1.5; shot reshuffled
-  xdotool key m; sleep 0.5; "$py" "$out/murk.py" "$out/config/velmora/defaults.plist" >>"$out/murks.txt"
+  xdotool key m; murk 0.75
   xdotool key f; xdotool key ctrl+f; sleep 0.3
   xdotool key alt; sleep 0.6; until_shot menu bar
   xdotool key alt; sleep 0.3; until_shot nomenu nobar
+  xdotool mousemove 640 700; sleep 0.6; until_shot plain2 nobar
   xdotool mousemove 640 1; sleep 1; until_shot topedge bar
-  xdotool mousemove 80 10 click 1; sleep 1; xdotool mousemove 100 101 click 1; sleep 0.5
-  xdotool mousemove 640 700; sleep 0.6; until_shot menunames nobar
-  for k in $(seq 10); do
-    "$py" "$out/check.py" morewhite "$out" menunames && break
-    sleep 0.5; shot menunames
-  done
+  # Presses and releases are separate and held: a menu item acts on a release seen over it, and a frame
+  # of a sanitizer build on a small machine can take longer than a quick click.
+  press() { xdotool mousemove $1 $2; sleep 0.6; xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 1; }
+  view_names() {
+    press 80 10; press 100 101
+    xdotool mousemove 640 700; sleep 0.6; until_shot menunames nobar
+    for k in $(seq 16); do
+      "$py" "$out/check.py" morewhite "$out" menunames plain2 && return 0
+      sleep 0.5; shot menunames
+    done
+    return 1
+  }
+  # A second try starts again from the top edge.
+  view_names || { xdotool mousemove 640 1; sleep 1; until_shot topedge bar; view_names; }
   xdotool mousemove 200 400 mousedown 1; for x in 300 450 600 750 900 1050; do xdotool mousemove $x 420; sleep 0.05; done
   xdotool mouseup 1; sleep 0.5; shot dragged
   kill -0 $pid || { echo "velmora ended early"; exit 1; }

@@ -81,7 +81,9 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   wid=$(xdotool search --name Velmora | head -1)
   xdotool windowfocus "$wid" 2>/dev/null
   # The toolbar: seven 42-point buttons 8 apart, centred, their middles 31 above the bottom 12.
-  button() { xdotool mousemove $((470 + 50 * $1)) 677; sleep 0.5; xdotool click 1; sleep 0.5; xdotool mousemove 1200 300; }
+  # Presses and releases are held apart and the pointer stays until the release has been seen: a button
+  # acts on a release over it, and a sanitizer frame on a small machine outlasts a quick click.
+  button() { xdotool mousemove $((470 + 50 * $1)) 677; sleep 0.6; xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 1; xdotool mousemove 1200 300; }
   shot start
   # A first tap on open water, so the window has seen the pointer before the first button.
   xdotool mousemove 1200 120; sleep 0.5; xdotool click 1; sleep 1
@@ -93,7 +95,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   xdotool mouseup 1; sleep 1
   button 6; sleep 2; pair about
   button 0; sleep 4; pair guide
-  xdotool mousemove 480 140; sleep 0.5; xdotool click 1; sleep 1; xdotool mousemove 1200 300; sleep 1; shot entry0
+  xdotool mousemove 480 140; sleep 0.6; xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 1; xdotool mousemove 1200 300; sleep 1; shot entry0
   for i in 1 2 3; do xdotool key Right; sleep 1.5; shot entry$i; done
   xdotool key Escape; sleep 0.3; xdotool key Escape; sleep 0.5; shot closed
   kill -0 $pid || { echo "velmora ended early"; exit 1; }

@@ -3,7 +3,8 @@
 // murk fog and the final composite.
 //
 //   snapshot [--size WxH] [--density D] [--seed N] [--time T] [--murk M] [--scale S] [--noblur]
-//            [--species KEY] [--sheet] [--mesh fish|tadpole] [--visitor fish[:PASS]|tadpoles] [--out FILE]
+//            [--species KEY] [--sheet] [--mesh fish|tadpole] [--visitor fish[:PASS]|tadpoles|shadow[:KEY]]
+//            [--effect rain|slosh|bubble] [--out FILE]
 //
 // A pond is stepped for T seconds (default 3) before it is shown: new organisms fade in over their first
 // second, so a pond shown straight after seeding would show none of them. The last half second runs
@@ -14,8 +15,9 @@
 // --species KEY only that species is posed (at t = 3 without --sheet, filling the picture). An unknown key
 // or one that draws nothing is an error. --scale S renders S device pixels per point. --mesh shows the
 // sunfish or a tadpole alone, whole and sharp, at the swimming phases of time T. --visitor sends a sunfish
-// (on the named pass: top, middle or belly) or a tadpole school into the pond as it is fitted, T seconds
-// before the picture.
+// (on the named pass: top, middle or belly), a tadpole school or a giant's shadow (of the species KEY, by
+// default the first giant of the catalogue at this size) into the pond as it is fitted, T seconds before
+// the picture; --effect starts a rain shower, a slosh or a rising bubble the same way.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -47,15 +49,15 @@ namespace {
 struct Options {
   double w = 0, h = 0, density = 0.5, scale = 1, time = 3, murk = 0.75;
   unsigned long long seed = 1;
-  std::string species, mesh, visitor, out = "snapshot.png";
+  std::string species, mesh, visitor, effect, out = "snapshot.png";
   bool blur = true, sheet = false;
 };
 
 int usage() {
   std::fprintf(stderr,
                "usage: snapshot [--size WxH] [--density D] [--seed N] [--time T] [--murk M] [--scale S] "
-               "[--noblur] [--species KEY] [--sheet] [--mesh fish|tadpole] [--visitor fish[:PASS]|tadpoles] "
-               "[--out FILE]\n");
+               "[--noblur] [--species KEY] [--sheet] [--mesh fish|tadpole] "
+               "[--visitor fish[:PASS]|tadpoles|shadow[:KEY]] [--effect rain|slosh|bubble] [--out FILE]\n");
   return 2;
 }
 
@@ -121,8 +123,33 @@ int pond(const velm::ShaderLibrary& lib, const Options& op) {
     renderer->sim().fishStart(op.visitor.size() > 5 ? op.visitor.substr(5) : "");
   } else if (op.visitor == "tadpoles") {
     renderer->sim().tadStart();
+  } else if (op.visitor == "shadow" || op.visitor.starts_with("shadow:")) {
+    velm::VelmSim& sim = renderer->sim();
+    std::string key = op.visitor.size() > 7 ? op.visitor.substr(7) : "";
+    if (key.empty())
+      for (const std::string& k : sim.ORDER)
+        if (const velm::Spec* sp = sim.find(k); sp && sim.giant(k) && !sp->edge && !sp->anch) {
+          key = k;
+          break;
+        }
+    if (key.empty() || !sim.find(key)) {
+      std::fprintf(stderr, "snapshot: no species \"%s\" for a shadow\n", key.c_str());
+      return 2;
+    }
+    sim.shadowStart(key);
+    std::printf("the shadow of %s crosses in %.0f s\n", key.c_str(), sim.shd.dur);
   } else if (!op.visitor.empty()) {
-    std::fprintf(stderr, "snapshot: --visitor takes fish, fish:PASS or tadpoles\n");
+    std::fprintf(stderr, "snapshot: --visitor takes fish, fish:PASS, tadpoles or shadow[:KEY]\n");
+    return 2;
+  }
+  if (op.effect == "rain") {
+    renderer->sim().rainStart();
+  } else if (op.effect == "slosh") {
+    renderer->sim().sloshStart();
+  } else if (op.effect == "bubble") {
+    renderer->sim().bubbleStart();
+  } else if (!op.effect.empty()) {
+    std::fprintf(stderr, "snapshot: --effect takes rain, slosh or bubble\n");
     return 2;
   }
   constexpr double kFrame = 1.0 / 30;
@@ -353,6 +380,8 @@ int main(int argc, char** argv) {
       op.murk = std::atof(v);
     } else if (a == "--visitor" && (v = next())) {
       op.visitor = v;
+    } else if (a == "--effect" && (v = next())) {
+      op.effect = v;
     } else if (a == "--mesh" && (v = next())) {
       op.mesh = v;
     } else if (a == "--species" && (v = next())) {

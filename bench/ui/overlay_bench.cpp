@@ -4,44 +4,21 @@
 // the process's CPU-milliseconds per frame.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
-#include <sys/resource.h>
 
-#include <algorithm>
 #include <array>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "model/Random.h"
-#include "platform/EglHeadless.h"
-#include "platform/GpuTexture.h"
+#include "bench/Clock.h"
+#include "bench/Median.h"
+#include "bench/PondRig.h"
 #include "platform/ImGuiBackend.h"
-#include "platform/ShaderLibrary.h"
-#include "render/PondPipelines.h"
-#include "render/VelmRenderer.h"
 #include "ui/ChromeState.h"
 #include "ui/PondChrome.h"
 #include "ui/PondFonts.h"
 
 namespace {
-
-double seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double cpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
-double at(std::vector<double>& v, double q) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0
-                   : v[std::min(v.size() - 1, static_cast<std::size_t>(static_cast<double>(v.size()) * q))];
-}
 
 // A stand-in toolbar of eight square buttons, bottom centre, as the overlay's toolbar slot draws it.
 std::array<double, 4> toolbar(double x, double y, bool, std::vector<velm::GlassRect>&) {
@@ -62,29 +39,14 @@ std::array<double, 4> toolbar(double x, double y, bool, std::vector<velm::GlassR
 // Args: window width and height in points, overlay (1) or not (0).
 void BM_OverlayFrame(benchmark::State& st) {
   std::string err;
-  static auto ctx = velm::EglHeadless::make(err);
-  if (!ctx) {
-    st.SkipWithError(("no EGL context: " + err).c_str());
-    return;
-  }
-  auto lib = velm::ShaderLibrary::load(VELM_SHADER_DIR, velm::PondPipelines::functionNames());
-  velm::rngSeed = 1234;
-  double clock = 0;
-  velm::VelmRenderer::Hooks h;
-  h.clock = [&clock] { return clock; };
-  h.step = [](velm::VelmSim& sim, double dt) { sim.update(dt); };
-  auto r = velm::VelmRenderer::make(*lib, velm::RenderSettings{}, std::move(h), err);
-  if (!r) {
+  const int w = static_cast<int>(st.range(0)), hgt = static_cast<int>(st.range(1));
+  auto rig = velm::bench::PondRig::make(w, hgt, err);
+  if (!rig) {
     st.SkipWithError(err.c_str());
     return;
   }
-  const int w = static_cast<int>(st.range(0)), hgt = static_cast<int>(st.range(1));
-  auto screen = velm::GpuTexture::make(velm::GpuFormat::RGBA8, w, hgt);
-  velm::VelmRenderer::View v;
-  v.pointsW = w;
-  v.pointsH = hgt;
-  v.pixelW = w;
-  v.pixelH = hgt;
+  auto& r = rig->renderer;
+  auto& screen = rig->screen;
   std::unique_ptr<velm::ImGuiBackend> ui;
   std::unique_ptr<velm::ChromeState> chrome;
   std::unique_ptr<velm::PondChrome> view;
@@ -117,37 +79,37 @@ void BM_OverlayFrame(benchmark::State& st) {
     ui->render(screen->fbo());
   };
   // The first frame sizes the world; then 20 simulated seconds of life and a few frames more.
-  r->drawFrame(v, *screen);
+  r->drawFrame(rig->view, *screen);
   for (int i = 0; i < 600; ++i) r->sim().update(1.0 / 30);
-  clock += 20;
+  rig->clock += 20;
   auto& enc = r->passes().encoder();
   for (int i = 0; i < 8; ++i) {
-    clock += 1.0 / 30;
-    r->drawFrame(v, *screen);
+    rig->clock += 1.0 / 30;
+    r->drawFrame(rig->view, *screen);
     overlay();
     enc.finish();
   }
   std::vector<double> whole, over;
   double cpu = 0;
   for (auto _ : st) {
-    clock += 1.0 / 30;
-    const double c0 = cpuSeconds();
-    const double t0 = seconds();
-    r->drawFrame(v, *screen);
+    rig->clock += 1.0 / 30;
+    const double c0 = velm::bench::cpuSeconds();
+    const double t0 = velm::bench::seconds();
+    r->drawFrame(rig->view, *screen);
     enc.finish();
-    const double t1 = seconds();
+    const double t1 = velm::bench::seconds();
     overlay();
     enc.finish();
-    const double t2 = seconds();
-    cpu += cpuSeconds() - c0;
+    const double t2 = velm::bench::seconds();
+    cpu += velm::bench::cpuSeconds() - c0;
     whole.push_back(t2 - t0);
     over.push_back(t2 - t1);
   }
   const double n = static_cast<double>(whole.size());
-  st.counters["frame_med"] = at(whole, 0.5) * 1000;
-  st.counters["frame_p95"] = at(whole, 0.95) * 1000;
-  st.counters["overlay_med"] = at(over, 0.5) * 1000;
-  st.counters["overlay_p95"] = at(over, 0.95) * 1000;
+  st.counters["frame_med"] = velm::bench::quantile(whole, 0.5) * 1000;
+  st.counters["frame_p95"] = velm::bench::quantile(whole, 0.95) * 1000;
+  st.counters["overlay_med"] = velm::bench::quantile(over, 0.5) * 1000;
+  st.counters["overlay_p95"] = velm::bench::quantile(over, 0.95) * 1000;
   st.counters["cpu_ms"] = n > 0 ? cpu / n * 1000 : 0;
   st.counters["alive"] = static_cast<double>(r->sim().ents.size());
   velm::rngSeed = 0;
