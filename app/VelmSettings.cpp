@@ -92,8 +92,12 @@ VelmSettings VelmSettings::load() {
 }
 
 VelmSettings VelmSettings::load(const std::string& path) {
-  // A file that cannot be read counts as missing: the defaults.
+  // A file that cannot be read gives the defaults; it is kept as it is (a save refuses to replace it), and
+  // the user is told, since the pond then starts without the settings it holds.
   const PrefsFile::Contents c = PrefsFile::read(path);
+  if (c.state == PrefsFile::State::Unreadable)
+    logLine("Velmora: the settings file " + path +
+            " could not be read; the pond starts with the default settings and the file is left as it is.");
   return fromDefaults(c.state == PrefsFile::State::Ok ? &c.root : nullptr);
 }
 

@@ -51,8 +51,9 @@ struct VelmSettings {
   // The "velmora.settings" dictionary of this record (seven entries; perf is not written).
   PrefValue toDict() const;
 
-  // The user-defaults file at its default path: load cannot fail and never writes (a file it cannot
-  // read gives the defaults); save replaces the settings dictionary, keeps every other entry of the file
+  // The user-defaults file at its default path: load cannot fail and never writes (a file that is present
+  // but cannot be read gives the defaults and one line saying so, so that it is never passed over
+  // without a word); save replaces the settings dictionary, keeps every other entry of the file
   // (such as "perf") exactly as it was, and never writes over a file that is present but unreadable (it
   // logs that once); a file it cannot write (a read-only folder) stays whole and is logged once too.
   // save(path) is true when the file was written.

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace velm {
@@ -121,6 +122,14 @@ std::vector<float> GpuTexture::read() const {
   glReadPixels(0, 0, w_, h_, GL_RGBA, GL_FLOAT, px.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   return px;
+}
+
+int GpuTexture::maxSide() {
+  GLint tex = 0, rb = 0, vp[2] = {0, 0};
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &tex);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &rb);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, vp);
+  return std::min({tex, rb, vp[0], vp[1]});
 }
 
 int GpuTexture::liveCount() {

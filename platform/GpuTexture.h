@@ -45,6 +45,9 @@ class GpuTexture {
   std::vector<float> read() const;
   // Live GL textures and renderbuffers made by this class, for leak checks.
   static int liveCount();
+  // The longest side of an image the current context can make and draw into (texture, renderbuffer and
+  // viewport limits).
+  static int maxSide();
 
  private:
   GpuFormat format_ = GpuFormat::RGBA8;

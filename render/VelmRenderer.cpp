@@ -6,6 +6,7 @@
 #include "model/Random.h"
 #include "platform/Log.h"
 #include "render/PowerPolicy.h"
+#include "render/TargetSize.h"
 
 namespace velm {
 
@@ -16,6 +17,7 @@ std::unique_ptr<VelmRenderer> VelmRenderer::make(const ShaderLibrary& lib, const
   r->sim_ = std::make_unique<VelmSim>();
   r->passes_ = PondPasses::make(lib, error);
   if (!r->passes_) return nullptr;
+  r->maxSide_ = GpuTexture::maxSide();
   r->fish_ = FishRenderer::make(lib, GpuFormat::RGBA16F);
   if (!r->fish_) logLine("Velmora: could not build the fish renderer.");
   r->settings_ = settings;
@@ -64,14 +66,19 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
   const double w0 = wall();
   powerCheck(t0);
   const double backing = std::isfinite(view.backing) && view.backing > 0 ? view.backing : 2;
-  const double scale = curScale_ * backing;
   // The drawable cannot shrink below the window, so the reduced resolution renders offscreen at
-  // curScale of it and the final pass scales up.
-  // Sides are held to 8192 pixels: beyond that the 4x multisample images alone would need gigabytes.
-  const double fw = std::floor(std::clamp(view.pixelW * curScale_, 0.0, 8192.0));
-  const double fh = std::floor(std::clamp(view.pixelH * curScale_, 0.0, 8192.0));
-  const int w = static_cast<int>(fw), h = static_cast<int>(fh);
+  // curScale of it and the final pass scales up; so does a drawable larger than the images can be.
+  const TargetSize target = targetSize(view.pixelW, view.pixelH, curScale_, maxSide_);
+  const int w = target.w, h = target.h;
   if (w < 1 || h < 1 || !(view.pointsW > 0) || !(view.pointsH > 0)) return false;
+  // Image pixels per point: the blurs are measured in them.
+  const double scale = curScale_ * backing * (target.clamped ? w / (view.pixelW * curScale_) : 1.0);
+  if (target.clamped && !clampSaid_) {
+    clampSaid_ = true;
+    logLine("Velmora: the window's " + std::to_string(view.pixelW) + " x " + std::to_string(view.pixelH) +
+            " pixels are more than the pond can be drawn at; it is drawn at " + std::to_string(w) + " x " +
+            std::to_string(h) + " and scaled up.");
+  }
 
   VelmSim& sim = *sim_;
   if (view.pointsW != pointsW_ || view.pointsH != pointsH_) {

@@ -110,6 +110,8 @@ class VelmRenderer {
   std::vector<VelmVertex> staging_;
   std::array<std::vector<ModeRun>, NL> repeatedRuns_;  // the runs of an overdrawn layer
   int lastW_ = 0, lastH_ = 0;
+  int maxSide_ = 8192;      // the GPU's longest image side
+  bool clampSaid_ = false;  // the line about a drawable too large for the images was logged
   double lastPpu_ = 0;
   double tStep_ = 0, tPaint_ = 0, tEncode_ = 0;
   std::int64_t lastTotal_ = 0;

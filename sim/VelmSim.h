@@ -94,9 +94,11 @@ class VelmSim {
   struct NeckPoint {
     double x = 0, y = 0, dir = 0;
   };
-  // The best candidate of a search and its score; `o` is empty when nothing qualified.
+  // The best candidate of a search and its score. `o` points at the searched grid's own reference of
+  // it (valid while the grid is unchanged), nullptr when nothing qualified: no reference count is
+  // touched on the search path.
   struct SearchHit {
-    Ptr o{};
+    const Ptr* o = nullptr;
     double d = 0;
   };
 

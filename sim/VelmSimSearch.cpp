@@ -51,7 +51,7 @@ VelmSim::SearchHit VelmSim::fleeSearch(const Obj& o, const Grid& live) const {
     }
   });
   if (!best) return {nullptr, bestD};
-  return {live.ptr(*best), bestD};
+  return {&live.ptr(*best), bestD};
 }
 
 VelmSim::SearchHit VelmSim::carrionSearch(const Obj& o, const Grid& carrion) const {
@@ -59,7 +59,7 @@ VelmSim::SearchHit VelmSim::carrionSearch(const Obj& o, const Grid& carrion) con
   carrion.near(o.x, o.y, 220, [&](const Ptr& c) {
     if (std::fabs(c->z - o.z) > 0.4) return;
     const double d = std::hypot(c->x - o.x, c->y - o.y);
-    if (d < best.d) best = {c, d};
+    if (d < best.d) best = {&c, d};
   });
   return best;
 }
@@ -76,7 +76,8 @@ VelmSim::SearchHit VelmSim::huntSearch(const Obj& o, const Grid& live) const {
   // The head point, from which a steered hunter looks for its prey.
   double hx = o.x, hy = o.y;
   if (steered) hx += 0.6 * o.r * L * std::cos(o.a), hy += 0.6 * o.r * L * std::sin(o.a);
-  const Obj* target = o.hp.lock().get();
+  // Only a steered hunter favours its current target.
+  const Obj* target = steered ? o.hp.lock().get() : nullptr;
   live.nearOf(o.x, o.y, R, S.preyM, [&](const Grid::Slot& s) {
     const Obj& c = *s.o;
     const Spec& C = *s.s;
@@ -99,7 +100,7 @@ VelmSim::SearchHit VelmSim::huntSearch(const Obj& o, const Grid& live) const {
     }
   });
   if (!best) return {nullptr, bestD};
-  return {live.ptr(*best), bestD};
+  return {&live.ptr(*best), bestD};
 }
 
 void VelmSim::vortexPull(const Ptr& op, const Grid& live, double dt) {

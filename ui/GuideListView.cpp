@@ -7,6 +7,7 @@
 
 #include "ui/FlowRows.h"
 #include "ui/PanelWidgets.h"
+#include "ui/PondFonts.h"
 
 namespace velm {
 
@@ -15,6 +16,10 @@ void GuideListView::draw(ChromeState& state, ThumbCache& thumbs, const PanelFont
   // 16 in from the panel's sides: the scroll view itself starts 8 in.
   const float inner = width - 8 - 16;
   ImGui::Indent(8);
+  if (state.data().groups().empty()) {
+    ImGui::Dummy(ImVec2(0, 12));
+    PanelWidgets::wrapped(fonts[PondFonts::menu13], kEmpty, PanelWidgets::secondary(), inner);
+  }
   for (const GuideGroup& g : state.data().groups()) {
     ImGui::Dummy(ImVec2(0, 12));
     std::string caps = g.name;

@@ -22,7 +22,7 @@ void VelmSim::intentPhase(const Ptr& op, double dt, Intent& in) {
     o.pk = 0.25;
     const SearchHit h = fleeSearch(o, liveGrid_);
     if (h.o) {
-      const Obj& p = *h.o;
+      const Obj& p = **h.o;
       in.fleeing = true;
       in.aim = true;
       in.to = std::atan2(o.y - p.y, o.x - p.x);
@@ -38,7 +38,7 @@ void VelmSim::intentPhase(const Ptr& op, double dt, Intent& in) {
   if (S.carrion && !in.fleeing && o.e < 1.3) {
     const SearchHit h = carrionSearch(o, carrionGrid_);
     if (h.o) {
-      Obj& c = *h.o;
+      Obj& c = **h.o;
       carrion = true;
       in.aim = true;
       in.to = std::atan2(c.y - o.y, c.x - o.x);
@@ -125,7 +125,7 @@ void VelmSim::hunt(const Ptr& op, double dt, Intent& in) {
   if (!any) return;
   const SearchHit h = huntSearch(o, liveGrid_);
   if (!h.o) return;
-  const Ptr& pp = h.o;
+  const Ptr& pp = *h.o;
   const Obj& p = *pp;
   const double d = S.ease ? std::hypot(p.x - o.x, p.y - o.y) : h.d;
   const double dz = std::fabs(p.z - o.z);

@@ -15,8 +15,10 @@ namespace {
 constexpr double kMaxFrame = 1.0;
 // The population tick's period, seconds.
 constexpr double kTick = 1.5;
-// How many records ahead a light pass over the organisms asks for.
+// How many records ahead a light pass over the organisms asks for, and how many the organism walk,
+// which reads most of each record, asks for whole.
 constexpr std::size_t kAhead = 6;
+constexpr std::size_t kRecordAhead = 2;
 
 }  // namespace
 
@@ -82,27 +84,28 @@ void VelmSim::stepOnce(double dt) {
 void VelmSim::takeSnapshot() {
   live_.clear();
   carrion_.clear();
+  counts_.clear();
   for (std::size_t i = 0; i < ents.size(); ++i) {
     if (i + kAhead < ents.size()) {
       const Obj& n = *ents[i + kAhead];
-      prefetchFields(n.st, n.held, n.mode, n.ins, n.latch, n.split, n.zo, n.pf);
+      prefetchFields(n.st, n.held, n.mode, n.ins, n.latch, n.split, n.zo, n.zo2, n.pf);
     }
     const Ptr& o = ents[i];
-    if (o->st == LifeState::live && !o->held) live_.push_back(o);
+    if (o->st == LifeState::live && !o->held) {
+      live_.push_back(o);
+      // The census, while the record is at hand: an organism that will soon be several already
+      // counts as all of them.
+      double n = o->split > 0 ? brood(o->spec()) : 1;
+      if (o->zo > 0) n += 1;
+      if (o->zo2 > 0) n += 1;
+      if (o->pf > 0) n += 1;
+      counts_[o->spec().idx] += n;
+    }
     if (o->st == LifeState::dying || hurt(*o)) carrion_.push_back(o);
   }
   liveGrid_.borrow(live_);
   carrionGrid_.borrow(carrion_);
   debGrid_.build(deb.size(), [this](std::size_t i) -> const Debris& { return deb[i]; });
-  counts_.clear();
-  for (const Ptr& o : live_) {
-    // An organism that will soon be several already counts as all of them.
-    double n = o->split > 0 ? brood(o->spec()) : 1;
-    if (o->zo > 0) n += 1;
-    if (o->zo2 > 0) n += 1;
-    if (o->pf > 0) n += 1;
-    counts_[o->spec().idx] += n;
-  }
   areaFD_ = areaF() * density;
 }
 
@@ -119,9 +122,9 @@ void VelmSim::organismLoop(double dt) {
   // species is below its cap, so the walk ends; the bound below only guards against a runaway.
   const std::size_t bound = 4 * ents.size() + 4096;
   for (std::size_t i = 0; i < ents.size() && i < bound; ++i) {
-    // The records lie scattered over the heap and each step reads most of one: fetch the next one
-    // while this one is stepped.
-    if (i + 1 < ents.size()) prefetchRecord(*ents[i + 1]);
+    // The records lie scattered over the heap and each step reads most of one: fetch the one after
+    // next while this one is stepped (one step of lead is too short for the whole record to arrive).
+    if (i + kRecordAhead < ents.size()) prefetchRecord(*ents[i + kRecordAhead]);
     const Ptr o = ents[i];  // a copy: appending may move the list
     stepOrganism(o, dt);
   }

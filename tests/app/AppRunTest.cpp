@@ -1,7 +1,7 @@
 // The real velmora executable, headless through SDL's offscreen driver: it runs its frames (the perf line
-// of a settings file with "perf" set appears) and exits with status 0 on SIGTERM; damaged settings files
-// neither abort nor block it; without its shaders (or with a FIFO in place of one) and without OpenGL 3.3
-// it logs and exits non-zero.
+// of a settings file with "perf" set appears) without a GL error and exits with status 0 on SIGTERM;
+// damaged or unreadable settings files are said in one line and neither abort nor block it; without its
+// shaders (or with a FIFO in place of one) and without OpenGL 3.3 it logs and exits non-zero.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ namespace fs = std::filesystem;
 
 using velm::test::RunResult;
 using velm::test::runVelmora;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 class AppRun : public ::testing::Test {
  protected:
@@ -44,11 +50,13 @@ TEST_F(AppRun, RunsFramesHeadlessAndQuitsCleanly) {
   std::ofstream(dir / "velmora" / "defaults.plist")
       << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>perf</key><true/>"
          "</dict></plist>\n";
-  const RunResult r = runVelmora({VELMORA_EXE}, dir, "Velmora perf: frame", 30);
+  // Mesa reports every GL error on standard error with MESA_DEBUG set.
+  const RunResult r = runVelmora({VELMORA_EXE}, dir, "Velmora perf: frame", 30, {{"MESA_DEBUG", "1"}});
   ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
   EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
   EXPECT_NE(r.err.find("Velmora perf: frame"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(" alive | "), std::string::npos);
+  EXPECT_EQ(r.err.find("Mesa"), std::string::npos) << r.err;
   // The lake's loop loaded and the dummy audio device started.
   EXPECT_EQ(r.err.find("lake-loop.m4a"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("audio engine"), std::string::npos) << r.err;
@@ -136,29 +144,55 @@ TEST_F(AppRun, WithoutShadersItLogsAndFails) {
       << r.err;
 }
 
+// Each damaged or unreadable settings file is said in one line as it is read; the start goes on with the
+// defaults and the file is left exactly as it was. The permissions case runs as another user when the test
+// runs as root, whom permissions do not stop.
 TEST_F(AppRun, DamagedSettingsNeitherAbortNorBlockTheStart) {
   const fs::path file = dir / "velmora" / "defaults.plist";
   const fs::path data = VELM_SETTINGS_DATA;
+  const uid_t nobody = geteuid() == 0 ? 65534 : 0;
+  const std::string line = "Velmora: the settings file " + file.string() +
+                           " could not be read; the pond starts with the default settings and the file is "
+                           "left as it is.\n";
   const struct {
     const char* name;
     std::function<void()> make;
+    bool locked;  // no read permission, and run as another user when the test runs as root
   } cases[] = {
-      {"XML, NUL in a string", [&] { fs::copy_file(data / "nul-in-string.plist", file); }},
-      {"binary, NUL in a key", [&] { fs::copy_file(data / "nul-in-key.bplist", file); }},
-      {"FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
-      {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }},
+      {"XML, NUL in a string", [&] { fs::copy_file(data / "nul-in-string.plist", file); }, false},
+      {"binary, NUL in a key", [&] { fs::copy_file(data / "nul-in-key.bplist", file); }, false},
+      {"cut off halfway",
+       [&] {
+         const std::string whole = velm::test::perfSettings(
+             "<key>velmora.settings</key><dict><key>density</key><real>0.2</real></dict>");
+         std::ofstream(file) << whole.substr(0, whole.size() / 2);
+       },
+       false},
+      {"no permission to read", [&] { std::ofstream(file) << velm::test::perfSettings(); }, true},
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, false},
+      {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(dir / "velmora");
     fs::create_directories(dir / "velmora");
     c.make();
-    // The renderer's construction comes after the settings; its line shows the start went past them.
-    const RunResult r = runVelmora({VELMORA_EXE}, dir, "Velmora: could not build the fish renderer.", 8);
+    const bool regular = fs::is_regular_file(fs::symlink_status(file));
+    const std::string before = regular ? slurp(file) : "";
+    if (c.locked) fs::permissions(file, fs::perms::none);
+    // The line comes while the settings are read; stopped then, the program still ends through its frame
+    // loop, the only way to status 0.
+    const RunResult r = runVelmora({VELMORA_EXE}, dir, line, 30, {}, c.locked ? nobody : 0);
     ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
     EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
     EXPECT_EQ(r.err.find("Assertion"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(line), r.err.rfind(line)) << r.err;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "velmora"), fs::directory_iterator{}), 1);
+    if (c.locked) fs::permissions(file, fs::perms::owner_read);
+    if (regular) {
+      EXPECT_EQ(slurp(file), before);
+    }
   }
 }
 

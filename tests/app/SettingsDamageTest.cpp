@@ -210,8 +210,20 @@ TEST_F(SettingsDamage, EachFileLoadsSafelyAndASaveKeepsWhatIsNotOurs) {
     const bool wasLink = fs::is_symlink(path);
     const fs::path linkText = wasLink ? fs::read_symlink(path) : fs::path();
 
-    const VelmSettings s = VelmSettings::load(path.string());
+    std::vector<std::string> loadLines;
+    const VelmSettings s = [&] {
+      const LogSink sink([&](const std::string& l) { loadLines.push_back(l); });
+      return VelmSettings::load(path.string());
+    }();
     EXPECT_EQ(s, c.loaded);
+    // A file passed over is said at once, not only at the first change.
+    ASSERT_EQ(loadLines.size(), c.written ? 0u : 1u);
+    if (!c.written) {
+      EXPECT_EQ(loadLines[0],
+                "Velmora: the settings file " + path.string() +
+                    " could not be read; the pond starts with the default settings and the file "
+                    "is left as it is.");
+    }
 
     VelmSettings changed = s;
     changed.density = 0.6;

@@ -1,15 +1,14 @@
 // Start-up faults of the real executable that leave it running without one part: a shader that does not
 // compile (the empty window, no sound), a damaged lake loop or something else in its place (a silent
-// pond), no audio device (a silent pond), and a settings file and folder it may read but not write (the
-// pond as the file says, the file untouched; a save there fails with one line). Each says so in its one
-// line and nothing else breaks.
+// pond), no audio device (a silent pond), a missing or damaged field guide (a pond without a guide), and a
+// settings file and folder it may read but not write (the pond as the file says, the file untouched; a save
+// there fails with one line). Each says so in its one line and nothing else breaks.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -68,13 +67,14 @@ TEST_F(StartupFault, AShaderThatDoesNotCompileShowsTheEmptyWindowWithoutSound) {
   src.insert(eol + 1, "this is not ( a declaration;\n");
   std::ofstream(frag, std::ios::binary | std::ios::trunc) << src;
   std::ofstream(dir / "velmora" / "defaults.plist") << velm::test::perfSettings();
-  const auto t0 = std::chrono::steady_clock::now();
-  const RunResult r = runVelmora({exe.string()}, dir, "", 6);
+  const std::string line = "Velmora: could not build the renderer.\n";
+  const RunResult r = runVelmora({exe.string()}, dir, line, 30, {}, 0, 2);
   ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
   EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
-  // It kept its window open until it was told to quit.
-  EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 5.9);
-  EXPECT_EQ(count(r.err, "Velmora: could not build the renderer.\n"), 1) << r.err;
+  // It kept its window open until it was told to quit, 2 s after the line.
+  ASSERT_GE(r.seenAt, 0) << r.err;
+  EXPECT_GE(r.endedAt - r.seenAt, 1.95);
+  EXPECT_EQ(count(r.err, line), 1) << r.err;
   EXPECT_EQ(r.err.find("Velmora perf"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("lake"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("audio engine"), std::string::npos) << r.err;
@@ -96,31 +96,117 @@ TEST_F(StartupFault, ADamagedLakeLoopOrSomethingElseInItsPlaceLeavesTheLakeSilen
       {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", loop); }},
   };
   std::ofstream(dir / "velmora" / "defaults.plist") << velm::test::perfSettings();
+  const std::string line = "Velmora: could not load lake-loop.m4a; the lake will be silent.\n";
+  bool first = true;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(loop);
     c.make();
-    const RunResult r = runVelmora({exe.string()}, dir, kPerf, 40);
+    // The first case runs until its frames are reported; the others a second past the line, their frame
+    // loop running meanwhile (a crash there would end them before the signal).
+    const RunResult r = first ? runVelmora({exe.string()}, dir, kPerf, 40)
+                              : runVelmora({exe.string()}, dir, line, 40, {}, 0, 1);
     ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
     EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
-    EXPECT_EQ(count(r.err, "Velmora: could not load lake-loop.m4a; the lake will be silent.\n"), 1) << r.err;
-    EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("could not build"), r.err.find("could not build the fish renderer")) << r.err;
+    EXPECT_EQ(count(r.err, line), 1) << r.err;
+    if (first) {
+      EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
+    } else {
+      ASSERT_GE(r.seenAt, 0) << r.err;
+      EXPECT_GE(r.endedAt - r.seenAt, 0.95) << r.err;
+    }
+    EXPECT_EQ(count(r.err, "Velmora: could not"), 1) << r.err;
+    first = false;
   }
 }
 
 TEST_F(StartupFault, WithoutAnAudioDeviceThePondRunsSilentAfterOneLine) {
   std::ofstream(dir / "velmora" / "defaults.plist") << velm::test::perfSettings();
   // An unknown driver, and ALSA, which finds no sound card on these machines.
-  for (const char* driver : {"no-such-driver", "alsa"}) {
+  // ALSA runs until its frames are reported, the unknown driver a second past the line.
+  const std::string line = "Velmora: the audio engine could not start: ";
+  for (const char* driver : {"alsa", "no-such-driver"}) {
     SCOPED_TRACE(driver);
-    const RunResult r = runVelmora({VELMORA_EXE}, dir, kPerf, 40, {{"SDL_AUDIODRIVER", driver}});
+    const bool alsa = std::string(driver) == "alsa";
+    const RunResult r = runVelmora({VELMORA_EXE}, dir, alsa ? kPerf : line, 40, {{"SDL_AUDIODRIVER", driver}},
+                                   0, alsa ? 0 : 1);
     ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
     EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
-    EXPECT_EQ(count(r.err, "Velmora: the audio engine could not start: "), 1) << r.err;
-    EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
+    EXPECT_EQ(count(r.err, line), 1) << r.err;
+    if (alsa) {
+      EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
+    } else {
+      ASSERT_GE(r.seenAt, 0) << r.err;
+      EXPECT_GE(r.endedAt - r.seenAt, 0.95) << r.err;
+    }
     EXPECT_EQ(r.err.find("lake-loop.m4a"), std::string::npos) << r.err;
   }
+}
+
+// A guide.json that is missing, damaged or something else than a file: one line as the overlay is made,
+// then the pond starts without a guide (stopped at that line, the program still ends through its frame
+// loop, the only way to status 0). The permissions case runs as another user when the test runs as root.
+TEST_F(StartupFault, AMissingOrDamagedGuideIsSaidOnceAndThePondStartsWithoutIt) {
+  const fs::path exe = copyApp(dir);
+  // Readable by the other user too: the kernel makes a process of a binary it may not read undumpable,
+  // which hides /proc/self/environ and with it a sanitizer build's options.
+  fs::permissions(exe, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  const fs::path folder = dir / "resources" / "guide", file = folder / "guide.json";
+  const std::string good = slurp(file);
+  const std::string line = "Velmora: the field guide's guide.json is missing from the bundle.\n";
+  const uid_t nobody = geteuid() == 0 ? 65534 : 0;
+  const auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    bool locked;  // no read permission
+  } cases[] = {
+      {"missing", [] {}, false},
+      {"no guide folder", [&] { fs::remove_all(folder); }, false},
+      {"empty", [&] { write(""); }, false},
+      {"cut off halfway", [&] { write(good.substr(0, good.size() / 2)); }, false},
+      {"an array at the top", [&] { write("[{\"name\": \"Amoeba\"}]"); }, false},
+      {"a member that is not an object", [&] { write(R"({"amoeba": {"name": "Amoeba"}, "hydra": 3})"); },
+       false},
+      {"a folder", [&] { fs::create_directory(file); }, false},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, false},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, false},
+      {"no permission to read", [&] { write(good); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(folder);
+    fs::remove_all(file);
+    c.make();
+    if (c.locked) fs::permissions(file, fs::perms::none);
+    const RunResult r = runVelmora({exe.string()}, dir, line, 30, {}, c.locked ? nobody : 0);
+    ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
+    EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
+    EXPECT_EQ(count(r.err, line), 1) << r.err;
+    EXPECT_EQ(count(r.err, "Velmora: "), 1) << r.err;
+  }
+}
+
+// A guide.json that reads but holds odd values: members of the wrong types, strings of megabytes, escaped
+// NUL characters, keys the catalogue lacks. No line; the pond runs its frames.
+TEST_F(StartupFault, AGuideOfOddValuesIsReadWithoutALineAndThePondRuns) {
+  const fs::path exe = copyApp(dir);
+  const std::string big(4 << 20, 'w');
+  std::ofstream(dir / "resources" / "guide" / "guide.json", std::ios::binary)
+      << R"({"amoeba": {"name": 7, "common": ["x"], "it": "two", "group": null, "fr": [1, "x"],)"
+      << R"( "sources": "none", "photo": {"src": 3}, "hidden": "yes", "about": {"a": 1}},)"
+      << R"( "hydra": {"name": ")" << big << R"(", "about": ")" << big << R"(", "it": 1e308,)"
+      << R"( "group": "Animals", "fr": [1e308, -1e308, 0, 0], "photo": {"src": "../../../etc/passwd"}},)"
+      << R"( "paramecium": {"name": "Para\u0000mecium", "common": "\u0000", "size": "\u0000\u0000"},)"
+      << R"( "no-such-species": {"name": "Nobody", "group": "Ciliates"}})";
+  std::ofstream(dir / "velmora" / "defaults.plist") << velm::test::perfSettings();
+  const RunResult r = runVelmora({exe.string()}, dir, kPerf, 40);
+  ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
+  EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
+  EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("guide.json"), std::string::npos) << r.err;
+  EXPECT_EQ(count(r.err, "Velmora: "), 0) << r.err;
 }
 
 // Run as another user when the test runs as root, whom permissions do not stop.

@@ -14,7 +14,7 @@ namespace velm::test {
 
 RunResult runVelmora(const std::vector<std::string>& argv, const std::filesystem::path& config,
                      const std::string& until, double limitS, const std::map<std::string, std::string>& env,
-                     uid_t uid) {
+                     uid_t uid, double lingerS) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t pid = fork();
@@ -50,7 +50,8 @@ RunResult runVelmora(const std::vector<std::string>& argv, const std::filesystem
   bool signalled = false, open = true;
   while (open) {
     const double el = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (!signalled && (el > limitS || (!until.empty() && r.err.find(until) != std::string::npos))) {
+    if (r.seenAt < 0 && !until.empty() && r.err.find(until) != std::string::npos) r.seenAt = el;
+    if (!signalled && (el > limitS || (r.seenAt >= 0 && el >= r.seenAt + lingerS))) {
       kill(pid, SIGTERM);
       signalled = true;
     }
@@ -62,9 +63,10 @@ RunResult runVelmora(const std::vector<std::string>& argv, const std::filesystem
     if (poll(&p, 1, 100) > 0) {
       char buf[4096];
       const ssize_t n = read(fds[0], buf, sizeof buf);
-      if (n <= 0)
+      if (n <= 0) {
         open = false;
-      else
+        r.endedAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      } else
         r.err.append(buf, static_cast<std::size_t>(n));
     }
   }

@@ -145,7 +145,7 @@ TEST_F(Search, HuntKeepsTheFirstOfEqualScoresInWalkOrder) {
   size(left, 10);
   rebuild();
   auto hit = w.huntSearch(*h, g);
-  EXPECT_EQ(hit.o, left);
+  EXPECT_EQ(*hit.o, left);
   EXPECT_DOUBLE_EQ(hit.d, 40);
 
   left->z = 0.36;                    // out of the depth window
@@ -168,7 +168,7 @@ TEST_F(Search, CurrentTargetOfASteeredHunterWinsBeyondTheRange) {
   EXPECT_FALSE(w.huntSearch(*h, g).o);
   h->hp = p;
   auto hit = w.huntSearch(*h, g);
-  EXPECT_EQ(hit.o, p);
+  EXPECT_EQ(*hit.o, p);
   EXPECT_NEAR(hit.d, 0.84 * R, 1e-9);
   h->a = PI;  // behind the head, beyond biting reach: not seen
   EXPECT_FALSE(w.huntSearch(*h, g).o);
@@ -183,7 +183,7 @@ TEST_F(Search, FleeFindsTheDeepestIntruder) {
   far->r = near->r = deep->r;
   rebuild();
   auto hit = w.fleeSearch(*o, g);
-  EXPECT_EQ(hit.o, near);
+  EXPECT_EQ(*hit.o, near);
   EXPECT_LT(hit.d, 0);
   (void)far;
 }
@@ -199,7 +199,7 @@ TEST_F(Search, CarrionIsTheNearestDyingWithinItsDepth) {
   VelmSim::List carrion{a, b, c};
   w.grid(carrion, g);
   auto hit = w.carrionSearch(*o, g);
-  EXPECT_EQ(hit.o, b);
+  EXPECT_EQ(*hit.o, b);
   EXPECT_DOUBLE_EQ(hit.d, 50);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/EglHeadless.h"
 #include "platform/GpuTexture.h"
 #include "platform/ImGuiBackend.h"
+#include "platform/Log.h"
 #include "tests/ui/ChromeTestWorld.h"
 #include "tests/ui/OverlayRig.h"
 #include "ui/FlowRows.h"
@@ -226,6 +227,37 @@ TEST_F(PanelDraw, ToolbarClicksOpenPanelsAndTheGuideFillsItsThumbnailsAFewPerFra
   EXPECT_EQ(w.chrome->open, PondPanel::about);
   click(view, bx + 300, by);
   EXPECT_FALSE(w.chrome->open);
+}
+
+// A guide whose file could not be read: the panel opens, says so in a line of text under its header where
+// the tiles would be, and stays at its least height.
+TEST_F(PanelDraw, AnEmptyGuideSaysSoInsteadOfShowingAnEmptyBox) {
+  ChromeTestWorld w;
+  {
+    const LogSink quiet([](const std::string&) {});
+    w.chrome = std::make_unique<ChromeState>(w.sim, VelmSettings{}, ChromeState::CritterSink{},
+                                             GuideData(std::nullopt), [&w] { return w.now; });
+  }
+  w.chrome->viewW = 1280;
+  w.chrome->viewH = 720;
+  PondChrome view(*w.chrome);
+  host_ = std::make_unique<PanelHost>(*w.chrome, *rig_->ui);
+  host_->install(view);
+  w.chrome->toggle(PondPanel::guide);
+  for (int i = 0; i < 6; ++i) frame(view);
+  ASSERT_EQ(w.chrome->open, PondPanel::guide);
+  const auto f = w.chrome->panelFrame;
+  EXPECT_GT(f[3], 80);
+  EXPECT_LT(f[3], 200);
+  // Light pixels below the header (rows of the read-back run bottom to top): the line of text.
+  const std::vector<float> px = rig_->target->read();
+  int lit = 0;
+  for (int y = static_cast<int>(f[1]) + 40; y < static_cast<int>(f[1] + f[3]) - 8; ++y)
+    for (int x = static_cast<int>(f[0]) + 16; x < static_cast<int>(f[0] + f[2]) - 24; ++x) {
+      const float* p = &px[(static_cast<std::size_t>(719 - y) * 1280 + static_cast<std::size_t>(x)) * 4];
+      lit += p[0] + p[1] + p[2] > 1.2f;
+    }
+  EXPECT_GT(lit, 150) << "no text where the tiles would be";
 }
 
 // The toolbar's symbols as drawn: the "Send a fish" button shows a fish in side view (wider than tall,

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The real velmora window under a virtual X display, resized by xdotool to odd sizes: 1 x 1 pixel, a few
+# quick changes in a row, then 20000 x 800 (wider than any image the GPU makes, and than its viewport),
+# then back to 1280 x 720. The pond must go on without a crash and without a single GL error (Mesa reports
+# every one with MESA_DEBUG), say once that it draws the huge window smaller, keep the picture's
+# proportions there, and draw its frames at 1280 x 720 again afterwards. Skips (77) when Xvfb or xdotool
+# is missing. Usage: window_size_xvfb_test.sh <velmora executable> <scratch folder>
+set -u
+exe=$1
+out=$2
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
+rm -rf "$out"
+mkdir -p "$out/config/velmora"
+cat >"$out/config/velmora/defaults.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>perf</key><true/></dict></plist>
+PLIST
+export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy MESA_DEBUG=1
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+err=$out/stderr.txt
+
+# Waits up to $2 seconds until the log holds $1 (an extended regular expression) $3 times (default 1).
+await() {
+  local i
+  for ((i = 0; i < $2 * 5; i++)); do
+    (($(grep -Ec -- "$1" "$err") >= ${3:-1})) && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+fail() {
+  echo "FAIL: $1"
+  echo "--- velmora's log:"
+  cut -c1-300 "$err"
+  kill "$pid" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  exit 1
+}
+
+# A display number of our own: one whose lock file names our server.
+xvfb=
+for attempt in 1 2 3 4 5; do
+  d=$((800 + RANDOM % 100))
+  [[ -e /tmp/.X$d-lock ]] && continue
+  Xvfb ":$d" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for i in $(seq 50); do
+    DISPLAY=":$d" xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.2
+  done
+  [[ $(tr -d ' \n' <"/tmp/.X$d-lock" 2>/dev/null) == "$xvfb" ]] && break
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  xvfb=
+done
+[[ -n $xvfb ]] || { echo "no display of our own"; exit 1; }
+export DISPLAY=":$d"
+
+"$exe" 2>"$err" &
+pid=$!
+wid=
+for i in $(seq 200); do
+  wid=$(xdotool search --name '^Velmora$' 2>/dev/null | head -1)
+  [[ -n $wid ]] && break
+  kill -0 "$pid" 2>/dev/null || fail "velmora ended before its window showed"
+  sleep 0.2
+done
+[[ -n $wid ]] || fail "no window"
+size() {
+  xdotool windowsize "$wid" "$1" "$2" || fail "xdotool could not resize to $1 x $2"
+}
+
+sleep 1
+size 1 1
+sleep 1.5
+for s in "2 1" "1 3" "640 1" "3 900" "1 1"; do
+  size $s
+  sleep 0.2
+done
+sleep 1
+size 20000 800
+line='Velmora: the window.s 20000 x 800 pixels are more than the pond can be drawn at; it is drawn at 8192 x 327 and scaled up\.'
+await "$line" 60 || fail "no line for the huge window"
+size 1280 720
+n=$(grep -Ec 'Velmora perf: frame .* 1280x720 px' "$err")
+await 'Velmora perf: frame .* 1280x720 px' 60 $((n + 1)) || fail "no frames at 1280 x 720 afterwards"
+kill -0 "$pid" 2>/dev/null || fail "velmora ended early"
+kill "$pid"
+wait "$pid"
+status=$?
+kill "$xvfb" 2>/dev/null
+wait "$xvfb" 2>/dev/null
+((status == 0)) || fail "exit status $status"
+(($(grep -Ec -- "$line" "$err") == 1)) || fail "the huge window's line is not there exactly once"
+# SDL may say that it found no Wayland session before it settles on X.
+others=$(grep -Ev -e '^Velmora perf: ' -e "$line" -e 'XDG_RUNTIME_DIR' "$err")
+[[ -z $others ]] || fail "other lines in the log: $others"
+grep -q 'Mesa' "$err" && fail "GL errors"
+echo "ok: 1 x 1, quick odd sizes, 20000 x 800 drawn at 8192 x 327, back at 1280 x 720, no GL error"
