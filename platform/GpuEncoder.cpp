@@ -165,13 +165,11 @@ const GpuTexture* GpuEncoder::scratchFor(const GpuTexture& like) {
   return slot.get();
 }
 
-const GpuProgram& GpuEncoder::blurProgram(int pairs, const float* offsets, const float* weights, bool add,
-                                          bool rects) {
+const GpuProgram& GpuEncoder::blurProgram(int pairs, const float* offsets, const float* weights, bool add) {
   const auto n = static_cast<std::size_t>(pairs + 1);
   BlurKernel* slot = &kernels_[0];
   for (BlurKernel& k : kernels_) {
-    if (k.prog && k.pairs == pairs && k.add == add && k.rects == rects &&
-        std::equal(offsets, offsets + n, k.offsets.begin()) &&
+    if (k.prog && k.pairs == pairs && k.add == add && std::equal(offsets, offsets + n, k.offsets.begin()) &&
         std::equal(weights, weights + n, k.weights.begin())) {
       k.used = ++kernelClock_;
       return *k.prog;
@@ -197,11 +195,9 @@ const GpuProgram& GpuEncoder::blurProgram(int pairs, const float* offsets, const
     return src;
   };
   std::string error;
-  slot->prog = GpuProgram::make(rects ? withDefines(blurVertex_, "#define RECTS 1\n") : blurVertex_,
-                                withDefines(blurFragment_, defines), error);
+  slot->prog = GpuProgram::make(blurVertex_, withDefines(blurFragment_, defines), error);
   slot->pairs = pairs;
   slot->add = add;
-  slot->rects = rects;
   std::copy(offsets, offsets + n, slot->offsets.begin());
   std::copy(weights, weights + n, slot->weights.begin());
   slot->used = ++kernelClock_;
@@ -247,12 +243,9 @@ int GpuEncoder::blurRadius(float sigma) {
 }
 
 void GpuEncoder::blur(const GpuTexture& src, const GpuTexture& dst, float sigma, bool exact,
-                      const std::array<int, 4>* rect, const GpuTexture* add, float addGain,
-                      const Tiles* tiles) {
+                      const std::array<int, 4>* rect, const GpuTexture* add, float addGain) {
   const GpuTexture* mid = scratchFor(dst);
   if (!mid) return;
-  // Rectangles need the programmes built with their taps.
-  if (tiles && (!tiles->buf || !fixedKernels_)) tiles = nullptr;
   // Scaling down: the first pass reads the source at the centre of each destination texel, so every tap
   // is one linearly filtered read of the source beneath it (a 2 x 2 box at half size), at whole texels.
   const bool down = src.width() != dst.width() || src.height() != dst.height();
@@ -273,16 +266,10 @@ void GpuEncoder::blur(const GpuTexture& src, const GpuTexture& dst, float sigma,
   for (int pass = 0; pass < 2; ++pass) {
     glBindFramebuffer(GL_FRAMEBUFFER, to[pass]->fbo());
     glViewport(0, 0, to[pass]->width(), to[pass]->height());
-    if (tiles) {
-      glClearColor(0, 0, 0, 0);
-      glClear(GL_COLOR_BUFFER_BIT);
-    }
     const bool adding = pass == 1 && add;
     const GpuProgram& prog =
-        fixedKernels_ ? blurProgram(pairs[pass], offsets[pass], weights[pass], adding, tiles != nullptr)
-                      : *blurProg_;
+        fixedKernels_ ? blurProgram(pairs[pass], offsets[pass], weights[pass], adding) : *blurProg_;
     glUseProgram(prog.id());
-    if (tiles && prog.uView >= 0 && tiles->uniforms) glUniform4fv(prog.uView, 1, tiles->uniforms);
     if (prog.uRadius >= 0) {
       glUniform1i(prog.uRadius, pairs[pass]);
       glUniform1fv(prog.uWeights, kMaxRadius + 1, weights[pass]);
@@ -296,22 +283,9 @@ void GpuEncoder::blur(const GpuTexture& src, const GpuTexture& dst, float sigma,
     glBindTexture(GL_TEXTURE_2D, adding ? add->texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from[pass]->texture());
-    if (tiles) {
-      if (tiles->count[pass] <= 0 ||
-          static_cast<std::size_t>(tiles->first[pass] + tiles->count[pass]) * 24 > tiles->buf->length())
-        continue;
-      glBindBuffer(GL_ARRAY_BUFFER, tiles->buf->id());
-      glEnableVertexAttribArray(0);
-      glDisableVertexAttribArray(1);
-      glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 24, nullptr);
-      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(tiles->first[pass]),
-                   static_cast<GLsizei>(tiles->count[pass]));
-      glBindBuffer(GL_ARRAY_BUFFER, 0);
-    } else {
-      glDisableVertexAttribArray(0);
-      glDisableVertexAttribArray(1);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
+    glDisableVertexAttribArray(0);
+    glDisableVertexAttribArray(1);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
   }
   glDisable(GL_SCISSOR_TEST);
 }

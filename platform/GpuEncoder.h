@@ -62,18 +62,8 @@ class GpuEncoder {
   // With `rect` (x, y, w, h in dst pixels, origin bottom left) only that part of dst is made, good where
   // the whole footprint of its taps lies within the part of src that holds valid content.
   // With `add`, the second direction also adds addGain × `add` (read linearly filtered, scaled to dst).
-  // With `tiles`, both directions draw only those triangles (rectangles in world units, placed by the
-  // uniforms' view scale; the first direction the `first` run, the second the `second`), and both the
-  // scratch image and dst are cleared to transparent black first: good where the blur of src is zero
-  // outside the rectangles.
-  struct Tiles {
-    const GpuBuffer* buf = nullptr;
-    std::int64_t first[2] = {0, 0}, count[2] = {0, 0};
-    const float* uniforms = nullptr;
-  };
   void blur(const GpuTexture& src, const GpuTexture& dst, float sigma, bool exact = false,
-            const std::array<int, 4>* rect = nullptr, const GpuTexture* add = nullptr, float addGain = 0,
-            const Tiles* tiles = nullptr);
+            const std::array<int, 4>* rect = nullptr, const GpuTexture* add = nullptr, float addGain = 0);
   // Whether each kernel gets a programme of its own (the default), or all share the general one that
   // reads the taps from uniforms (benchmarks compare the two).
   void setFixedKernels(bool on) { fixedKernels_ = on; }
@@ -120,11 +110,10 @@ class GpuEncoder {
                 const float* uniforms, const float* extra, int extraCount, float gain);
   // The blur programme with these taps built in, reading the added image or not (made on first use, a
   // sixteen kept), else the general one.
-  const GpuProgram& blurProgram(int pairs, const float* offsets, const float* weights, bool add, bool rects);
+  const GpuProgram& blurProgram(int pairs, const float* offsets, const float* weights, bool add);
   struct BlurKernel {
     int pairs = -1;
-    bool add = false;    // reads the added image
-    bool rects = false;  // placed by rectangles
+    bool add = false;  // reads the added image
     std::array<float, kMaxRadius + 1> offsets{}, weights{};
     std::unique_ptr<GpuProgram> prog;
     unsigned used = 0;

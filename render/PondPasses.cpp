@@ -209,7 +209,6 @@ void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& sc
   usedLayer_ = usedGlass_ = fogUsed_ = usedVisitors_ = false;
   rects_ = nullptr;
   groups_ = 0;
-  tiledBlurs_ = 0;
   if (!ensureTargets(f.w, f.h)) return;
   const bool reference = reference_ || !focal_;
   if (reference && !ensureReference()) return;
@@ -294,9 +293,9 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   const int mid[1] = {MID};
   coverLayers(f, focalCover_, f.w, f.h, kFocalTile, mid, 1);
   // Every tile lies in one rectangle of either list, so the lists hold at most a rectangle per tile; each
-  // of up to three groups of reduced layers adds as many for its own tiles and for each blur direction's.
+  // of up to three groups of reduced layers adds as many for its own tiles.
   const std::size_t most = (static_cast<std::size_t>(focalCover_.columns() * focalCover_.rows()) +
-                            9 * static_cast<std::size_t>(((reducedW_ + kReducedTile - 1) / kReducedTile) *
+                            3 * static_cast<std::size_t>(((reducedW_ + kReducedTile - 1) / kReducedTile) *
                                                          ((reducedH_ + kReducedTile - 1) / kReducedTile))) *
                            6;
   if (rectVerts_.capacity() < most) rectVerts_.reserve(most);
@@ -343,27 +342,12 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     gr.sigma = shrunkSigma(gr.reduced, gr.k, true);  // upscaled twice: to the composed image, then the frame
   }
   // Each group's tiles at the reduced size: only those are cleared and resolved, the rest of its image
-  // is cleared plainly. Its blur is made within the blur's reach of them (the one it is added to within
-  // the reach of either), and is zero beyond.
+  // is cleared plainly. (Its blur covers the whole image: limited to the tiles within its reach, the
+  // clears and small rectangles it then needs cost more than they save with many rasteriser threads.)
   for (int g = 0; g < ng; ++g) {
     Group& gr = group_[g];
     coverLayers(f, gr.cover, reducedW_, reducedH_, kReducedTile, gr.member.data(), gr.members);
     gr.rects = appendRects(gr.cover, true, f, reducedW_, reducedH_);
-    gr.blurred = gr.cover;
-    const int reach = (GpuEncoder::blurRadius(gr.sigma) + 1) * gr.k + gr.k - 1;
-    gr.blurred.dilate((reach + kReducedTile - 1) / kReducedTile);
-  }
-  for (int g = 0; g < ng; ++g) {
-    Group& gr = group_[g];
-    gr.reach = gr.blurred;
-    for (int a = 0; a < ng; ++a)
-      if (group_[a].into == g) gr.reach.add(group_[a].blurred);
-    gr.tiles = !gr.reach.full();
-    tiledBlurs_ += gr.tiles;
-    if (gr.tiles) {
-      gr.blurRun[0] = appendRects(gr.blurred, true, f, reducedW_, reducedH_);
-      gr.blurRun[1] = appendRects(gr.reach, true, f, reducedW_, reducedH_);
-    }
   }
   uploadRects();
 
@@ -414,30 +398,17 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   }
   enc_->mark("layer draw");
   auto out = [this](int g) { return group_[g].out[group_[g].k == 1 ? 0 : 1].get(); };
-  auto tiles = [this, &f](int g, GpuEncoder::Tiles& t) -> const GpuEncoder::Tiles* {
-    const Group& gr = group_[g];
-    if (!gr.tiles || !rects_) return nullptr;
-    t.buf = rects_;
-    for (int p = 0; p < 2; ++p) {
-      t.first[p] = gr.blurRun[p].first;
-      t.count[p] = gr.blurRun[p].count;
-    }
-    t.uniforms = f.u.data();
-    return &t;
-  };
-  GpuEncoder::Tiles t;
   for (int g = 0; g < ng; ++g)
-    if (group_[g].into >= 0)
-      enc_->blur(*group_[g].src, *out(g), group_[g].sigma, false, nullptr, nullptr, 0, tiles(g, t));
+    if (group_[g].into >= 0) enc_->blur(*group_[g].src, *out(g), group_[g].sigma);
   for (int g = 0; g < ng; ++g) {
     if (group_[g].into >= 0) continue;
     int added = 0;
     while (added < ng && group_[added].into != g) ++added;
     if (added < ng)
       enc_->blur(*group_[g].src, *out(g), group_[g].sigma, false, nullptr, out(added),
-                 static_cast<float>(group_[added].gain / group_[g].gain), tiles(g, t));
+                 static_cast<float>(group_[added].gain / group_[g].gain));
     else
-      enc_->blur(*group_[g].src, *out(g), group_[g].sigma, false, nullptr, nullptr, 0, tiles(g, t));
+      enc_->blur(*group_[g].src, *out(g), group_[g].sigma);
   }
   enc_->mark("layer blur");
   groups_ = ng;

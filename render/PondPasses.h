@@ -12,8 +12,8 @@
 // focal layer's multisample image to it, which also spares the focal layer's resolve; and the glass copy
 // is made by the final programme at quarter size, blurred there and laid over the finished picture inside
 // the panes only. The CPU copy of the vertices tells which tiles each layer's triangles can reach, and
-// the passes that cost per pixel covered (clearing and reading multisample images, blurring) keep to
-// those; the final pass reads the focal layer's samples there only. Programmes are built with only the
+// the passes that cost per pixel covered (clearing and reading multisample images) keep to those; the
+// final pass reads the focal layer's samples there only. Programmes are built with only the
 // parts a frame uses, since a software rasteriser runs untaken branches too. Tests and benchmarks can
 // switch to the reference passes (setReference).
 #pragma once
@@ -136,8 +136,6 @@ class PondPasses {
   bool usedGlass() const { return usedGlass_; }
   bool fogThisFrame() const { return fogUsed_; }
   const TileCover& focalCover() const { return focalCover_; }
-  // Groups of reduced layers whose blur was made in their tiles only, last frame.
-  int tiledBlurs() const { return tiledBlurs_; }
   int blurDiv() const { return blurDiv_; }
   int kernelsMade() const { return kernelsMade_; }
   const MurkFog& fog() const { return fog_; }
@@ -168,12 +166,8 @@ class PondPasses {
     double gain = 1;
     std::array<int, 3> member{};  // its layers, in drawing order
     int members = 0;
-    TileCover cover;    // the tiles its layers reach, at the reduced size
-    TileCover blurred;  // those within its blur's reach
-    TileCover reach;    // and those of the group added to it
+    TileCover cover;  // the tiles its layers reach, at the reduced size
     RectRun rects;
-    std::array<RectRun, 2> blurRun{};  // the two directions' tiles, when the blur is limited to them
-    bool tiles = false;
     std::unique_ptr<GpuTexture> src;
     std::array<std::unique_ptr<GpuTexture>, 2> out;  // for k = 1 and 2
   };
@@ -230,7 +224,6 @@ class PondPasses {
   int rectIndex_ = 0;
   GpuBuffer* rects_ = nullptr;    // this frame's, or nullptr
   RectRun focalRun_, smoothRun_;  // the focal layer's tiles, and the others
-  int tiledBlurs_ = 0;
   std::array<std::unique_ptr<GpuBuffer>, 3> buffers_{};
   int bufferIndex_ = 0;
   GpuBuffer* current_ = nullptr;

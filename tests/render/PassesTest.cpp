@@ -370,7 +370,7 @@ TEST_F(PassesTest, FocalLayerIsClearedAndReadOnlyInTheTilesItsTrianglesReach) {
   EXPECT_LE(levels(tiles, screen->read()), 1);
 }
 
-TEST_F(PassesTest, ReducedLayersAreResolvedAndBlurredOnlyNearTheirTiles) {
+TEST_F(PassesTest, ReducedLayersAreResolvedOnlyInTheirTiles) {
   // A 384 x 64 frame: the reduced layers are 192 x 32, twelve tiles of 16 by two. The far layer lights
   // the right end, then only the left end; the near layer a spot in the middle. Each frame must be the
   // one made with every tile drawn, and nothing of the earlier frame may stay.
@@ -385,13 +385,10 @@ TEST_F(PassesTest, ReducedLayersAreResolvedAndBlurredOnlyNearTheirTiles) {
   pushRect(layers[0], 340, 20, 370, 44, 0.5f, 0.4f, 0.3f, 0.5f);
   pushRect(layers[1], 180, 28, 200, 36, 0.3f, 0.5f, 0.3f, 0.5f);
   auto first = frame(true);
-  EXPECT_EQ(passes->tiledBlurs(), 2);
   EXPECT_LE(levels(first, frame(false)), 1);
-  EXPECT_EQ(passes->tiledBlurs(), 0);
   layers[0].clear();
   pushRect(layers[0], 10, 20, 40, 44, 0.5f, 0.4f, 0.3f, 0.5f);
   auto second = frame(true);
-  EXPECT_EQ(passes->tiledBlurs(), 2);
   EXPECT_GT(px(first, 384, 355, 32)[0], px(second, 384, 355, 32)[0] + 0.1f);
   EXPECT_LE(levels(second, frame(false)), 1);
 }
