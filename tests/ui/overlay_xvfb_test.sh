@@ -2,7 +2,7 @@
 # The real velmora window under a virtual X display, driven by synthetic keys and pointer gestures:
 # "l" labels the organisms, taps across the pond grab one (its ring and the two round buttons show),
 # "m" switches the murk off and on again (and the settings file follows), Ctrl+R reshuffles the pond,
-# Alt and a pointer resting at the top edge show the menu bar, whose View menu switches the names on,
+# Alt and a pointer resting at the top edge show the menu bar, whose View menu switches the murk off,
 # and a drag across the pond leaves the program running. Skips (77) when Xvfb,
 # xdotool or ImageMagick is missing. Usage: overlay_xvfb_test.sh <velmora executable> <scratch folder>
 set -u
@@ -32,10 +32,10 @@ def bar(img):
     return 25 < sum(row) / len(row) < 60 and max(row) - min(row) < 12
 if what in ("bar", "nobar"):  # polled while the program catches up (slow under the sanitizers)
     sys.exit(0 if bar(load(sys.argv[3])) == (what == "bar") else 1)
-if what == "morewhite":  # polled: shot argv[3] shows labels its unlabelled shot argv[4] lacks
-    sys.exit(0 if count(load(sys.argv[3]), whiteish) > count(load(sys.argv[4]), whiteish) + 400 else 1)
 if what == "ring":  # polled: shot argv[3] shows the grab ring and buttons
     sys.exit(0 if count(load(sys.argv[3]), pondblue) > count(load("nonames"), pondblue) + 40 else 1)
+if what == "morewhite":  # polled: shot argv[3] shows labels the unlabelled shot lacks
+    sys.exit(0 if count(load(sys.argv[3]), whiteish) > count(load("nonames"), whiteish) + 400 else 1)
 if what == "lit":
     sys.exit(0 if count(load("start").convert("RGB"), lambda p: max(p) > 40) > 500 else 1)
 ok = True
@@ -57,10 +57,10 @@ row = [menu.getpixel((x, 8)) for x in range(300, 1200)]
 mean = sum(row) / len(row)
 check("menu bar", 25 < mean < 60 and max(row) - min(row) < 12, f"row 8 mean {mean:.1f}, spread {max(row) - min(row)}")
 check("menu bar at the top edge", bar(load("topedge")), "")
-# Against the reshuffled pond without names: a new pond has its own share of whitish water.
-w2, w3 = count(load("plain2"), whiteish), count(load("menunames"), whiteish)
-check("names from the View menu", w3 > w2 + 400, f"{w2} -> {w3} label pixels")
-check("menu bar hides again", not bar(load("menunames")), "")
+# The View menu's murk item, judged by the settings file: the pond's own changes cannot spoil it.
+menu = [float(v) for v in open(f"{sys.argv[2]}/menumurk.txt").read().split()]
+check("murk from the View menu", menu == [0.0], f"saved murk amount {menu}")
+check("menu bar hides again", not bar(load("menumurk")), "")
 plain = load("nonames").convert("L")
 row0 = [plain.getpixel((x, 8)) for x in range(300, 1200)]
 check("no menu bar before Alt", not (25 < sum(row0) / len(row0) < 60 and max(row0) - min(row0) < 12), "")
@@ -99,7 +99,7 @@ xvfb-run -n $((300 + RANDOM % 3000)) -s "-screen 0 1280x720x24" bash -c '
   shot nonames
   # The labels are awaited (polled for up to 5 s), so a slow frame does not spoil the shot.
   xdotool key l; sleep 0.6
-  for k in $(seq 10); do shot names; "$py" "$out/check.py" morewhite "$out" names nonames && break; sleep 0.5; done
+  for k in $(seq 10); do shot names; "$py" "$out/check.py" morewhite "$out" names && break; sleep 0.5; done
   xdotool key l; sleep 0.3
   # Sweeps of taps until one grabs an organism (up to three sweeps, each awaited for up to 3 s).
   for sweep in 0 30 60; do
@@ -110,33 +110,31 @@ xvfb-run -n $((300 + RANDOM % 3000)) -s "-screen 0 1280x720x24" bash -c '
     for k in $(seq 6); do shot taps; "$py" "$out/check.py" ring "$out" taps && break 2; sleep 0.5; done
   done
   # The murk switch is saved when the next frame handles the key: the file is awaited, not slept for.
+  # murk <value> <file>: awaits the value for up to 5 s and adds what the file holds then to <file>.
   murk() { for k in $(seq 20); do
       v=$("$py" "$out/murk.py" "$out/config/velmora/defaults.plist" 2>/dev/null) && [[ $v == "$1" ]] && break
-      sleep 0.25; done; echo "$v" >>"$out/murks.txt"; }
+      sleep 0.25; done; echo "$v" >>"$2"; [[ $v == "$1" ]]; }
   : >"$out/murks.txt"
-  xdotool key m; murk 0.0
+  xdotool key m; murk 0.0 "$out/murks.txt"
   sleep 4; shot murkoff
   xdotool key ctrl+r; sleep 1.5; shot reshuffled
-  xdotool key m; murk 0.75
+  xdotool key m; murk 0.75 "$out/murks.txt"
   xdotool key f; xdotool key ctrl+f; sleep 0.3
   xdotool key alt; sleep 0.6; until_shot menu bar
   xdotool key alt; sleep 0.3; until_shot nomenu nobar
-  xdotool mousemove 640 700; sleep 0.6; until_shot plain2 nobar
   xdotool mousemove 640 1; sleep 1; until_shot topedge bar
   # Presses and releases are separate and held: a menu item acts on a release seen over it, and a frame
   # of a sanitizer build on a small machine can take longer than a quick click.
   press() { xdotool mousemove $1 $2; sleep 0.6; xdotool mousedown 1; sleep 0.4; xdotool mouseup 1; sleep 1; }
-  view_names() {
-    press 80 10; press 100 101
-    xdotool mousemove 640 700; sleep 0.6; until_shot menunames nobar
-    for k in $(seq 16); do
-      "$py" "$out/check.py" morewhite "$out" menunames plain2 && return 0
-      sleep 0.5; shot menunames
-    done
-    return 1
+  # The sixth item of the View menu, "Murk On/Off", switches the murk off: the settings file says so.
+  view_murk() {
+    press 80 10; press 100 119
+    xdotool mousemove 640 700; sleep 0.6; until_shot menumurk nobar
+    : >"$out/menumurk.txt"
+    murk 0.0 "$out/menumurk.txt"
   }
   # A second try starts again from the top edge.
-  view_names || { xdotool mousemove 640 1; sleep 1; until_shot topedge bar; view_names; }
+  view_murk || { xdotool mousemove 640 1; sleep 1; until_shot topedge bar; view_murk; }
   xdotool mousemove 200 400 mousedown 1; for x in 300 450 600 750 900 1050; do xdotool mousemove $x 420; sleep 0.05; done
   xdotool mouseup 1; sleep 0.5; shot dragged
   kill -0 $pid || { echo "velmora ended early"; exit 1; }
