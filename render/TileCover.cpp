@@ -35,25 +35,6 @@ void TileCover::addTriangles(const VelmVertex* v, std::int64_t n, double sx, dou
   }
 }
 
-void TileCover::dilate(int tiles) {
-  if (tiles <= 0 || cell_.empty()) return;
-  scratch_.assign(cell_.size(), 0);
-  for (int r = 0; r < rows_; ++r)
-    for (int c = 0; c < cols_; ++c) {
-      if (!at(c, r)) continue;
-      const int r0 = std::max(r - tiles, 0), r1 = std::min(r + tiles, rows_ - 1);
-      const int c0 = std::max(c - tiles, 0), c1 = std::min(c + tiles, cols_ - 1);
-      for (int y = r0; y <= r1; ++y)
-        std::fill(scratch_.begin() + y * cols_ + c0, scratch_.begin() + y * cols_ + c1 + 1, std::uint8_t{1});
-    }
-  cell_.swap(scratch_);
-}
-
-void TileCover::add(const TileCover& o) {
-  if (o.cell_.size() != cell_.size()) return;
-  for (std::size_t i = 0; i < cell_.size(); ++i) cell_[i] |= o.cell_[i];
-}
-
 void TileCover::fill() {
   std::fill(cell_.begin(), cell_.end(), std::uint8_t{1});
 }

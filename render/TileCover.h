@@ -24,10 +24,6 @@ class TileCover {
   // sx and sy image pixels per unit across and down. A trailing partial triangle and non-finite positions
   // are skipped.
   void addTriangles(const VelmVertex* v, std::int64_t n, double sx, double sy, double grow);
-  // Marks every tile within `tiles` tiles of a marked one (a blur's reach).
-  void dilate(int tiles);
-  // Marks every tile of the other cover (of the same grid).
-  void add(const TileCover& o);
   // Marks everything.
   void fill();
 
@@ -44,7 +40,7 @@ class TileCover {
 
  private:
   int w_ = 0, h_ = 0, tile_ = 1, cols_ = 0, rows_ = 0;
-  std::vector<std::uint8_t> cell_, scratch_;
+  std::vector<std::uint8_t> cell_;
   std::vector<std::size_t> open_, next_;  // rectangles still growing downwards
 };
 

@@ -94,21 +94,11 @@ TEST(TileCover, RectanglesTileTheImageOnceAndJoinRowsThatRunAlike) {
     }
 }
 
-TEST(TileCover, DilateReachesDiagonalNeighboursAndStopsAtTheEdges) {
+TEST(TileCover, FillCoversTheWholeImageAsOneRectangle) {
   TileCover tc;
   tc.reset(100, 70, 32);
   auto v = tri(1, 1, 2, 1, 1, 2);
   tc.addTriangles(v.data(), 3, 1, 1, 0);
-  tc.dilate(1);
-  EXPECT_EQ(tc.covered(), 4);
-  EXPECT_TRUE(tc.at(1, 1));
-  EXPECT_FALSE(tc.at(2, 0));
-  TileCover other;
-  other.reset(100, 70, 32);
-  auto w = tri(97, 66, 98, 66, 97, 67);
-  other.addTriangles(w.data(), 3, 1, 1, 0);
-  tc.add(other);
-  EXPECT_EQ(tc.covered(), 5);
   tc.fill();
   EXPECT_TRUE(tc.full());
   std::vector<TileCover::Rect> r;
