@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/DistanceBound.h"
 #include "sim/MealMath.h"
 #include "sim/VelmSim.h"
 
@@ -19,20 +20,6 @@ bool VelmSim::hurt(const Obj& o) const {
   return (mode || o.latch > 0) && o.ins < 0.05 && o.r > 5;
 }
 
-namespace {
-
-// The searches compare distances with hypot, but most organisms of the covered cells lie well beyond
-// the range that still matters. A squared distance above the square of that range, with a margin far
-// wider than the rounding of either, rules a candidate out without the library call; every candidate
-// it keeps is decided by the exact distance as before.
-constexpr double kMargin = 1 + 1e-9;
-
-bool beyond(double dx, double dy, double range) {
-  return dx * dx + dy * dy > range * range * kMargin;
-}
-
-}  // namespace
-
 VelmSim::SearchHit VelmSim::fleeSearch(const Obj& o, const Grid& live) const {
   const Spec& S = o.spec();
   const Grid::Slot* best = nullptr;
@@ -43,7 +30,7 @@ VelmSim::SearchHit VelmSim::fleeSearch(const Obj& o, const Grid& live) const {
     if (std::fabs(c.z - o.z) > 0.5) return;
     const double reach = s.s->ambush > 0 ? s.s->ambush : sense + c.r;
     const double dx = c.x - o.x, dy = c.y - o.y;
-    if (beyond(dx, dy, reach)) return;
+    if (dist::beyond(dx, dy, reach)) return;
     const double d = std::hypot(dx, dy);
     if (d < reach && d - reach < bestD) {
       best = &s;
@@ -85,7 +72,7 @@ VelmSim::SearchHit VelmSim::huntSearch(const Obj& o, const Grid& live) const {
     const double dx = c.x - o.x, dy = c.y - o.y;
     // Only the current target of a steered hunter may score below its distance.
     const bool favoured = steered && &c == target;
-    if (beyond(dx, dy, favoured ? bestD / 0.7 : bestD)) return;
+    if (dist::beyond(dx, dy, favoured ? bestD / 0.7 : bestD)) return;
     if (&c == &o || c.st != LifeState::live || C.anch) return;
     if (c.r / C.sz > limit || std::fabs(c.z - o.z) > 0.35) return;
     double d = std::hypot(dx, dy);
@@ -111,7 +98,7 @@ void VelmSim::vortexPull(const Ptr& op, const Grid& live, double dt) {
     Obj& c = *s.o;
     if (c.st != LifeState::live || s.s->anch || std::fabs(c.z - o.z) > 0.6) return;
     const double dx = px - c.x, dy = py - c.y;
-    if (beyond(dx, dy, 100)) return;
+    if (dist::beyond(dx, dy, 100)) return;
     const double d = std::hypot(dx, dy);
     if (!(d > 0 && d < 100)) return;
     const double step = 30 * dt * (1 - d / 100);
@@ -128,7 +115,7 @@ void VelmSim::bacteriaPull(const Ptr& op, const Grid& live, double dt) {
     Obj& c = *s.o;
     if (c.st != LifeState::live || s.s->idx != bacteriaIdx_ || std::fabs(c.z - o.z) > 0.6) return;
     const double dx = px - c.x, dy = py - c.y;
-    if (beyond(dx, dy, 45)) return;
+    if (dist::beyond(dx, dy, 45)) return;
     const double d = std::hypot(dx, dy);
     if (!(d > 0 && d < 45)) return;
     const double step = 18 * dt * (1 - d / 45);

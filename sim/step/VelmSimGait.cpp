@@ -5,6 +5,7 @@
 
 #include "model/BodyShape.h"
 #include "model/Random.h"
+#include "sim/DistanceBound.h"
 #include "sim/VelmSim.h"
 
 namespace velm {
@@ -166,8 +167,11 @@ void VelmSim::trailSteer(Obj& o, double dt, double a0) {
   const double Lb = orz(o.str, 1) * o.r * S.bl * (1 + 0.12 * o.z) * (1 + 0.3 * o.bulge);
   const double hx = o.x + Lb * std::cos(a0), hy = o.y + Lb * std::sin(a0);
   const Pt* q = &o.trl[0];
+  const double reach = 0.8 * Lb;
   for (std::size_t i = n - 1; i >= 1; --i) {
-    if (std::hypot(o.trl[i].x - hx, o.trl[i].y - hy) >= 0.8 * Lb) {
+    const double dx = o.trl[i].x - hx, dy = o.trl[i].y - hy;
+    if (dist::inside(dx, dy, reach)) continue;
+    if (dist::beyond(dx, dy, reach) || std::hypot(dx, dy) >= reach) {
       q = &o.trl[i];
       break;
     }
