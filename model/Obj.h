@@ -283,6 +283,12 @@ class alignas(64) Obj {
   VisitState vst{VisitState::none};  // visit state of a visiting species: "stay" or "away"
   double vt{0.0};                    // time left in the visit state, seconds
 
+  // The heading's cosine and sine as the step last took them, with the heading they were taken of (see
+  // sim/HeadingDir.h); the defaults are the pair of a heading of +0.
+  double hdA{0.0};
+  double hdC{1.0};
+  double hdS{0.0};
+
  private:
   [[noreturn]] void noSpec() const;
 };

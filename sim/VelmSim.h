@@ -36,6 +36,7 @@
 #include "sim/DropEntry.h"
 #include "sim/FishState.h"
 #include "sim/Grid.h"
+#include "sim/HeadingDir.h"
 #include "sim/ShadowPass.h"
 #include "sim/Slide.h"
 #include "sim/SloshState.h"
@@ -379,7 +380,8 @@ class VelmSim {
   void neckStep(Obj& o, double dt, Intent& in);
   void moodStep(Obj& o, double dt, Intent& in);
   void turnStep(Obj& o, double dt, const Intent& in);
-  void trailSteer(Obj& o, double dt, double a0);
+  // d0: the direction of the heading before this step's turn.
+  void trailSteer(Obj& o, double dt, const HeadingDir& d0);
   double motionSpeed(const Ptr& op, double dt, double speed, bool chasing);
   void breedStep(Obj& o);
   // How many organisms a division of species s ends in: the spores of a spore-former, else two.

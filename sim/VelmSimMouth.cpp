@@ -6,6 +6,7 @@
 
 #include "model/BehaviourTables.h"
 #include "model/BodyShape.h"
+#include "sim/HeadingDir.h"
 #include "sim/MealMath.h"
 #include "sim/VelmSim.h"
 
@@ -48,7 +49,8 @@ VelmSim::NeckPoint VelmSim::neckPt(const Obj& o, double u) const {
   const double ly = (v * v * p0y + 2 * u * v * p1y + u * u * p2y) * m;
   const double tx = 2 * v * (p1x - p0x) + 2 * u * (p2x - p1x);
   const double ty = 2 * v * (p1y - p0y) + 2 * u * (p2y - p1y);
-  const double c = std::cos(o.a), s = std::sin(o.a);
+  const HeadingDir h = peekHeadingDir(o);
+  const double c = h.c, s = h.s;
   return {o.x + lx * c - ly * s, o.y + lx * s + ly * c, o.a + std::atan2(ty, tx)};
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "sim/DistanceBound.h"
+#include "sim/HeadingDir.h"
 #include "sim/MealMath.h"
 #include "sim/VelmSim.h"
 
@@ -62,7 +63,11 @@ VelmSim::SearchHit VelmSim::huntSearch(const Obj& o, const Grid& live) const {
   const double L = S.bl > 0 ? S.bl : 1;
   // The head point, from which a steered hunter looks for its prey.
   double hx = o.x, hy = o.y;
-  if (steered) hx += 0.6 * o.r * L * std::cos(o.a), hy += 0.6 * o.r * L * std::sin(o.a);
+  HeadingDir h;
+  if (steered) {
+    h = peekHeadingDir(o);
+    hx += 0.6 * o.r * L * h.c, hy += 0.6 * o.r * L * h.s;
+  }
   // Only a steered hunter favours its current target.
   const Obj* target = steered ? o.hp.lock().get() : nullptr;
   live.nearOf(o.x, o.y, R, S.preyM, [&](const Grid::Slot& s) {
@@ -93,7 +98,8 @@ VelmSim::SearchHit VelmSim::huntSearch(const Obj& o, const Grid& live) const {
 void VelmSim::vortexPull(const Ptr& op, const Grid& live, double dt) {
   Obj& o = *op;
   const Spec& S = o.spec();
-  const double px = o.x + 1.3 * o.r * std::cos(o.a), py = o.y + 1.3 * o.r * std::sin(o.a);
+  const HeadingDir h = headingDir(o);
+  const double px = o.x + 1.3 * o.r * h.c, py = o.y + 1.3 * o.r * h.s;
   live.nearOf(px, py, 100, S.preyM, [&](const Grid::Slot& s) {
     Obj& c = *s.o;
     if (c.st != LifeState::live || s.s->anch || std::fabs(c.z - o.z) > 0.6) return;
@@ -110,7 +116,8 @@ void VelmSim::vortexPull(const Ptr& op, const Grid& live, double dt) {
 
 void VelmSim::bacteriaPull(const Ptr& op, const Grid& live, double dt) {
   Obj& o = *op;
-  const double px = o.x + 1.3 * o.r * std::cos(o.a), py = o.y + 1.3 * o.r * std::sin(o.a);
+  const HeadingDir h = headingDir(o);
+  const double px = o.x + 1.3 * o.r * h.c, py = o.y + 1.3 * o.r * h.s;
   live.nearOf(px, py, 45, spec(bacteriaIdx_).bit, [&](const Grid::Slot& s) {
     Obj& c = *s.o;
     if (c.st != LifeState::live || s.s->idx != bacteriaIdx_ || std::fabs(c.z - o.z) > 0.6) return;

@@ -6,6 +6,7 @@
 #include "model/BodyShape.h"
 #include "model/Random.h"
 #include "sim/DistanceBound.h"
+#include "sim/HeadingDir.h"
 #include "sim/VelmSim.h"
 
 namespace velm {
@@ -150,7 +151,7 @@ double VelmSim::motionSpeed(const Ptr& op, double dt, double speed, bool chasing
   return speed;
 }
 
-void VelmSim::trailSteer(Obj& o, double dt, double a0) {
+void VelmSim::trailSteer(Obj& o, double dt, const HeadingDir& d0) {
   const Spec& S = o.spec();
   // Serpentine: the head weaves once per 1.6 body lengths travelled.
   const double s = nz(o.vs, 0);
@@ -165,7 +166,7 @@ void VelmSim::trailSteer(Obj& o, double dt, double a0) {
   const std::size_t n = o.trl.size();
   if (n < 3) return;
   const double Lb = orz(o.str, 1) * o.r * S.bl * (1 + 0.12 * o.z) * (1 + 0.3 * o.bulge);
-  const double hx = o.x + Lb * std::cos(a0), hy = o.y + Lb * std::sin(a0);
+  const double hx = o.x + Lb * d0.c, hy = o.y + Lb * d0.s;
   const Pt* q = &o.trl[0];
   const double reach = 0.8 * Lb;
   for (std::size_t i = n - 1; i >= 1; --i) {
@@ -203,7 +204,8 @@ void VelmSim::layTrail(Obj& o, double dt) {
     }
   }
   const double L = orz(o.str, 1) * o.r * S.bl * (1 + 0.12 * o.z) * (1 + 0.3 * o.bulge);
-  const Pt head{o.x + L * std::cos(o.a), o.y + L * std::sin(o.a)};
+  const HeadingDir h = headingDir(o);
+  const Pt head{o.x + L * h.c, o.y + L * h.s};
   o.tlx = o.x;
   o.tly = o.y;
   o.omx = 0;

@@ -7,6 +7,7 @@
 
 #include "model/BehaviourTables.h"
 #include "model/Random.h"
+#include "sim/HeadingDir.h"
 #include "sim/VelmSim.h"
 
 namespace velm {
@@ -136,8 +137,9 @@ void VelmSim::hunt(const Ptr& op, double dt, Intent& in) {
     o.nT = NeckTarget{std::atan2(p.y - o.y, p.x - o.x), std::min(d, 7 * o.r)};
     const double A = nz(o.na, o.a), N = nz(o.nl, o.r);
     const double body = 0.6 * o.r * (1 + 0.4 * o.bulge) * (1 + 0.12 * o.z);
-    const double tx = o.x + std::cos(o.a) * body + std::cos(A) * N * (1 + 0.12 * o.z);
-    const double ty = o.y + std::sin(o.a) * body + std::sin(A) * N * (1 + 0.12 * o.z);
+    const HeadingDir h = headingDir(o);
+    const double tx = o.x + h.c * body + std::cos(A) * N * (1 + 0.12 * o.z);
+    const double ty = o.y + h.s * body + std::sin(A) * N * (1 + 0.12 * o.z);
     if (0.7 * p.r + 3 > std::hypot(tx - p.x, ty - p.y) && dz < 0.35) {
       eat(op, pp);
       o.nT.reset();
@@ -153,7 +155,8 @@ void VelmSim::hunt(const Ptr& op, double dt, Intent& in) {
   in.aim = true;
   if (S.ease) {
     const double k = S.bl > 0 ? S.bl : 1;
-    const double hx = o.x + 0.6 * o.r * k * std::cos(o.a), hy = o.y + 0.6 * o.r * k * std::sin(o.a);
+    const HeadingDir h = headingDir(o);
+    const double hx = o.x + 0.6 * o.r * k * h.c, hy = o.y + 0.6 * o.r * k * h.s;
     in.to = std::atan2(p.y - hy, p.x - hx);
   } else {
     in.to = std::atan2(p.y - o.y, p.x - o.x);
@@ -194,7 +197,8 @@ void VelmSim::neckStep(Obj& o, double dt, Intent& in) {
     shorten = 90;
   } else if (!hold->mouth) {
     // Reeling: the neck points from the front of the body at the prey and draws it in.
-    const double fx = o.x + 0.6 * o.r * std::cos(o.a), fy = o.y + 0.6 * o.r * std::sin(o.a);
+    const HeadingDir h = headingDir(o);
+    const double fx = o.x + 0.6 * o.r * h.c, fy = o.y + 0.6 * o.r * h.s;
     toA = std::atan2(hold->y - fy, hold->x - fx);
     toL = 0.8 * o.r;
     shorten = 25;
@@ -206,8 +210,9 @@ void VelmSim::neckStep(Obj& o, double dt, Intent& in) {
       q.nl0 = N;
       const double len = 2.2 * q.r * std::max(q.spec().bl, 1.0);
       if (len > N) {
-        o.x -= std::cos(o.a) * (len - N);
-        o.y -= std::sin(o.a) * (len - N);
+        const HeadingDir h = headingDir(o);
+        o.x -= h.c * (len - N);
+        o.y -= h.s * (len - N);
         q.nl0 = len;
         o.nl = len;
       }

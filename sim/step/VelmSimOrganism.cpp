@@ -6,6 +6,7 @@
 
 #include "model/FragmentTables.h"
 #include "model/Random.h"
+#include "sim/HeadingDir.h"
 #include "sim/VelmSim.h"
 
 namespace velm {
@@ -112,8 +113,9 @@ void VelmSim::freeStep(const Ptr& op, double dt) {
   const double m = reachOf(o) + 80;
   if (o.split > 0) {
     o.split -= dt;
-    o.x += std::cos(o.a) * o.v * 0.2 * dt;
-    o.y += std::sin(o.a) * o.v * 0.2 * dt;
+    const HeadingDir h = headingDir(o);
+    o.x += h.c * o.v * 0.2 * dt;
+    o.y += h.s * o.v * 0.2 * dt;
     if (o.x < -m || o.x > W + m || o.y < -m || o.y > H + m) {
       o.leaving = true;
       o.st = LifeState::gone;
@@ -146,17 +148,18 @@ void VelmSim::freeStep(const Ptr& op, double dt) {
     in.to = std::atan2(H / 2 - o.y, W / 2 - o.x);
   }
 
-  // 8. Turning, 9. the trail's serpentine and body following.
-  const double a0 = o.a;
+  // 8. Turning, 9. the trail's serpentine and body following. Both of the later steps that look back
+  // at the heading before the turn want only its direction.
+  const HeadingDir d0 = S.trail || S.bend > 0 ? headingDir(o) : HeadingDir{};
   turnStep(o, dt, in);
-  if (S.trail) trailSteer(o, dt, a0);
+  if (S.trail) trailSteer(o, dt, d0);
 
   // 10. Species that bend turn about a point ahead of their centre.
   if (S.bend > 0) {
-    const double a1 = o.a;
+    const HeadingDir d1 = headingDir(o);
     const double P = S.trail ? o.r * S.bl * (1 + 0.12 * o.z) * (o.str > 0 ? o.str : 1) * (1 + 0.3 * o.bulge)
                              : o.r * S.bl * 0.6;
-    const double bx = (std::cos(a0) - std::cos(a1)) * P, by = (std::sin(a0) - std::sin(a1)) * P;
+    const double bx = (d0.c - d1.c) * P, by = (d0.s - d1.s) * P;
     o.x += bx;
     o.y += by;
     if (S.trail) {
@@ -187,7 +190,8 @@ void VelmSim::freeStep(const Ptr& op, double dt) {
   }
 
   // 12. Moving, then the trail.
-  const double dx = std::cos(o.a) * speed * dt, dy = std::sin(o.a) * speed * dt;
+  const HeadingDir h = headingDir(o);
+  const double dx = h.c * speed * dt, dy = h.s * speed * dt;
   o.x += dx;
   o.y += dy;
   if (S.trail) {
