@@ -52,6 +52,14 @@ VelmSim::SearchHit VelmSim::carrionSearch(const Obj& o, const Grid& carrion) con
   return best;
 }
 
+namespace {
+
+// cos(1.75 + 4.0e-6) and cos(1.75 - 6.2e-6), rounded outwards.
+constexpr double kConeOut = -0.17825;
+constexpr double kConeIn = -0.17824;
+
+}  // namespace
+
 VelmSim::SearchHit VelmSim::huntSearch(const Obj& o, const Grid& live) const {
   const Spec& S = o.spec();
   const double R = S.sense + (S.passive ? 20 : 0) + (S.neck ? 7 * o.r : 0);
@@ -68,6 +76,23 @@ VelmSim::SearchHit VelmSim::huntSearch(const Obj& o, const Grid& live) const {
     h = peekHeadingDir(o);
     hx += 0.6 * o.r * L * h.c, hy += 0.6 * o.r * L * h.s;
   }
+  // A steered hunter sees what lies within 1.75 rad of its heading, seen from the head point, as the
+  // angle from atan2 tells. Compared with the cosine of the angle (a dot product with the heading's
+  // direction), most candidates lie clearly inside or outside: the bounds below are 4e-6 and 6e-6 rad
+  // outside and inside the edge, far more than the rounding of either way. Only those near the edge,
+  // and all of a hunter whose heading is so large that its angles lose that precision, take atan2.
+  const bool quickCone = std::fabs(o.a) < 1e4;
+  auto outsideCone = [&](double vx, double vy) {
+    if (quickCone) {
+      const double vv = vx * vx + vy * vy;
+      if (vv > 1e-200 && vv < 1e200) {
+        const double cosine = vx * h.c + vy * h.s, len = std::sqrt(vv);
+        if (cosine < kConeOut * len) return true;
+        if (cosine > kConeIn * len) return false;
+      }
+    }
+    return std::fabs(mm::wrap(std::atan2(vy, vx) - o.a)) > 1.75;
+  };
   // Only a steered hunter favours its current target.
   const Obj* target = steered ? o.hp.lock().get() : nullptr;
   live.nearOf(o.x, o.y, R, S.preyM, [&](const Grid::Slot& s) {
@@ -82,8 +107,7 @@ VelmSim::SearchHit VelmSim::huntSearch(const Obj& o, const Grid& live) const {
     if (c.r / C.sz > limit || std::fabs(c.z - o.z) > 0.35) return;
     double d = std::hypot(dx, dy);
     if (steered) {
-      if (d > 0.4 * c.r + bite * o.r && std::fabs(mm::wrap(std::atan2(c.y - hy, c.x - hx) - o.a)) > 1.75)
-        return;
+      if (d > 0.4 * c.r + bite * o.r && outsideCone(c.x - hx, c.y - hy)) return;
       if (favoured) d *= 0.7;
     }
     if (d < bestD) {
