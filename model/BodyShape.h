@@ -23,6 +23,10 @@ struct Pod {
 // 17 %, retracts over 28 %, and takes a new direction and size every cycle.
 std::array<Pod, 6> amoebaPods(const Obj& o);
 
+// How the forward pods of amoebaPods (those within 1.2 rad of the heading) grew over the last `lag` of
+// phase: the sum over them of cos(angle) × (length now − length at ph − lag) ÷ (lag × r).
+double amoebaForwardGrowth(const Obj& o, double lag);
+
 // Sway angle of a stalk at time t.
 double anchSway(const Obj& o, double t);
 

@@ -24,17 +24,8 @@ double stroke(double u) {
 }
 
 // How far the cell flows: the forward pods' growth over the last quarter second of phase.
-double podFlow(Obj& o) {
-  const std::array<Pod, 6> p1 = amoebaPods(o);
-  const double ph = o.ph;
-  o.ph = ph - 0.25;
-  const std::array<Pod, 6> p0 = amoebaPods(o);
-  o.ph = ph;
-  double sum = 0;
-  for (std::size_t i = 0; i < p1.size(); ++i) {
-    if (!(std::fabs(p1[i].angle) < 1.2)) continue;
-    sum += std::cos(p1[i].angle) * (p1[i].length - p0[i].length) / (0.25 * o.r);
-  }
+double podFlow(const Obj& o) {
+  const double sum = amoebaForwardGrowth(o, 0.25);
   return std::min(std::max(sum, 0.0), 1.2) * 2.4 + 0.2;
 }
 

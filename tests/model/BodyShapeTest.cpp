@@ -131,6 +131,36 @@ TEST(AmoebaPods, FirstPodFollowsItsCycle) {
   EXPECT_NEAR(amoebaPods(o)[0].ext, 0.5, 1e-9);
 }
 
+// The growth that drives an amoeba's flow is that of the drawn pods, to the bit: the pods within 1.2 rad
+// of the heading, between the phase lag ago and now, also where the two moments lie in different cycles
+// of a pod, which has a new size and direction in each.
+TEST(AmoebaPods, ForwardGrowthIsThatOfTheDrawnPods) {
+  Obj o = organism([](Spec&) {});
+  test::SeedGuard seed(11);
+  int newCycles = 0;  // forward pods that took a new size and direction within the lag
+  auto fromPods = [&](double lag) {
+    const auto now = amoebaPods(o);
+    Obj before = o;
+    before.ph = o.ph - lag;
+    const auto then = amoebaPods(before);
+    double sum = 0;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      if (!(std::fabs(now[i].angle) < 1.2)) continue;
+      sum += std::cos(now[i].angle) * (now[i].length - then[i].length) / (lag * o.r);
+      if (now[i].width != then[i].width) ++newCycles;
+    }
+    return sum;
+  };
+  for (int trial = 0; trial < 3000; ++trial) {
+    o.seed = rnd(0, 10);
+    o.r = rnd(5, 40);
+    o.ph = rnd(-20, 500);
+    const double lag = trial % 2 ? 0.25 : rnd(0.01, 3);
+    ASSERT_EQ(amoebaForwardGrowth(o, lag), fromPods(lag)) << o.seed << " " << o.ph << " " << lag;
+  }
+  EXPECT_GT(newCycles, 100);
+}
+
 TEST(Wriggle, PlantWormAndOther) {
   struct Case {
     const char* what;
