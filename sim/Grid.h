@@ -8,6 +8,8 @@
 // other species without touching their records, which on a large pond are mostly not in the cache.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -75,17 +77,25 @@ class Grid {
     const bool all = mask == kAllSpecies;
     index_.forEachCell(x, y, radius, [&](std::size_t n, std::uint32_t b, std::uint32_t e) {
       if (!all && (masks_[n] & mask) == 0) return false;
-      // The records are scattered over the heap: ask for all of the cell's at once, so that their
-      // fetches overlap instead of stalling the walk one after another.
-      for (std::uint32_t j = b; j < e; ++j)
-        if (all || (slots_[j].bit & mask) != 0) prefetch(*slots_[j].o);
-      for (std::uint32_t j = b; j < e; ++j) {
-        const Slot& s = slots_[j];
-        if (!all && (s.bit & mask) == 0) continue;
-        if constexpr (std::is_same_v<std::invoke_result_t<Body&, const Slot&>, bool>) {
-          if (body(s)) return true;
-        } else {
-          body(s);
+      // A cell holds mostly organisms of other species: its slots are taken up to 64 at a time, the
+      // wanted ones marked by one bit each in a pass without branches, and only those are visited.
+      for (std::uint32_t c = b; c < e; c += 64) {
+        const std::uint32_t m = std::min<std::uint32_t>(e - c, 64);
+        std::uint64_t want = m == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << m) - 1;
+        if (!all) {
+          want = 0;
+          for (std::uint32_t k = 0; k < m; ++k) want |= std::uint64_t{(bits_[c + k] & mask) != 0} << k;
+        }
+        // The records are scattered over the heap: ask for all of the wanted ones at once, so that their
+        // fetches overlap instead of stalling the walk one after another.
+        for (std::uint64_t w = want; w != 0; w &= w - 1) prefetch(*slots_[c + std::countr_zero(w)].o);
+        for (std::uint64_t w = want; w != 0; w &= w - 1) {
+          const Slot& s = slots_[c + std::countr_zero(w)];
+          if constexpr (std::is_same_v<std::invoke_result_t<Body&, const Slot&>, bool>) {
+            if (body(s)) return true;
+          } else {
+            body(s);
+          }
         }
       }
       return false;
@@ -109,11 +119,13 @@ class Grid {
     const List& items = list();
     index_.build(items.size(), [&items](std::size_t i) -> const Obj& { return *items[i]; });
     slots_.clear();
+    bits_.clear();
     for (std::size_t j = 0; j < index_.size(); ++j) {
       const std::size_t i = index_.at(static_cast<std::uint32_t>(j));
       Obj& o = *items[i];
       const Spec& s = o.spec();
       slots_.push_back({&o, &s, s.bit, static_cast<std::uint32_t>(i)});
+      bits_.push_back(s.bit);
     }
     masks_.clear();
     for (std::size_t n = 0; n < index_.cells(); ++n) {
@@ -130,6 +142,7 @@ class Grid {
   List items_;                        // own references (build)
   const List* ext_ = nullptr;         // borrowed references (borrow)
   std::vector<Slot> slots_;           // walk order
+  std::vector<std::uint64_t> bits_;   // the slots' species bits, packed for the species filter
   std::vector<std::uint64_t> masks_;  // per occupied cell: the union of its species bits
   CellIndex index_;
 };
