@@ -6,6 +6,7 @@
 
 #include "model/BodyShape.h"
 #include "model/Random.h"
+#include "sim/DistanceBound.h"
 #include "sim/VelmSim.h"
 
 namespace velm {
@@ -51,7 +52,9 @@ void VelmSim::anchoredStep(const Ptr& op, double dt) {
     liveGrid_.nearOf(o.mx, o.my, S.thrR, kAllSpecies, [&](const Grid::Slot& s) {
       const Obj& q = *s.o;
       if (&q == &o || s.s->anch || q.r < S.thr) return false;
-      touched = std::hypot(q.x - o.mx, q.y - o.my) < S.thrR;
+      const double dx = q.x - o.mx, dy = q.y - o.my;
+      touched =
+          dist::inside(dx, dy, S.thrR) || (!dist::beyond(dx, dy, S.thrR) && std::hypot(dx, dy) < S.thrR);
       return touched;
     });
   }
@@ -120,6 +123,7 @@ void VelmSim::anchoredFeed(const Ptr& op, bool attached, double dt) {
   liveGrid_.nearOf(mx, my, S.pull, S.preyM, [&](const Grid::Slot& s) {
     Obj& p = *s.o;
     if (p.st != LifeState::live || std::fabs(p.z - o.z) > 0.6) return;
+    if (dist::beyond(p.x - mx, p.y - my, S.pull)) return;
     const double d = std::hypot(p.x - mx, p.y - my);
     if (!(d > 0 && d < S.pull)) return;
     const double step = S.pullS * dt * (1 - d / S.pull);

@@ -7,6 +7,7 @@
 
 #include "model/BehaviourTables.h"
 #include "model/Random.h"
+#include "sim/DistanceBound.h"
 #include "sim/HeadingDir.h"
 #include "sim/VelmSim.h"
 
@@ -103,6 +104,8 @@ void VelmSim::debrisFeed(Obj& o, Intent& in) {
   double pickD = 200;
   clumpGrid_.forEach(o.x, o.y, 200, [&](std::size_t i) {
     const Obj* c = clumps_[i];
+    // pickD never exceeds 200: a clump beyond it cannot be taken.
+    if (dist::beyond(c->x - o.x, c->y - o.y, pickD)) return;
     const double d = std::hypot(c->x - o.x, c->y - o.y);
     if (!(d < 200) || !(d > 0.5 * c->r)) return;
     if (d < pickD || (d == pickD && i < pick)) {
