@@ -15,6 +15,13 @@ inline void prefetchRecord(const Obj& o) {
   for (std::size_t k = 0; k < sizeof(Obj); k += 64) __builtin_prefetch(p + k);
 }
 
+// The line just before a record, where std::make_shared keeps the reference counts that copying or
+// dropping a shared reference to it writes. Only a hint, like the others: were the counts elsewhere,
+// one needless line would be fetched.
+inline void prefetchCounts(const Obj& o) {
+  __builtin_prefetch(reinterpret_cast<const char*>(&o) - 1, 1);
+}
+
 // The lines that hold the given fields.
 template <class... F>
 inline void prefetchFields(const F&... f) {

@@ -20,6 +20,16 @@ constexpr double kTick = 1.5;
 constexpr std::size_t kAhead = 6;
 constexpr std::size_t kRecordAhead = 2;
 
+// Drops every reference of a step's list, front to back as clear() would, asking for the reference
+// counts of the records ahead; the list keeps its capacity.
+void releaseAll(VelmSim::List& list) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i + kAhead < list.size()) prefetchCounts(*list[i + kAhead]);
+    list[i].reset();
+  }
+  list.clear();
+}
+
 }  // namespace
 
 void VelmSim::update(double dt) {
@@ -75,8 +85,8 @@ void VelmSim::stepOnce(double dt) {
   // reads as empty; the containers keep their capacity for the next step.
   liveGrid_.clear();
   carrionGrid_.clear();
-  live_.clear();
-  carrion_.clear();
+  releaseAll(live_);
+  releaseAll(carrion_);
   clumps_.clear();
   clumpsTaken_ = false;
 }
@@ -89,6 +99,7 @@ void VelmSim::takeSnapshot() {
     if (i + kAhead < ents.size()) {
       const Obj& n = *ents[i + kAhead];
       prefetchFields(n.st, n.held, n.mode, n.ins, n.latch, n.split, n.zo, n.zo2, n.pf);
+      prefetchCounts(n);  // a live one's reference is copied into the live list
     }
     const Ptr& o = ents[i];
     if (o->st == LifeState::live && !o->held) {
@@ -124,7 +135,10 @@ void VelmSim::organismLoop(double dt) {
   for (std::size_t i = 0; i < ents.size() && i < bound; ++i) {
     // The records lie scattered over the heap and each step reads most of one: fetch the one after
     // next while this one is stepped (one step of lead is too short for the whole record to arrive).
-    if (i + kRecordAhead < ents.size()) prefetchRecord(*ents[i + kRecordAhead]);
+    if (i + kRecordAhead < ents.size()) {
+      prefetchRecord(*ents[i + kRecordAhead]);
+      prefetchCounts(*ents[i + kRecordAhead]);
+    }
     const Ptr o = ents[i];  // a copy: appending may move the list
     stepOrganism(o, dt);
   }
