@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/DepthLayers.h"
 #include "model/Random.h"
 #include "model/Species.h"
-#include "model/DepthLayers.h"
 #include "sim/VelmSim.h"
 
 namespace velm {
@@ -118,9 +118,10 @@ void VelmSim::edgeAnchor(Obj& o, std::optional<std::int64_t> side, double inset)
 }
 
 double VelmSim::zoneSettle(double v, double dt) const {
-  const double d = clamp(v - foc, -1, 1);
+  const double d = clamp(v - foc, -1, 1);  // a NaN clamps to 1
   const double u = layerCoord(d);
-  const double k = std::floor(u + 0.5);
+  // The nearest whole layer: u + 0.5 lies in [0.5, NL - 0.5], where truncation is the floor.
+  const double k = static_cast<double>(static_cast<int>(u + 0.5));
   const double m = layerDepth(k);
   if (std::fabs(u - k) < 0.15) return v;
   return v + (foc + m - v) * std::min(0.35 * dt, 1.0);
