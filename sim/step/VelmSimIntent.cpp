@@ -9,6 +9,7 @@
 #include "model/Random.h"
 #include "sim/DistanceBound.h"
 #include "sim/HeadingDir.h"
+#include "sim/Prefetch.h"
 #include "sim/VelmSim.h"
 
 namespace velm {
@@ -70,15 +71,25 @@ void VelmSim::debrisFeed(Obj& o, Intent& in) {
   // Squared distances order the particles as the distances do.
   std::size_t best = deb.size();
   double bestD2 = S.sense * S.sense;
-  debGrid_.forEach(o.x, o.y, S.sense, [&](std::size_t i) {
-    if (i >= deb.size()) return;
-    const Debris& p = deb[i];
-    if (!(p.l > 0)) return;
-    const double dx = p.x - o.x, dy = p.y - o.y, d2 = dx * dx + dy * dy;
-    if (d2 < bestD2) {
-      bestD2 = d2;
-      best = i;
+  // The walk of forEach, a cell at a time: the particles lie scattered over the list, so all of a
+  // cell's are asked for before the first is read.
+  debGrid_.forEachCell(o.x, o.y, S.sense, [&](std::size_t, std::uint32_t b, std::uint32_t e) {
+    for (std::uint32_t j = b; j < e; ++j) {
+      const std::size_t i = debGrid_.at(j);
+      if (i < deb.size()) prefetchFields(deb[i].x, deb[i].l);
     }
+    for (std::uint32_t j = b; j < e; ++j) {
+      const std::size_t i = debGrid_.at(j);
+      if (i >= deb.size()) continue;
+      const Debris& p = deb[i];
+      if (!(p.l > 0)) continue;
+      const double dx = p.x - o.x, dy = p.y - o.y, d2 = dx * dx + dy * dy;
+      if (d2 < bestD2) {
+        bestD2 = d2;
+        best = i;
+      }
+    }
+    return false;
   });
   if (best < deb.size()) {
     Debris& p = deb[best];
