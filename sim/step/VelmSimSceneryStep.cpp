@@ -7,11 +7,15 @@
 
 #include "model/FragmentTables.h"
 #include "model/Random.h"
+#include "sim/Prefetch.h"
 #include "sim/VelmSim.h"
 
 namespace velm {
 
 namespace {
+
+// How many items ahead the walk over the scenery asks for records.
+constexpr std::size_t kAhead = 4;
 
 // Rows of the mass geometry: 24 outline rows and then 5 strands of 6 joints in cp, four values each.
 bool massRowsOk(const Obj& o, std::size_t outline, std::size_t joints) {
@@ -35,6 +39,12 @@ void leash(double& x, double& y, double cx, double cy, double lim) {
 void VelmSim::sceneryPhase(double dt) {
   envNew_.clear();
   for (std::size_t i = 0; i < env.size(); ++i) {
+    // The records lie scattered over the heap: ask for the lines of the fields every item reads a few
+    // items ahead.
+    if (i + kAhead < env.size()) {
+      const Obj& n = *env[i + kAhead];
+      prefetchFields(n.x, n.t, n.life, n.seed, n.emit, n.va, n.vy);
+    }
     Obj& o = *env[i];
     const SceneryKind k = o.kind;
     o.t += dt;
