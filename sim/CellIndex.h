@@ -33,10 +33,17 @@ class CellIndex {
   // The cell index of a finite coordinate, kept within [kMinCell, kMaxCell]. Infinite values land on the
   // border; a NaN lands on the lower border (callers never pass one).
   static std::int64_t cellOf(double v) {
-    const double c = std::floor(v / kCell);
+    const double c = floorOf(v / kCell);
     if (!(c >= static_cast<double>(kMinCell))) return kMinCell;
     if (c > static_cast<double>(kMaxCell)) return kMaxCell;
     return static_cast<std::int64_t>(c);
+  }
+  // std::floor without the library call where truncation to an integer is exact (the sign of a zero
+  // may differ, which no cell index sees).
+  static double floorOf(double q) {
+    if (!(std::fabs(q) < 4.5e15)) return std::floor(q);
+    const auto t = static_cast<double>(static_cast<std::int64_t>(q));
+    return t > q ? t - 1 : t;
   }
   static constexpr std::int64_t keyOf(std::int64_t ix, std::int64_t iy) {
     return (ix + 5000) * 20000 + (iy + 5000);

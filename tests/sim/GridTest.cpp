@@ -24,6 +24,37 @@ TEST(CellKey, FollowsTheFloorOfTheCell) {
   EXPECT_EQ(CellIndex::cellOf(INFINITY), CellIndex::kMaxCell);
 }
 
+// The cell floor skips the library where truncation is exact: it agrees with std::floor everywhere,
+// up to the sign of a zero, which no cell index keeps.
+TEST(CellKey, FloorAgreesWithTheLibraryFloor) {
+  const double inf = HUGE_VAL;
+  for (double q : {0.0,
+                   -0.0,
+                   0.5,
+                   -0.5,
+                   1.0,
+                   -1.0,
+                   std::nextafter(-1.0, 0.0),
+                   std::nextafter(-1.0, -2.0),
+                   std::nextafter(3.0, 0.0),
+                   1e-300,
+                   -1e-300,
+                   -4.9e-324,
+                   4.4e15 + 0.5,
+                   -4.4e15 - 0.5,
+                   4.5e15,
+                   -4.5e15 - 1,
+                   9007199254740993.0,
+                   -1e300,
+                   1e300,
+                   -inf,
+                   inf})
+    EXPECT_EQ(CellIndex::floorOf(q), std::floor(q)) << q;
+  EXPECT_TRUE(std::isnan(CellIndex::floorOf(NAN)));
+  EXPECT_EQ(CellIndex::cellOf(-1e-300), -1);
+  EXPECT_EQ(CellIndex::cellOf(-0.0), 0);
+}
+
 struct P {
   double x, y;
 };
