@@ -205,6 +205,38 @@ TEST_F(Search, CurrentTargetOfASteeredHunterWinsBeyondTheRange) {
   EXPECT_FALSE(w.huntSearch(*h, g).o);
 }
 
+// A steered hunter sees prey within 1.75 rad of its heading, seen from its head point, up to the edge
+// of that cone: bearings a thousandth of a radian and a ten-millionth of a radian to either side of the
+// edge, under headings of either sign, beyond a turn and too large for the quick cone test.
+TEST_F(Search, SteeredHunterSeesTheViewConeToItsEdge) {
+  auto h = put("dileptus", 1000, 1000);
+  const Spec& S = h->spec();
+  ASSERT_TRUE(S.ease && !S.neck && !S.passive);
+  size(h, 8);
+  auto p = put("euglena", 0, 0);
+  size(p, 6);
+  const double L = S.bl > 0 ? S.bl : 1, head = 0.6 * h->r * L;
+  const double D = 0.5 * S.sense;  // from the head point
+  const double bite = S.bite > 0 ? S.bite : 0.75;
+  ASSERT_GT(D - head, 0.4 * p->r + bite * h->r) << "within biting reach the cone does not count";
+  ASSERT_LT(D + head, S.sense);
+  for (double a : {0.3, -0.0, -2.9, 40.0, 2.0e4}) {
+    for (double edge : {1e-3, 1e-7}) {
+      for (double side : {-1.0, 1.0}) {
+        for (double off : {-edge, edge}) {
+          const double theta = side * (1.75 + off);
+          h->a = a;
+          const double hx = h->x + head * std::cos(a), hy = h->y + head * std::sin(a);
+          p->x = hx + D * std::cos(a + theta);
+          p->y = hy + D * std::sin(a + theta);
+          rebuild();
+          EXPECT_EQ(w.huntSearch(*h, g).o != nullptr, off < 0) << "heading " << a << " bearing " << theta;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Search, FleeFindsTheDeepestIntruder) {
   auto o = put("paramecium", 400, 300);
   auto far = put("didinium", 400 + 60, 300);
