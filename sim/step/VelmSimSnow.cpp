@@ -6,6 +6,7 @@
 
 #include "model/Random.h"
 #include "sim/VelmSim.h"
+#include "sim/step/WaveQueue.h"
 #include "sim/step/WaveTrig.h"
 
 namespace velm {
@@ -61,9 +62,10 @@ void VelmSim::specksInit() {
 
 void VelmSim::snowUpdate(double dt) {
   const WaterField field = waterField();
-  for (Snow& f : snow) {
+  auto move = [&](std::size_t i, double fx, double fy, double z, double u, double w) {
+    Snow& f = snow[i];
     const SnowBand& b = kBands[f.b == 1 ? 1 : 0];
-    const Flow v = waterAtWith(field, f.x, f.y, b.z);
+    const Flow v = waterWithWave(field, fx, fy, z, {u, w});
     f.ph += 0.3 * dt;
     double x = f.x + (0.6 * waveSin(f.ph) + b.gain * v.u) * dt;
     if (x < -10)
@@ -80,7 +82,12 @@ void VelmSim::snowUpdate(double dt) {
     }
     f.x = x;
     f.y = y;
-  }
+  };
+  // The flakes are answered in list order, so the draws of those that sink out come in that order too.
+  WaveQueue flakes(WATER_K, tt, move);
+  for (std::size_t i = 0; i < snow.size(); ++i)
+    flakes.add(i, snow[i].x, snow[i].y, kBands[snow[i].b == 1 ? 1 : 0].z);
+  flakes.finish();
 }
 
 }  // namespace velm

@@ -1,0 +1,81 @@
+#include "sim/step/WaveLanes.h"
+
+#include <cstdint>
+
+#include "sim/step/WaveTrig.h"
+
+namespace velm {
+
+namespace {
+
+// The ambient current at lanes first..first+width-1 of w, with V a vector of `width` doubles and B the
+// same lanes as 64-bit patterns: the same sums, in the same order, as the single sample, so every lane
+// is that sample to the bit.
+template <class V, class B, int width>
+inline void waveIn(const std::array<WaterWave, 3>& k, double tt, WaveLanes& w, int first) {
+  V x, y, z;
+  for (int i = 0; i < width; ++i) x[i] = w.x[first + i], y[i] = w.y[first + i], z[i] = w.z[first + i];
+  V su = V{} + 0.0, sv = V{} + 0.0;
+  for (const WaterWave& q : k) {
+    const V p = q.kx * x + q.ky * y + q.timeRate * tt + q.offset + q.depthRate * z;
+    V cp;
+    if (wavetrig::lanesInRange<V, B>(p, width)) {
+      wavetrig::cosLanes<V, B>(p, cp);
+    } else {
+      for (int i = 0; i < width; ++i) cp[i] = waveCos(p[i]);
+    }
+    const V c = q.A * cp;
+    su += c * q.ky;
+    sv += c * q.kx;
+  }
+  const V f = 1.0 + 0.3 * z;
+  const V u = f * su, v = -f * sv;
+  for (int i = 0; i < width; ++i) w.u[first + i] = u[i], w.v[first + i] = v[i];
+}
+
+using Lanes2 = double __attribute__((vector_size(16)));
+using Bits2 = std::uint64_t __attribute__((vector_size(16)));
+
+// Two lanes at a time: what every x86-64 and every 64-bit Arm processor does natively.
+__attribute__((flatten)) void wavePairs(const std::array<WaterWave, 3>& k, double tt, WaveLanes& w) {
+  waveIn<Lanes2, Bits2, 2>(k, tt, w, 0);
+  waveIn<Lanes2, Bits2, 2>(k, tt, w, 2);
+}
+
+#if defined(__x86_64__) && !defined(__AVX2__)
+#define VELM_WAVE_AVX2 1
+using Lanes4 = double __attribute__((vector_size(32)));
+using Bits4 = std::uint64_t __attribute__((vector_size(32)));
+
+// All four lanes at once on processors with 256-bit vectors. Only the vector width changes: FMA stays
+// off, so every product and sum is rounded exactly as in the narrow code.
+__attribute__((target("avx2"), flatten)) void waveQuads(const std::array<WaterWave, 3>& k, double tt,
+                                                        WaveLanes& w) {
+  waveIn<Lanes4, Bits4, 4>(k, tt, w, 0);
+}
+
+bool haveAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+#endif
+
+}  // namespace
+
+void waveLanesOf(int width, const std::array<WaterWave, 3>& k, double tt, WaveLanes& w) {
+  static_assert(WaveLanes::kWidth == 4);
+#if defined(VELM_WAVE_AVX2)
+  if (width == 4 && haveAvx2()) {
+    waveQuads(k, tt, w);
+    return;
+  }
+#endif
+  (void)width;
+  wavePairs(k, tt, w);
+}
+
+void waveLanes(const std::array<WaterWave, 3>& k, double tt, WaveLanes& w) {
+  waveLanesOf(4, k, tt, w);
+}
+
+}  // namespace velm
