@@ -20,7 +20,7 @@ inline void waveIn(const std::array<WaterWave, 3>& k, double tt, WaveLanes& w, i
     const V p = q.kx * x + q.ky * y + q.timeRate * tt + q.offset + q.depthRate * z;
     V cp;
     if (wavetrig::lanesInRange<V, B>(p, width)) {
-      wavetrig::cosLanes<V, B>(p, cp);
+      wavetrig::evalLanes<V, B>(p, 0, cp);
     } else {
       for (int i = 0; i < width; ++i) cp[i] = waveCos(p[i]);
     }
@@ -33,6 +33,20 @@ inline void waveIn(const std::array<WaterWave, 3>& k, double tt, WaveLanes& w, i
   for (int i = 0; i < width; ++i) w.u[first + i] = u[i], w.v[first + i] = v[i];
 }
 
+// sin (shift 3) or cos (shift 0) of lanes first..first+width-1.
+template <class V, class B, int width>
+inline void trigIn(unsigned shift, const double* in, double* out, int first) {
+  V x;
+  for (int i = 0; i < width; ++i) x[i] = in[first + i];
+  V r;
+  if (wavetrig::lanesInRange<V, B>(x, width)) {
+    wavetrig::evalLanes<V, B>(x, shift, r);
+  } else {
+    for (int i = 0; i < width; ++i) r[i] = wavetrig::eval(x[i], shift);
+  }
+  for (int i = 0; i < width; ++i) out[first + i] = r[i];
+}
+
 using Lanes2 = double __attribute__((vector_size(16)));
 using Bits2 = std::uint64_t __attribute__((vector_size(16)));
 
@@ -40,6 +54,11 @@ using Bits2 = std::uint64_t __attribute__((vector_size(16)));
 __attribute__((flatten)) void wavePairs(const std::array<WaterWave, 3>& k, double tt, WaveLanes& w) {
   waveIn<Lanes2, Bits2, 2>(k, tt, w, 0);
   waveIn<Lanes2, Bits2, 2>(k, tt, w, 2);
+}
+
+__attribute__((flatten)) void trigPairs(unsigned shift, const double* in, double* out) {
+  trigIn<Lanes2, Bits2, 2>(shift, in, out, 0);
+  trigIn<Lanes2, Bits2, 2>(shift, in, out, 2);
 }
 
 #if defined(__x86_64__) && !defined(__AVX2__)
@@ -54,11 +73,26 @@ __attribute__((target("avx2"), flatten)) void waveQuads(const std::array<WaterWa
   waveIn<Lanes4, Bits4, 4>(k, tt, w, 0);
 }
 
+__attribute__((target("avx2"), flatten)) void trigQuads(unsigned shift, const double* in, double* out) {
+  trigIn<Lanes4, Bits4, 4>(shift, in, out, 0);
+}
+
 bool haveAvx2() {
   static const bool yes = __builtin_cpu_supports("avx2");
   return yes;
 }
 #endif
+
+void trigLanes(int width, unsigned shift, const double* in, double* out) {
+#if defined(VELM_WAVE_AVX2)
+  if (width == 4 && haveAvx2()) {
+    trigQuads(shift, in, out);
+    return;
+  }
+#endif
+  (void)width;
+  trigPairs(shift, in, out);
+}
 
 }  // namespace
 
@@ -76,6 +110,14 @@ void waveLanesOf(int width, const std::array<WaterWave, 3>& k, double tt, WaveLa
 
 void waveLanes(const std::array<WaterWave, 3>& k, double tt, WaveLanes& w) {
   waveLanesOf(4, k, tt, w);
+}
+
+void waveSinLanes(const double (&in)[WaveLanes::kWidth], double (&out)[WaveLanes::kWidth], int width) {
+  trigLanes(width, 3, in, out);
+}
+
+void waveCosLanes(const double (&in)[WaveLanes::kWidth], double (&out)[WaveLanes::kWidth], int width) {
+  trigLanes(width, 0, in, out);
 }
 
 }  // namespace velm

@@ -58,17 +58,17 @@ inline double eval(double x, unsigned shift) {
   return sc[q & 1u] * kSign[q];
 }
 
-// cos in each lane of a vector V of doubles (the compiler's vector extension, with B its lanes as 64-bit
-// patterns), each to the bit what eval gives, for lanes that all hold |x| < kLimit: the caller sends any
-// other to eval.
+// cos (shift 0) or sin (shift 3) in each lane of a vector V of doubles (the compiler's vector extension,
+// with B its lanes as 64-bit patterns), each to the bit what eval gives, for lanes that all hold
+// |x| < kLimit: the caller sends any other to eval.
 template <class V, class B>
-inline void cosLanes(const V& x, V& out) {
+inline void evalLanes(const V& x, unsigned shift, V& out) {
   const V t = x * kTwoOverPi + kRound;
   const V n = t - kRound;
   const V r = ((x - n * kPio2a) - n * kPio2b) - n * kPio2c;
   // t = 1.5 * 2^52 + n lies where one unit in the last place is 1, so the low bits of its significand
   // are those of the quadrant count n.
-  const B q = __builtin_bit_cast(B, t);
+  const B q = __builtin_bit_cast(B, t) + shift;
   const B odd = -(q & 1u);               // all ones where the sine kernel is wanted
   const B sign = ((q + 1u) & 2u) << 62;  // the sign bit in quadrants 1 and 2
   V c, s;
@@ -77,7 +77,7 @@ inline void cosLanes(const V& x, V& out) {
   out = __builtin_bit_cast(V, ((__builtin_bit_cast(B, c) & ~odd) | (__builtin_bit_cast(B, s) & odd)) ^ sign);
 }
 
-// Whether every lane holds a value that cosLanes takes.
+// Whether every lane holds a value that evalLanes takes.
 template <class V, class B>
 inline bool lanesInRange(const V& x, int width) {
   const V a = __builtin_bit_cast(V, __builtin_bit_cast(B, x) & ~(B{} + (std::uint64_t{1} << 63)));

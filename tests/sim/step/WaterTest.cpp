@@ -77,6 +77,27 @@ TEST_F(Water, WaveLanesAreTheSingleSampleToTheBit) {
   }
 }
 
+TEST(WaveTrig, LanesAreTheSingleValueToTheBit) {
+  const double nan = std::nan("");
+  const double rows[][4] = {{0, -0.0, 0.785398163397448, -0.785398163397449},
+                            {1.5707963267948966, 3.14159265358979, -4.71238898038469, 6.283185307179586},
+                            {99999.9, -99999.9, 1e-310, 12345.678},
+                            {100000, 2, 3, 4},  // one lane at the polynomial's limit
+                            {nan, 1, 2, 3}};
+  for (const auto& in : rows) {
+    for (int width : {2, 4}) {
+      double s[4], c[4];
+      waveSinLanes(in, s, width);
+      waveCosLanes(in, c, width);
+      for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(::testing::Message() << in[i] << " width " << width);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(s[i]), std::bit_cast<std::uint64_t>(waveSin(in[i])));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(c[i]), std::bit_cast<std::uint64_t>(waveCos(in[i])));
+      }
+    }
+  }
+}
+
 TEST(WaveTrig, MatchesTheLibraryWithinAUnitInTheLastPlace) {
   // The current's phases grow with the clock; the fast path covers a week of simulated time.
   double worst = 0;
