@@ -61,51 +61,49 @@ __attribute__((flatten)) void trigPairs(unsigned shift, const double* in, double
   trigIn<Lanes2, Bits2, 2>(shift, in, out, 2);
 }
 
-#if defined(__x86_64__) && !defined(__AVX2__)
-#define VELM_WAVE_AVX2 1
 using Lanes4 = double __attribute__((vector_size(32)));
 using Bits4 = std::uint64_t __attribute__((vector_size(32)));
 
+#if defined(__x86_64__)
 // All four lanes at once on processors with 256-bit vectors. Only the vector width changes: FMA stays
 // off, so every product and sum is rounded exactly as in the narrow code.
-__attribute__((target("avx2"), flatten)) void waveQuads(const std::array<WaterWave, 3>& k, double tt,
-                                                        WaveLanes& w) {
-  waveIn<Lanes4, Bits4, 4>(k, tt, w, 0);
-}
-
-__attribute__((target("avx2"), flatten)) void trigQuads(unsigned shift, const double* in, double* out) {
-  trigIn<Lanes4, Bits4, 4>(shift, in, out, 0);
-}
-
-bool haveAvx2() {
+#define VELM_QUADS __attribute__((target("avx2"), flatten))
+bool haveQuads() {
   static const bool yes = __builtin_cpu_supports("avx2");
   return yes;
 }
+#else
+#define VELM_QUADS __attribute__((flatten))
+bool haveQuads() {
+  return false;
+}
 #endif
 
+VELM_QUADS void waveQuads(const std::array<WaterWave, 3>& k, double tt, WaveLanes& w) {
+  waveIn<Lanes4, Bits4, 4>(k, tt, w, 0);
+}
+
+VELM_QUADS void trigQuads(unsigned shift, const double* in, double* out) {
+  trigIn<Lanes4, Bits4, 4>(shift, in, out, 0);
+}
+
+#undef VELM_QUADS
+
 void trigLanes(int width, unsigned shift, const double* in, double* out) {
-#if defined(VELM_WAVE_AVX2)
-  if (width == 4 && haveAvx2()) {
+  if (width == 4 && haveQuads())
     trigQuads(shift, in, out);
-    return;
-  }
-#endif
-  (void)width;
-  trigPairs(shift, in, out);
+  else
+    trigPairs(shift, in, out);
 }
 
 }  // namespace
 
 void waveLanesOf(int width, const std::array<WaterWave, 3>& k, double tt, WaveLanes& w) {
   static_assert(WaveLanes::kWidth == 4);
-#if defined(VELM_WAVE_AVX2)
-  if (width == 4 && haveAvx2()) {
+  if (width == 4 && haveQuads())
     waveQuads(k, tt, w);
-    return;
-  }
-#endif
-  (void)width;
-  wavePairs(k, tt, w);
+  else
+    wavePairs(k, tt, w);
 }
 
 void waveLanes(const std::array<WaterWave, 3>& k, double tt, WaveLanes& w) {
