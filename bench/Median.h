@@ -22,4 +22,21 @@ inline double median(std::vector<double> v) {
   return quantile(std::move(v), 0.5);
 }
 
+// The lowest median over consecutive blocks of `block` timings (a last, shorter block counts when it is
+// the only one): on a shared machine, the cost when nothing else ran for that long. Zero for none.
+inline double quietMedian(const std::vector<double>& v, std::size_t block) {
+  if (v.empty() || block == 0) return 0;
+  double best = 0;
+  bool any = false;
+  for (std::size_t b = 0; b < v.size(); b += block) {
+    const std::size_t e = std::min(v.size(), b + block);
+    if (e - b < block && any) break;
+    const double m = median(std::vector<double>(v.begin() + static_cast<std::ptrdiff_t>(b),
+                                                v.begin() + static_cast<std::ptrdiff_t>(e)));
+    best = any ? std::min(best, m) : m;
+    any = true;
+  }
+  return best;
+}
+
 }  // namespace velm::bench

@@ -431,6 +431,8 @@ class VelmSim {
   void addSwirl(const WaterField& f, double x, double y, Flow& out) const;
   Flow efxFlowWith(const Obj* bub, double x, double y, double z) const;
   Flow waterAtWith(const WaterField& f, double x, double y, double z) const;
+  // The same, given the ambient current w = wave(x, y, z) there (from a queue of samples).
+  Flow waterWithWave(const WaterField& f, double x, double y, double z, Flow w) const;
   // The scenery flow with the visitor dipoles of takeDipoles().
   Flow sceneFlowWith(const WaterField& f, double x, double y, double z) const;
   template <class Emit>

@@ -7,7 +7,9 @@
 // BM_UpdatePair steps a 1280 x 720 and a 3840 x 2160 pond in turn in the same run, the large one at
 // density 1 and the small one at the density given as the argument (in percent), and reports both
 // medians, the ratio of the populations and "org_cost_ratio": the CPU time per organism on the large
-// pond over the same on the small one (1 when the cost grows linearly with the population).
+// pond over the same on the small one (1 when the cost grows linearly with the population), and
+// "quiet2160_ms", the lowest median CPU time of the large pond's steps over blocks of 50 in a row: what
+// a step costs while the shared machine leaves it alone for a quarter of a second.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -100,6 +102,7 @@ void BM_UpdatePair(benchmark::State& state) {
   state.counters["p95_2160_ms"] = velm::bench::quantile(b.wall, 0.95);
   state.counters["cpu720_ms"] = ca;
   state.counters["cpu2160_ms"] = cb;
+  state.counters["quiet2160_ms"] = velm::bench::quietMedian(b.cpu, 50);
   state.counters["population_ratio"] = na > 0 ? nb / na : 0;
   state.counters["org_cost_ratio"] = ca > 0 && nb > 0 ? (cb / nb) / (ca / na) : 0;
   velm::rngSeed = 0;

@@ -1,11 +1,13 @@
 // Background particles: the specks suspended in the water and the snow, flakes of detritus in two depth
 // bands that sink slowly through the view, sway and ride the current. Both are made in bulk for the
 // pond's area.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "model/Random.h"
 #include "sim/VelmSim.h"
+#include "sim/step/WaveLanes.h"
 #include "sim/step/WaveTrig.h"
 
 namespace velm {
@@ -61,25 +63,47 @@ void VelmSim::specksInit() {
 
 void VelmSim::snowUpdate(double dt) {
   const WaterField field = waterField();
-  for (Snow& f : snow) {
-    const SnowBand& b = kBands[f.b == 1 ? 1 : 0];
-    const Flow v = waterAtWith(field, f.x, f.y, b.z);
-    f.ph += 0.3 * dt;
-    double x = f.x + (0.6 * waveSin(f.ph) + b.gain * v.u) * dt;
-    if (x < -10)
-      x += W + 20;
-    else if (x > W + 10)
-      x -= W + 20;
-    double y = f.y + (b.gain * v.v + b.sink) * dt;
-    if (y > H + 10) {
-      // Sunk out at the bottom: the flake comes back in at the top, somewhere else.
-      y -= H + 20;
-      x = rnd(0, W);
-    } else if (y < -10) {
-      y += H + 20;
+  // Four flakes at a time: their samples of the current and the sines of their sway, in lanes; then each
+  // in turn, so the draws of those that sink out come in list order.
+  constexpr std::size_t kW = WaveLanes::kWidth;
+  WaveLanes w;
+  double ph[kW]{}, sway[kW]{};
+  for (std::size_t i0 = 0; i0 < snow.size(); i0 += kW) {
+    const std::size_t n = std::min(kW, snow.size() - i0);
+    for (std::size_t j = 0; j < kW; ++j) {
+      if (j < n) {
+        const Snow& f = snow[i0 + j];
+        w.x[j] = f.x;
+        w.y[j] = f.y;
+        w.z[j] = kBands[f.b == 1 ? 1 : 0].z;
+        ph[j] = f.ph + 0.3 * dt;
+      } else {
+        w.x[j] = w.y[j] = w.z[j] = ph[j] = 0;
+      }
     }
-    f.x = x;
-    f.y = y;
+    waveLanes(WATER_K, tt, w);
+    waveSinLanes(ph, sway);
+    for (std::size_t j = 0; j < n; ++j) {
+      Snow& f = snow[i0 + j];
+      const SnowBand& b = kBands[f.b == 1 ? 1 : 0];
+      const Flow v = waterWithWave(field, f.x, f.y, b.z, {w.u[j], w.v[j]});
+      f.ph = ph[j];
+      double x = f.x + (0.6 * sway[j] + b.gain * v.u) * dt;
+      if (x < -10)
+        x += W + 20;
+      else if (x > W + 10)
+        x -= W + 20;
+      double y = f.y + (b.gain * v.v + b.sink) * dt;
+      if (y > H + 10) {
+        // Sunk out at the bottom: the flake comes back in at the top, somewhere else.
+        y -= H + 20;
+        x = rnd(0, W);
+      } else if (y < -10) {
+        y += H + 20;
+      }
+      f.x = x;
+      f.y = y;
+    }
   }
 }
 

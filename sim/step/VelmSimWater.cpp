@@ -6,6 +6,7 @@
 #include "model/Random.h"
 #include "sim/Prefetch.h"
 #include "sim/VelmSim.h"
+#include "sim/step/WaveQueue.h"
 #include "sim/step/WaveTrig.h"
 
 namespace velm {
@@ -69,7 +70,11 @@ void VelmSim::addSwirl(const WaterField& f, double x, double y, Flow& out) const
 }
 
 VelmSim::Flow VelmSim::waterAtWith(const WaterField& f, double x, double y, double z) const {
-  Flow out = wave(x, y, z);
+  return waterWithWave(f, x, y, z, wave(x, y, z));
+}
+
+VelmSim::Flow VelmSim::waterWithWave(const WaterField& f, double x, double y, double z, Flow w) const {
+  Flow out = w;
   if (f.efx) {
     const Flow e = efxFlowWith(f.bub, x, y, z);
     out.u += e.u;
@@ -122,8 +127,24 @@ void VelmSim::waterUpdate(double dt) {
   }
   std::erase_if(water.ed, [](const WaterEddy& e) { return !(e.t < e.life); });
 
-  WaterField f = waterField();
+  const WaterField f = waterField();
 
+  // Every loop below queues the points at which it samples the water and moves each element when its
+  // sample is answered, in list order.
+  auto carryOrganism = [&](std::size_t i, double x, double y, double z, double u, double v) {
+    Obj& o = *ents[i];
+    // A living organism rides 40 % of the current but all of an effect's flow; a dying one drifts fully.
+    const double k = o.st == LifeState::dying ? 1 : 0.4;
+    const Flow c = waterWithWave(f, x, y, z, {u, v});
+    o.x += k * c.u * dt;
+    o.y += k * c.v * dt;
+    if (f.efx) {
+      const Flow e = efxFlowWith(f.bub, o.x, o.y, o.z);
+      o.x += (1 - k) * e.u * dt;
+      o.y += (1 - k) * e.v * dt;
+    }
+  };
+  WaveQueue organisms(WATER_K, tt, carryOrganism);
   for (std::size_t i = 0; i < ents.size(); ++i) {
     if (i + 6 < ents.size()) {
       const Obj& n = *ents[i + 6];
@@ -143,55 +164,64 @@ void VelmSim::waterUpdate(double dt) {
       o.fv += (std::cos(o.a) * e.v - std::sin(o.a) * e.u) / L * dt * 0.45;
       continue;
     }
-    // A living organism rides 40 % of the current but all of an effect's flow; a dying one drifts fully.
-    const double k = o.st == LifeState::dying ? 1 : 0.4;
-    const Flow c = waterAtWith(f, o.x, o.y, o.z);
-    o.x += k * c.u * dt;
-    o.y += k * c.v * dt;
-    if (f.efx) {
-      const Flow e = efxFlowWith(f.bub, o.x, o.y, o.z);
-      o.x += (1 - k) * e.u * dt;
-      o.y += (1 - k) * e.v * dt;
-    }
+    organisms.add(i, o.x, o.y, o.z);
   }
+  organisms.finish();
 
-  for (const auto& b : bits) {
-    if (b->h) continue;
-    const Flow c = waterAtWith(f, b->x, b->y, b->z);
-    b->x += c.u * dt;
-    b->y += c.v * dt;
-  }
+  auto carryBit = [&](std::size_t i, double x, double y, double z, double u, double v) {
+    const Flow c = waterWithWave(f, x, y, z, {u, v});
+    bits[i]->x += c.u * dt;
+    bits[i]->y += c.v * dt;
+  };
+  WaveQueue fragments(WATER_K, tt, carryBit);
+  for (std::size_t i = 0; i < bits.size(); ++i)
+    if (!bits[i]->h) fragments.add(i, bits[i]->x, bits[i]->y, bits[i]->z);
+  fragments.finish();
 
   // Debris rides the current at depth 0 and specks at the far depth, both with the effects and eddies.
-  for (Debris& p : deb) {
-    const Flow c = waterAtWith(f, p.x, p.y, 0);
-    p.x = wrapInto(p.x + c.u * dt, W);
-    p.y = wrapInto(p.y + c.v * dt, H);
-  }
+  auto carryDebris = [&](std::size_t i, double x, double y, double z, double u, double v) {
+    const Flow c = waterWithWave(f, x, y, z, {u, v});
+    deb[i].x = wrapInto(x + c.u * dt, W);
+    deb[i].y = wrapInto(y + c.v * dt, H);
+  };
+  WaveQueue debris(WATER_K, tt, carryDebris);
+  for (std::size_t i = 0; i < deb.size(); ++i) debris.add(i, deb[i].x, deb[i].y, 0);
+  debris.finish();
 
-  for (const Ptr& p : env) {
-    Obj& o = *p;
+  // The effect bubble is itself scenery: what is answered after it feels it where it went.
+  auto carryScenery = [&](std::size_t i, double x, double y, double z, double u, double v) {
+    Obj& o = *env[i];
+    const SceneryKind k = o.kind;
+    const double w =
+        (k == SceneryKind::bubble || k == SceneryKind::fizz || k == SceneryKind::stream) ? 0.5 : 0.8;
+    const Flow c = waterWithWave(f, x, y, z, {u, v});
+    o.x += w * c.u * dt;
+    o.y += w * c.v * dt;
+  };
+  WaveQueue scenery(WATER_K, tt, carryScenery);
+  for (std::size_t i = 0; i < env.size(); ++i) {
+    const Obj& o = *env[i];
     const SceneryKind k = o.kind;
     if (k == SceneryKind::grain || k == SceneryKind::shimmer || k == SceneryKind::mass ||
         k == SceneryKind::airbub)
       continue;
-    const double w =
-        (k == SceneryKind::bubble || k == SceneryKind::fizz || k == SceneryKind::stream) ? 0.5 : 0.8;
-    const Flow c = waterAtWith(f, o.x, o.y, o.z);
-    o.x += w * c.u * dt;
-    o.y += w * c.v * dt;
+    scenery.add(i, o.x, o.y, o.z);
   }
+  scenery.finish();
   std::erase_if(env, [this](const Ptr& o) {
     return !(o->x > -150 && o->x < W + 150 && o->y > -150 && o->y < H + 150);
   });
   // The world holds the effect bubble, so it keeps flowing until efxUpdate lets it go, also when the
   // removal above took it out of env.
 
-  for (Speck& s : specks) {
-    const Flow c = waterAtWith(f, s.x, s.y, -1);
-    s.x = wrapInto(s.x + c.u * dt, W);
-    s.y = wrapInto(s.y + c.v * dt, H);
-  }
+  auto carrySpeck = [&](std::size_t i, double x, double y, double z, double u, double v) {
+    const Flow c = waterWithWave(f, x, y, z, {u, v});
+    specks[i].x = wrapInto(x + c.u * dt, W);
+    specks[i].y = wrapInto(y + c.v * dt, H);
+  };
+  WaveQueue drifting(WATER_K, tt, carrySpeck);
+  for (std::size_t i = 0; i < specks.size(); ++i) drifting.add(i, specks[i].x, specks[i].y, -1);
+  drifting.finish();
 }
 
 }  // namespace velm

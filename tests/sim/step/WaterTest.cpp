@@ -3,8 +3,12 @@
 // drifted far away.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
+#include "sim/step/WaveLanes.h"
 #include "sim/step/WaveTrig.h"
 #include "tests/sim/SimFixture.h"
 
@@ -32,6 +36,63 @@ TEST_F(Water, WaveCurrentIsTheSumOfThreeWavesWithoutDivergence) {
         const double div = (w.waterAt(x + h, y, z).u - w.waterAt(x - h, y, z).u) / (2 * h) +
                            (w.waterAt(x, y + h, z).v - w.waterAt(x, y - h, z).v) / (2 * h);
         EXPECT_NEAR(div, 0, 1e-6);
+      }
+    }
+  }
+}
+
+// The loops that carry thousands of particles sample the current four points at a time; each lane must be
+// the single sample to the bit at every vector width, also where one lane leaves the polynomial's range
+// (a clock of weeks) or holds no number.
+TEST_F(Water, WaveLanesAreTheSingleSampleToTheBit) {
+  struct Case {
+    double tt;
+    std::array<double, 4> x, y, z;
+  };
+  const double nan = std::nan("");
+  const Case cases[] = {
+      {0, {0, 1, -1, 3839.5}, {0, 2159.5, -700, 1e-300}, {0, -1, -0.6, 1}},
+      {12345.678, {-150, 4000, 77.7, 1e4}, {33, -150, 2300, 5e3}, {-1, -1, 0, 0.35}},
+      // After 17 days the fastest wave's phase passes the polynomial's limit, the other two not yet.
+      {1.5e6, {10, 20, 30, 40}, {5, 6, 7, 8}, {0, 0, 0, 0}},
+      // One lane far out, the others near: the group falls back, each lane must still match.
+      {500, {1e9, 2, 3, 4}, {1, 2, 3, 4}, {0, 0, 0, 0}},
+      {500, {nan, 2, 3, 4}, {1, 2, nan, 4}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    for (int width : {2, 4}) {
+      WaveLanes l;
+      for (int i = 0; i < 4; ++i) l.x[i] = c.x[i], l.y[i] = c.y[i], l.z[i] = c.z[i];
+      waveLanesOf(width, VelmSim::WATER_K, c.tt, l);
+      // No eddy and no effect: the water at a point is the ambient current alone.
+      w.tt = c.tt;
+      w.water.ed.clear();
+      for (int i = 0; i < 4; ++i) {
+        const auto one = w.waterAt(c.x[i], c.y[i], c.z[i]);
+        SCOPED_TRACE(::testing::Message() << "tt " << c.tt << " lane " << i << " width " << width);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(l.u[i]), std::bit_cast<std::uint64_t>(one.u));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(l.v[i]), std::bit_cast<std::uint64_t>(one.v));
+      }
+    }
+  }
+}
+
+TEST(WaveTrig, LanesAreTheSingleValueToTheBit) {
+  const double nan = std::nan("");
+  const double rows[][4] = {{0, -0.0, 0.785398163397448, -0.785398163397449},
+                            {1.5707963267948966, 3.14159265358979, -4.71238898038469, 6.283185307179586},
+                            {99999.9, -99999.9, 1e-310, 12345.678},
+                            {100000, 2, 3, 4},  // one lane at the polynomial's limit
+                            {nan, 1, 2, 3}};
+  for (const auto& in : rows) {
+    for (int width : {2, 4}) {
+      double s[4], c[4];
+      waveSinLanes(in, s, width);
+      waveCosLanes(in, c, width);
+      for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(::testing::Message() << in[i] << " width " << width);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(s[i]), std::bit_cast<std::uint64_t>(waveSin(in[i])));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(c[i]), std::bit_cast<std::uint64_t>(waveCos(in[i])));
       }
     }
   }
@@ -172,7 +233,8 @@ TEST_F(Water, DebrisAndSpecksWrapAroundAndFarSceneryIsRemoved) {
   // Grains are not carried, so only the removal rule acts on them.
   w.slosh.on = false;
   w.env.clear();
-  for (double x : {-150.0, -149.9, w.W + 149.9, w.W + 150}) w.env.push_back(w.mkEnv(SceneryKind::grain, x, 100));
+  for (double x : {-150.0, -149.9, w.W + 149.9, w.W + 150})
+    w.env.push_back(w.mkEnv(SceneryKind::grain, x, 100));
   w.env.push_back(w.mkEnv(SceneryKind::grain, 100, -150));
   w.env.push_back(w.mkEnv(SceneryKind::grain, 100, w.H + 149.9));
   w.waterUpdate(0.04);
@@ -196,9 +258,9 @@ TEST_F(Water, DebrisAndSpecksWrapAroundAndFarSceneryIsRemoved) {
 
 TEST_F(Water, SceneryRidesTheCurrentByKind) {
   w.env.clear();
-  for (SceneryKind k : {SceneryKind::grain, SceneryKind::shimmer, SceneryKind::mass, SceneryKind::airbub,
-                        SceneryKind::bubble, SceneryKind::fizz, SceneryKind::stream, SceneryKind::leaf,
-                        SceneryKind::shell}) {
+  for (SceneryKind k :
+       {SceneryKind::grain, SceneryKind::shimmer, SceneryKind::mass, SceneryKind::airbub, SceneryKind::bubble,
+        SceneryKind::fizz, SceneryKind::stream, SceneryKind::leaf, SceneryKind::shell}) {
     auto o = w.mkEnv(k, 300, 200);
     o->z = 0;
     w.env.push_back(o);
