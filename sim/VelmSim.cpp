@@ -188,6 +188,9 @@ void VelmSim::buildCatalogue() {
     s.predM = 0;
     for (const std::string& k : s.preds) s.predM |= must(k).bit;
   }
+  anchM_ = 0;
+  for (std::size_t i = 0; i < SPECIES_COUNT; ++i)
+    if (byIdx_[i]->anch) anchM_ |= byIdx_[i]->bit;
 
   T.clear();
   for (std::size_t i = 0; i < SPECIES_COUNT; ++i) T.emplace(byIdx_[i]->key, byIdx_[i]);

@@ -482,6 +482,7 @@ class VelmSim {
   void detachBud(Obj& o, double dist);
 
   std::array<std::shared_ptr<Spec>, SPECIES_COUNT> byIdx_{};
+  std::uint64_t anchM_ = 0;  // the species bits of the anchored species, which no hunter can take
   std::int64_t bacteriaIdx_ = 0;
   std::int64_t hydraIdx_ = 0;
   std::int64_t asplanchnaIdx_ = 0;

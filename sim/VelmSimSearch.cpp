@@ -95,7 +95,8 @@ VelmSim::SearchHit VelmSim::huntSearch(const Obj& o, const Grid& live) const {
   };
   // Only a steered hunter favours its current target.
   const Obj* target = steered ? o.hp.lock().get() : nullptr;
-  live.nearOf(o.x, o.y, R, S.preyM, [&](const Grid::Slot& s) {
+  // Anchored organisms are never hunted: the walk leaves their species out without reading a record.
+  live.nearOf(o.x, o.y, R, S.preyM & ~anchM_, [&](const Grid::Slot& s) {
     const Obj& c = *s.o;
     const Spec& C = *s.s;
     // The distance first: it rules out most candidates, from the line that holds the position.
