@@ -5,7 +5,7 @@
 
 #include "model/Random.h"
 #include "sim/VelmSim.h"
-#include "sim/step/WaveLanes.h"
+#include "sim/step/Sway.h"
 
 namespace velm {
 
@@ -17,23 +17,8 @@ constexpr double kMaxRing = 10;
 }  // namespace
 
 void VelmSim::debrisDrift(double dt) {
-  // Four particles at a time, their sines and cosines in lanes (each within a unit in the last place of
-  // the library's). The sideways sway moves x first; the vertical one reads the new x.
-  constexpr std::size_t kW = WaveLanes::kWidth;
-  double a[kW]{}, s[kW]{};
-  for (std::size_t i0 = 0; i0 < deb.size(); i0 += kW) {
-    const std::size_t n = std::min(kW, deb.size() - i0);
-    for (std::size_t j = 0; j < n; ++j) a[j] = 0.02 * deb[i0 + j].y + 0.3 * tt;
-    waveSinLanes(a, s);
-    for (std::size_t j = 0; j < n; ++j) {
-      Debris& p = deb[i0 + j];
-      p.l -= 0.02 * dt;
-      p.x += s[j] * 2 * dt;
-      a[j] = 0.02 * p.x + 0.2 * tt;
-    }
-    waveCosLanes(a, s);
-    for (std::size_t j = 0; j < n; ++j) deb[i0 + j].y += s[j] * 1.5 * dt;
-  }
+  for (Debris& p : deb) p.l -= 0.02 * dt;
+  swayAll(deb, {0.02, 0.3, 2, 0.2, 1.5}, tt, dt);
 }
 
 void VelmSim::effectsStep(double dt) {

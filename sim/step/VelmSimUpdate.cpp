@@ -6,7 +6,7 @@
 #include "model/Random.h"
 #include "sim/Prefetch.h"
 #include "sim/VelmSim.h"
-#include "sim/step/WaveLanes.h"
+#include "sim/step/Sway.h"
 
 namespace velm {
 
@@ -122,22 +122,7 @@ void VelmSim::takeSnapshot() {
 }
 
 void VelmSim::speckDrift(double dt) {
-  // Four specks at a time, their sines and cosines in lanes (each within a unit in the last place of the
-  // library's). The sideways sway moves x first; the vertical one reads the new x.
-  constexpr std::size_t kW = WaveLanes::kWidth;
-  double a[kW]{}, s[kW]{};
-  for (std::size_t i0 = 0; i0 < specks.size(); i0 += kW) {
-    const std::size_t n = std::min(kW, specks.size() - i0);
-    for (std::size_t j = 0; j < n; ++j) a[j] = 0.01 * specks[i0 + j].y + 0.2 * tt;
-    waveSinLanes(a, s);
-    for (std::size_t j = 0; j < n; ++j) {
-      Speck& p = specks[i0 + j];
-      p.x += s[j] * 1.5 * dt;
-      a[j] = 0.01 * p.x + 0.15 * tt;
-    }
-    waveCosLanes(a, s);
-    for (std::size_t j = 0; j < n; ++j) specks[i0 + j].y += s[j] * 1.2 * dt;
-  }
+  swayAll(specks, {0.01, 0.2, 1.5, 0.15, 1.2}, tt, dt);
 }
 
 void VelmSim::organismLoop(double dt) {
