@@ -44,7 +44,8 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   auto finRects = rects("velm_final", "#define FOCAL_MS 1\n");
   auto smoothRects = rects("velm_final", "#define FOCAL_MS 1\n#define NO_FOCAL 1\n");
   auto resolveRects = rects("velm_composite", "#define RESOLVE 1\n");
-  if (!tri || !comp || !fin || !fog || !glass || !finMs || !compose || !finRects || !smoothRects)
+  if (!tri || !comp || !fin || !fog || !glass || !finMs || !compose || !finRects || !smoothRects ||
+      !resolveRects)
     return nullptr;
   auto p = std::make_unique<PondPipelines>();
   p->tri = {tri, GpuBlend::Add, GpuFormat::RGBA16F, 4};

@@ -2,6 +2,11 @@
 // the run structure of a layer (plain vertices before the first run, erase runs).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/GpuBuffer.h"
 #include "platform/GpuEncoder.h"
 #include "render/PondPasses.h"
@@ -185,6 +190,30 @@ TEST_F(PipelineTest, MissingShaderFunctionFailsTheWholeBuild) {
   EXPECT_FALSE(PondPasses::make(*partial, err));
   EXPECT_NE(err.find("velm_composite"), std::string::npos);
   EXPECT_FALSE(ShaderLibrary::load(VELM_SHADER_DIR, {"velm_vertex", "no_such_function"}));
+}
+
+// Every programme the passes draw with is part of the build: a composite whose resolve of tiles does not
+// compile fails it (the groups' layers would otherwise come out empty, without a word).
+TEST_F(PipelineTest, AResolveOfTilesThatDoesNotCompileFailsTheBuild) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "velm-shaders-resolve";
+  std::filesystem::remove_all(dir);
+  std::filesystem::copy(VELM_SHADER_DIR, dir);
+  const std::filesystem::path composite = dir / "velm_composite.glsl";
+  std::string src;
+  {
+    std::ifstream in(composite);
+    src.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const auto eol = src.find('\n');  // after the version line
+  ASSERT_NE(eol, std::string::npos);
+  src.insert(eol + 1, "#ifdef RESOLVE\nthis is not ( a declaration;\n#endif\n");
+  std::ofstream(composite, std::ios::trunc) << src;
+  auto broken = ShaderLibrary::load(dir.string(), PondPipelines::functionNames());
+  ASSERT_TRUE(broken);
+  std::string err;
+  EXPECT_FALSE(PondPipelines::make(*broken, err));
+  EXPECT_NE(err.find("velm_composite (rectangles)"), std::string::npos) << err;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
