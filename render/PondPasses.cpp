@@ -94,17 +94,10 @@ double PondPasses::layerGain(int i, double murk) {
 }
 
 GpuBuffer* PondPasses::vertexBuffer(std::int64_t total) {
-  auto& slot = buffers_[bufferIndex_];
-  if (slot) slot->waitIdle();  // stands for the frames-in-flight semaphore of three
   const std::size_t need = static_cast<std::size_t>(std::max<std::int64_t>(total, 1)) * 24;
-  if (!slot || slot->length() < need) {
-    const auto grown =
-        static_cast<std::size_t>(static_cast<double>(std::max<std::int64_t>(total, 0)) * 24 * 1.3);
-    slot.reset();
-    slot = GpuBuffer::make(std::max<std::size_t>(1048576, grown));
-  }
-  bufferIndex_ = (bufferIndex_ + 1) % 3;
-  current_ = slot.get();
+  const auto grown =
+      static_cast<std::size_t>(static_cast<double>(std::max<std::int64_t>(total, 0)) * 24 * 1.3);
+  current_ = vertexRing_.next(need, std::max<std::size_t>(1048576, grown));
   return current_;
 }
 
@@ -256,18 +249,10 @@ PondPasses::RectRun PondPasses::appendRects(TileCover& c, bool wanted, const Fra
 }
 
 bool PondPasses::uploadRects() {
-  rects_ = nullptr;
-  auto& buf = rectBuffers_[static_cast<std::size_t>(rectIndex_)];
-  rectIndex_ = (rectIndex_ + 1) % 3;
   const std::size_t bytes = std::max<std::size_t>(rectVerts_.capacity(), 6) * sizeof(VelmVertex);
-  if (buf) buf->waitIdle();
-  if (!buf || buf->length() < bytes) {
-    buf.reset();
-    buf = GpuBuffer::make(bytes);
-  }
-  if (!buf) return false;
-  buf->upload(0, rectVerts_.data(), rectVerts_.size() * sizeof(VelmVertex));
-  rects_ = buf.get();
+  rects_ = rectRing_.next(bytes, bytes);
+  if (!rects_) return false;
+  rects_->upload(0, rectVerts_.data(), rectVerts_.size() * sizeof(VelmVertex));
   return true;
 }
 

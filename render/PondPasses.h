@@ -32,6 +32,7 @@
 #include "platform/GpuEncoder.h"
 #include "platform/GpuTexture.h"
 #include "platform/ShaderLibrary.h"
+#include "render/BufferRing.h"
 #include "render/FrostedGlass.h"
 #include "render/GlassPane.h"
 #include "render/MurkFog.h"
@@ -140,7 +141,7 @@ class PondPasses {
   int kernelsMade() const { return kernelsMade_; }
   const MurkFog& fog() const { return fog_; }
   const FrostedGlass& glass() const { return glass_; }
-  std::size_t bufferLength(int i) const { return buffers_[i] ? buffers_[i]->length() : 0; }
+  std::size_t bufferLength(int i) const { return vertexRing_.length(i); }
 
  private:
   // A run of vertices of this frame's rectangle buffer.
@@ -220,12 +221,10 @@ class PondPasses {
   TileCover focalCover_;
   std::vector<TileCover::Rect> rectList_;
   std::vector<VelmVertex> rectVerts_;
-  std::array<std::unique_ptr<GpuBuffer>, 3> rectBuffers_{};  // used in turn, like the vertex buffers
-  int rectIndex_ = 0;
+  BufferRing rectRing_;           // the frames' rectangle lists
   GpuBuffer* rects_ = nullptr;    // this frame's, or nullptr
   RectRun focalRun_, smoothRun_;  // the focal layer's tiles, and the others
-  std::array<std::unique_ptr<GpuBuffer>, 3> buffers_{};
-  int bufferIndex_ = 0;
+  BufferRing vertexRing_;         // the frames' vertices
   GpuBuffer* current_ = nullptr;
   MurkFog fog_;
   FrostedGlass glass_;
