@@ -6,6 +6,8 @@
 // answer false.
 #pragma once
 
+#include <cmath>
+
 namespace velm::dist {
 
 inline constexpr double kMargin = 1e-9;
@@ -19,6 +21,18 @@ inline bool beyond(double dx, double dy, double range) {
 // into the subnormal numbers and lose their relative precision.
 inline bool inside(double dx, double dy, double range) {
   return range > 1e-100 && dx * dx + dy * dy < range * range * (1 - kMargin);
+}
+
+// hypot(dx, dy) < range and hypot(dx, dy) >= range, exactly as those comparisons answer (both false for a
+// NaN), with the library call only near the range.
+inline bool closer(double dx, double dy, double range) {
+  if (inside(dx, dy, range)) return true;
+  return !beyond(dx, dy, range) && std::hypot(dx, dy) < range;
+}
+
+inline bool atLeast(double dx, double dy, double range) {
+  if (inside(dx, dy, range)) return false;
+  return beyond(dx, dy, range) || std::hypot(dx, dy) >= range;
 }
 
 }  // namespace velm::dist

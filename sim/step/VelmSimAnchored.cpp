@@ -53,8 +53,7 @@ void VelmSim::anchoredStep(const Ptr& op, double dt) {
       const Obj& q = *s.o;
       if (&q == &o || s.s->anch || q.r < S.thr) return false;
       const double dx = q.x - o.mx, dy = q.y - o.my;
-      touched =
-          dist::inside(dx, dy, S.thrR) || (!dist::beyond(dx, dy, S.thrR) && std::hypot(dx, dy) < S.thrR);
+      touched = dist::closer(dx, dy, S.thrR);
       return touched;
     });
   }

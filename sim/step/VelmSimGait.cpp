@@ -161,9 +161,7 @@ void VelmSim::trailSteer(Obj& o, double dt, const HeadingDir& d0) {
   const Pt* q = &o.trl[0];
   const double reach = 0.8 * Lb;
   for (std::size_t i = n - 1; i >= 1; --i) {
-    const double dx = o.trl[i].x - hx, dy = o.trl[i].y - hy;
-    if (dist::inside(dx, dy, reach)) continue;
-    if (dist::beyond(dx, dy, reach) || std::hypot(dx, dy) >= reach) {
+    if (dist::atLeast(o.trl[i].x - hx, o.trl[i].y - hy, reach)) {
       q = &o.trl[i];
       break;
     }

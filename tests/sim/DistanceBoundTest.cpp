@@ -1,4 +1,5 @@
-// The quick distance tests: whatever they settle agrees with hypot, and they settle the clear cases.
+// The quick distance tests: whatever they settle agrees with hypot, and they settle the clear cases; the
+// exact comparisons built on them answer as hypot compared with the range does.
 #include "sim/DistanceBound.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@ TEST(DistanceBound, WhatItSettlesAgreesWithHypot) {
           ++settled;
           ASSERT_GT(h, range) << dx << " " << dy << " " << range;
         }
+        ASSERT_EQ(dist::closer(dx, dy, range), h < range) << dx << " " << dy << " " << range;
+        ASSERT_EQ(dist::atLeast(dx, dy, range), h >= range) << dx << " " << dy << " " << range;
       }
       if (scale >= 1e-5 && scale <= 1e150 && h > 0) {
         ASSERT_TRUE(dist::inside(dx, dy, 2 * h));
@@ -54,6 +57,8 @@ TEST(DistanceBound, NonFiniteAndTinyCases) {
       if (dist::beyond(dx, dy, range)) {
         EXPECT_GT(h, range) << dx << " " << dy << " " << range;
       }
+      EXPECT_EQ(dist::closer(dx, dy, range), h < range) << dx << " " << dy << " " << range;
+      EXPECT_EQ(dist::atLeast(dx, dy, range), h >= range) << dx << " " << dy << " " << range;
       if (std::isnan(dx) || std::isnan(dy) || std::isnan(range)) {
         EXPECT_FALSE(dist::inside(dx, dy, range) || dist::beyond(dx, dy, range));
       }
