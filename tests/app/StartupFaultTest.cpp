@@ -13,8 +13,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/VelmSettings.h"
 #include "platform/Log.h"
@@ -46,6 +48,25 @@ int count(const std::string& text, const std::string& what) {
   int n = 0;
   for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
+}
+
+// A pond that goes on after its one line, run until its frames are reported (toFrames) or for a second
+// past the line, its frame loop running meanwhile (a crash there would end it before the signal).
+RunResult runOnPast(const std::vector<std::string>& argv, const fs::path& config, const std::string& line,
+                    bool toFrames, const std::map<std::string, std::string>& env = {}) {
+  return runVelmora(argv, config, toFrames ? kPerf : line, 40, env, 0, toFrames ? 0 : 1);
+}
+
+// Such a run exited cleanly, having shown its frames or lasted that second.
+void expectRanOn(const RunResult& r, bool toFrames) {
+  ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
+  EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
+  if (toFrames) {
+    EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
+  } else {
+    ASSERT_GE(r.seenAt, 0) << r.err;
+    EXPECT_GE(r.endedAt - r.seenAt, 0.95) << r.err;
+  }
 }
 
 class StartupFault : public ::testing::Test {
@@ -102,19 +123,10 @@ TEST_F(StartupFault, ADamagedLakeLoopOrSomethingElseInItsPlaceLeavesTheLakeSilen
     SCOPED_TRACE(c.name);
     fs::remove_all(loop);
     c.make();
-    // The first case runs until its frames are reported; the others a second past the line, their frame
-    // loop running meanwhile (a crash there would end them before the signal).
-    const RunResult r = first ? runVelmora({exe.string()}, dir, kPerf, 40)
-                              : runVelmora({exe.string()}, dir, line, 40, {}, 0, 1);
-    ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
-    EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
+    // The first case runs until its frames are reported; the others a second past the line.
+    const RunResult r = runOnPast({exe.string()}, dir, line, first);
+    ASSERT_NO_FATAL_FAILURE(expectRanOn(r, first));
     EXPECT_EQ(count(r.err, line), 1) << r.err;
-    if (first) {
-      EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
-    } else {
-      ASSERT_GE(r.seenAt, 0) << r.err;
-      EXPECT_GE(r.endedAt - r.seenAt, 0.95) << r.err;
-    }
     EXPECT_EQ(count(r.err, "Velmora: could not"), 1) << r.err;
     first = false;
   }
@@ -128,17 +140,9 @@ TEST_F(StartupFault, WithoutAnAudioDeviceThePondRunsSilentAfterOneLine) {
   for (const char* driver : {"alsa", "no-such-driver"}) {
     SCOPED_TRACE(driver);
     const bool alsa = std::string(driver) == "alsa";
-    const RunResult r = runVelmora({VELMORA_EXE}, dir, alsa ? kPerf : line, 40, {{"SDL_AUDIODRIVER", driver}},
-                                   0, alsa ? 0 : 1);
-    ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
-    EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
+    const RunResult r = runOnPast({VELMORA_EXE}, dir, line, alsa, {{"SDL_AUDIODRIVER", driver}});
+    ASSERT_NO_FATAL_FAILURE(expectRanOn(r, alsa));
     EXPECT_EQ(count(r.err, line), 1) << r.err;
-    if (alsa) {
-      EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
-    } else {
-      ASSERT_GE(r.seenAt, 0) << r.err;
-      EXPECT_GE(r.endedAt - r.seenAt, 0.95) << r.err;
-    }
     EXPECT_EQ(r.err.find("lake-loop.m4a"), std::string::npos) << r.err;
   }
 }
