@@ -5,11 +5,12 @@
 namespace velm {
 namespace {
 
+constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
 constexpr std::array<std::int8_t, 256> kValues = [] {
   std::array<std::int8_t, 256> v{};
   v.fill(-1);
-  const char* a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  for (int i = 0; i < 64; ++i) v[static_cast<unsigned char>(a[i])] = static_cast<std::int8_t>(i);
+  for (int i = 0; i < 64; ++i) v[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
   return v;
 }();
 
@@ -40,6 +41,21 @@ std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
     if (!(last && pad >= 1)) out.push_back(static_cast<std::uint8_t>(v & 0xff));
   }
   return out;
+}
+
+std::string base64Encode(const std::vector<std::uint8_t>& b) {
+  std::string s;
+  s.reserve((b.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < b.size(); i += 3) {
+    const std::uint32_t v = (std::uint32_t(b[i]) << 16) |
+                            (i + 1 < b.size() ? std::uint32_t(b[i + 1]) << 8 : 0) |
+                            (i + 2 < b.size() ? b[i + 2] : 0);
+    s += kAlphabet[(v >> 18) & 63];
+    s += kAlphabet[(v >> 12) & 63];
+    s += i + 1 < b.size() ? kAlphabet[(v >> 6) & 63] : '=';
+    s += i + 2 < b.size() ? kAlphabet[v & 63] : '=';
+  }
+  return s;
 }
 
 }  // namespace velm

@@ -17,21 +17,6 @@
 namespace velm::test {
 namespace {
 
-std::string encode(const std::vector<std::uint8_t>& b) {
-  static const char* kAlpha = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string s;
-  for (std::size_t i = 0; i < b.size(); i += 3) {
-    const std::uint32_t v = (std::uint32_t(b[i]) << 16) |
-                            (i + 1 < b.size() ? std::uint32_t(b[i + 1]) << 8 : 0) |
-                            (i + 2 < b.size() ? b[i + 2] : 0);
-    s += kAlpha[(v >> 18) & 63];
-    s += kAlpha[(v >> 12) & 63];
-    s += i + 1 < b.size() ? kAlpha[(v >> 6) & 63] : '=';
-    s += i + 2 < b.size() ? kAlpha[v & 63] : '=';
-  }
-  return s;
-}
-
 struct MeshCase {
   const char* name;
   std::string_view pos, nor, col, idx;
@@ -137,7 +122,8 @@ struct Tiny {
 
 TEST(FishMesh, TinyMeshDecodesEveryField) {
   Tiny t;
-  const auto m = FishMesh::decode(encode(t.pos), encode(t.nor), encode(t.col), encode(t.idx), 1, 1, 0.7f);
+  const auto m = FishMesh::decode(base64Encode(t.pos), base64Encode(t.nor), base64Encode(t.col),
+                                  base64Encode(t.idx), 1, 1, 0.7f);
   ASSERT_TRUE(m);
   const FishVertex& v = m->vertices[0];
   EXPECT_FLOAT_EQ(v.px, 0.7f);
@@ -150,6 +136,19 @@ TEST(FishMesh, TinyMeshDecodesEveryField) {
   EXPECT_EQ(v.part, 4);
 }
 
+// Every tail length (no padding, one "=", two) and every byte value come back as they went in.
+TEST(Base64, EncodingRoundTripsEveryTailLengthAndByte) {
+  std::vector<std::uint8_t> all(256);
+  for (int i = 0; i < 256; ++i) all[i] = static_cast<std::uint8_t>(255 - i);
+  for (std::size_t n : {0u, 1u, 2u, 3u, 4u, 5u, 256u}) {
+    const std::vector<std::uint8_t> b(all.begin(), all.begin() + n);
+    const std::string text = base64Encode(b);
+    EXPECT_EQ(text.size() % 4, 0u) << n;
+    EXPECT_EQ(base64Decode(text), b) << n;
+  }
+  EXPECT_EQ(base64Encode({'f', 'o', 'o', 'b'}), "Zm9vYg==");
+}
+
 TEST(FishMesh, BrokenDataGivesNothing) {
   struct Case {
     const char* what;
@@ -157,19 +156,20 @@ TEST(FishMesh, BrokenDataGivesNothing) {
     int n, t;
   };
   Tiny ok;
-  const std::string P = encode(ok.pos), N = encode(ok.nor), C = encode(ok.col), I = encode(ok.idx);
+  const std::string P = base64Encode(ok.pos), N = base64Encode(ok.nor), C = base64Encode(ok.col),
+                    I = base64Encode(ok.idx);
   Tiny two = ok;
   two.idx = {0, 0, 1, 0, 0, 0};  // index 1 with one vertex
   const Case cases[] = {
       {"not Base64", "@@@@" + P.substr(4), N, C, I, 1, 1},
       {"broken padding", P, "A=AA", C, I, 1, 1},
       {"length not a multiple of four", P, N, C.substr(1), I, 1, 1},
-      {"positions shorter than N", encode({1, 2, 3, 4}), N, C, I, 1, 1},
-      {"normals shorter than N", P, encode({1, 2}), C, I, 1, 1},
-      {"colours shorter than N", P, N, encode({1, 2, 3, 4}), I, 1, 1},
-      {"fewer than T x 3 indices", P, N, C, encode({0, 0, 0, 0}), 1, 1},
+      {"positions shorter than N", base64Encode({1, 2, 3, 4}), N, C, I, 1, 1},
+      {"normals shorter than N", P, base64Encode({1, 2}), C, I, 1, 1},
+      {"colours shorter than N", P, N, base64Encode({1, 2, 3, 4}), I, 1, 1},
+      {"fewer than T x 3 indices", P, N, C, base64Encode({0, 0, 0, 0}), 1, 1},
       {"more triangles than indices", P, N, C, I, 1, 2},
-      {"an index not below N", P, N, C, encode(two.idx), 1, 1},
+      {"an index not below N", P, N, C, base64Encode(two.idx), 1, 1},
       {"no vertices", P, N, C, I, 0, 1},
       {"empty texts", "", "", "", "", 1, 1},
   };

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "render/Base64.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -604,21 +606,6 @@ Mesh buildTadpole() {
 // ---------------------------------------------------------------------------------------------------------
 // Quantising, checking and writing.
 
-std::string base64(const std::vector<std::uint8_t>& b) {
-  static const char* kAlpha = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string s;
-  for (std::size_t i = 0; i < b.size(); i += 3) {
-    const std::uint32_t v = (std::uint32_t(b[i]) << 16) |
-                            (i + 1 < b.size() ? std::uint32_t(b[i + 1]) << 8 : 0) |
-                            (i + 2 < b.size() ? b[i + 2] : 0);
-    s += kAlpha[(v >> 18) & 63];
-    s += kAlpha[(v >> 12) & 63];
-    s += i + 1 < b.size() ? kAlpha[(v >> 6) & 63] : '=';
-    s += i + 2 < b.size() ? kAlpha[v & 63] : '=';
-  }
-  return s;
-}
-
 std::uint8_t byteOf(double v) {
   return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255));
 }
@@ -681,7 +668,7 @@ bool pack(const Mesh& m, const char* name, int n, int t, double scale, std::arra
               m.v.size(), m.t.size(), got[0], got[1], got[2], got[3], got[4], got[5]);
   for (int p : parts) std::printf(" %d", p);
   std::printf("\n");
-  out = {base64(pos), base64(nor), base64(col), base64(idx)};
+  out = {velm::base64Encode(pos), velm::base64Encode(nor), velm::base64Encode(col), velm::base64Encode(idx)};
   return ok;
 }
 
