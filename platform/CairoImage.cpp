@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 
-#include "model/Fatal.h"
+#include "platform/Log.h"
 
 namespace velm {
 
@@ -21,9 +22,9 @@ void CairoImage::ContextFree::operator()(_cairo* c) const {
 
 CairoImage::CairoImage(int width, int height) : width_(width), height_(height) {
   surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) fatal("could not make a Cairo image");
+  if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) logFatal("could not make a Cairo image");
   cr_.reset(cairo_create(surface_.get()));
-  if (cairo_status(cr_.get()) != CAIRO_STATUS_SUCCESS) fatal("could not make a Cairo context");
+  if (cairo_status(cr_.get()) != CAIRO_STATUS_SUCCESS) logFatal("could not make a Cairo context");
   cairo_set_fill_rule(cr_.get(), CAIRO_FILL_RULE_WINDING);
   cairo_set_line_cap(cr_.get(), CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr_.get(), CAIRO_LINE_JOIN_MITER);
@@ -125,13 +126,13 @@ void CairoImage::replay(const VectorPath& path) {
   }
 }
 
-void CairoImage::fill(const VectorPath& path, Rgba colour) {
+void CairoImage::fill(const VectorPath& path, Colour colour) {
   replay(path);
   cairo_set_source_rgba(cr_.get(), colour.r, colour.g, colour.b, colour.a);
   cairo_fill(cr_.get());
 }
 
-void CairoImage::stroke(const VectorPath& path, Rgba colour, double width) {
+void CairoImage::stroke(const VectorPath& path, Colour colour, double width) {
   replay(path);
   cairo_set_source_rgba(cr_.get(), colour.r, colour.g, colour.b, colour.a);
   cairo_set_line_width(cr_.get(), width);
@@ -163,7 +164,7 @@ bool CairoImage::setPixels(const std::vector<float>& rgba, bool bottomUp) {
   return true;
 }
 
-void CairoImage::text(double x, double y, const std::string& line, double size, Rgba colour) {
+void CairoImage::text(double x, double y, const std::string& line, double size, Colour colour) {
   cairo_t* c = cr_.get();
   cairo_select_font_face(c, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(c, size);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "canvas/Rgba.h"
 #include "platform/VectorPath.h"
 
 struct _cairo;
@@ -19,6 +18,11 @@ namespace velm {
 
 class CairoImage {
  public:
+  // A drawing colour: components 0..1 with straight (not premultiplied) alpha.
+  struct Colour {
+    float r = 1, g = 1, b = 1, a = 1;
+  };
+
   // A transparent image of the given size; stops the program when Cairo cannot make it.
   CairoImage(int width, int height);
   // The image of a PNG file; nullopt when it cannot be read.
@@ -39,15 +43,15 @@ class CairoImage {
   // Back to fully transparent.
   void clear();
   // Fills the path (non-zero winding) with a colour of straight alpha.
-  void fill(const VectorPath& path, Rgba colour);
+  void fill(const VectorPath& path, Colour colour);
   // Strokes the path width units wide with butt ends and mitred joins.
-  void stroke(const VectorPath& path, Rgba colour, double width);
+  void stroke(const VectorPath& path, Colour colour, double width);
   // Replaces every pixel by one of `rgba` (four floats 0..1 per pixel, premultiplied, width x height of
   // them), taking the rows bottom to top when `bottomUp` (as GPU read-backs give them). False when the
   // size does not match.
   bool setPixels(const std::vector<float>& rgba, bool bottomUp);
   // One line of text in the sans face, `size` units high, its baseline starting at (x, y).
-  void text(double x, double y, const std::string& line, double size, Rgba colour);
+  void text(double x, double y, const std::string& line, double size, Colour colour);
   // The width of that line in units.
   double textWidth(const std::string& line, double size);
   // Frees the font caches that Cairo and fontconfig keep for the whole process, so leak checkers see

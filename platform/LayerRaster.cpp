@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
-#include "model/Fatal.h"
+#include "platform/Log.h"
 
 namespace velm {
 
@@ -45,11 +47,11 @@ LayerRaster::LayerRaster(int width, int height, double scale)
   layer_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
   if (cairo_surface_status(picture_.get()) != CAIRO_STATUS_SUCCESS ||
       cairo_surface_status(layer_.get()) != CAIRO_STATUS_SUCCESS)
-    fatal("could not make the layer images");
+    logFatal("could not make the layer images");
   pc_.reset(cairo_create(picture_.get()));
   lc_.reset(cairo_create(layer_.get()));
   if (cairo_status(pc_.get()) != CAIRO_STATUS_SUCCESS || cairo_status(lc_.get()) != CAIRO_STATUS_SUCCESS)
-    fatal("could not make the layer contexts");
+    logFatal("could not make the layer contexts");
   // Triangles of one shape share edges: without antialiasing the shared edges leave no seams.
   cairo_set_antialias(lc_.get(), CAIRO_ANTIALIAS_NONE);
   clear(0, 0, 0, 0);
@@ -143,46 +145,43 @@ void LayerRaster::drawLayer(const float* vertices, std::size_t vertexCount, cons
   cairo_restore(p);
 }
 
-void LayerRaster::addThumbLayer(const VelmVertex* vertices, std::size_t vertexCount, const ModeRun* runs,
-                                std::size_t runCount) {
+void LayerRaster::beginAddedLayer() {
   cairo_t* c = lc_.get();
   cairo_save(c);
   cairo_set_operator(c, CAIRO_OPERATOR_CLEAR);
   cairo_paint(c);
   cairo_restore(c);
+}
+
+void LayerRaster::flatTriangle(const double xy[6]) {
+  cairo_t* c = lc_.get();
   cairo_save(c);
   cairo_set_antialias(c, CAIRO_ANTIALIAS_DEFAULT);
   cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
-  std::size_t run = 0;
-  bool erase = false;
-  for (std::size_t j = 0; j + 2 < vertexCount; j += 3) {
-    while (run < runCount && runs[run].first <= static_cast<std::int64_t>(j)) erase = runs[run++].erase;
-    const VelmVertex* v = vertices + j;
-    const float w = (v[0].a + v[1].a + v[2].a) / 3.0f;
-    if (!(w > 0.002f)) continue;
-    const double a = std::min(static_cast<double>(w), 1.0);
-    if (erase) {
-      cairo_set_operator(c, CAIRO_OPERATOR_DEST_OUT);
-      cairo_set_source_rgba(c, 0, 0, 0, a);
-    } else {
-      const float r = (v[0].r + v[1].r + v[2].r) / 3.0f;
-      const float g = (v[0].g + v[1].g + v[2].g) / 3.0f;
-      const float b = (v[0].b + v[1].b + v[2].b) / 3.0f;
-      if (!(r + g + b > 0)) continue;
-      cairo_set_operator(c, CAIRO_OPERATOR_ADD);
-      cairo_set_source_rgba(c, std::min(r / w, 1.0f), std::min(g / w, 1.0f), std::min(b / w, 1.0f), a);
-    }
-    bool finite = true;
-    for (int k = 0; k < 3; ++k) finite = finite && std::isfinite(v[k].x) && std::isfinite(v[k].y);
-    if (!finite) continue;
-    cairo_new_path(c);
-    cairo_move_to(c, v[0].x * scale_, v[0].y * scale_);
-    cairo_line_to(c, v[1].x * scale_, v[1].y * scale_);
-    cairo_line_to(c, v[2].x * scale_, v[2].y * scale_);
-    cairo_close_path(c);
-    cairo_fill(c);
-  }
+  cairo_new_path(c);
+  cairo_move_to(c, xy[0] * scale_, xy[1] * scale_);
+  cairo_line_to(c, xy[2] * scale_, xy[3] * scale_);
+  cairo_line_to(c, xy[4] * scale_, xy[5] * scale_);
+  cairo_close_path(c);
+  cairo_fill(c);
   cairo_restore(c);
+}
+
+void LayerRaster::addTriangle(const double xy[6], double r, double g, double b, double a) {
+  cairo_t* c = lc_.get();
+  cairo_set_operator(c, CAIRO_OPERATOR_ADD);
+  cairo_set_source_rgba(c, r, g, b, a);
+  flatTriangle(xy);
+}
+
+void LayerRaster::eraseTriangle(const double xy[6], double a) {
+  cairo_t* c = lc_.get();
+  cairo_set_operator(c, CAIRO_OPERATOR_DEST_OUT);
+  cairo_set_source_rgba(c, 0, 0, 0, a);
+  flatTriangle(xy);
+}
+
+void LayerRaster::addLayerToPicture() {
   cairo_surface_flush(layer_.get());
   cairo_t* p = pc_.get();
   cairo_save(p);

@@ -10,9 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "canvas/ModeRun.h"
-#include "canvas/VelmVertex.h"
-
 struct _cairo;
 struct _cairo_surface;
 
@@ -38,12 +35,14 @@ class LayerRaster {
   // and `runCount` runs (first vertex, erase flag), composited over the picture.
   void drawLayer(const float* vertices, std::size_t vertexCount, const std::int64_t* runFirst,
                  const std::uint8_t* runErase, std::size_t runCount);
-  // Draws one layer by the guide thumbnails' rule: every triangle is filled flat and antialiased (non-zero
-  // rule) with the mean of its three premultiplied vertices, added to what the layer holds; a mean alpha
-  // of 0.002 or less, or a black normal triangle, leaves no mark; an erase triangle takes away its mean
-  // alpha. The layer is then added to the picture (later layers brighten, never cover).
-  void addThumbLayer(const VelmVertex* vertices, std::size_t vertexCount, const ModeRun* runs,
-                     std::size_t runCount);
+  // A layer that is added to the picture instead of laid over it, drawn a flat triangle at a time:
+  // beginAddedLayer() empties the layer, addTriangle() adds a straight colour to what it holds (non-zero
+  // rule, antialiased), eraseTriangle() takes away the given alpha, and addLayerToPicture() adds the
+  // layer to the picture (later layers brighten, never cover). Corners are in world units.
+  void beginAddedLayer();
+  void addTriangle(const double xy[6], double r, double g, double b, double a);
+  void eraseTriangle(const double xy[6], double a);
+  void addLayerToPicture();
   bool writePng(const std::string& file) const;
 
  private:
@@ -54,6 +53,7 @@ class LayerRaster {
     void operator()(_cairo* c) const;
   };
   void triangle(const float* v, bool erase);
+  void flatTriangle(const double xy[6]);
 
   int width_ = 0;
   int height_ = 0;

@@ -3,6 +3,7 @@
 #include <syslog.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -50,6 +51,11 @@ void logLineOnce(const std::string& line) {
     if (!s.once.insert(line).second) return;
   }
   logLine(line);
+}
+
+void logFatal(const std::string& what) {
+  logLine("Velmora: " + what);
+  std::abort();
 }
 
 void logPerf(const std::string& text) {

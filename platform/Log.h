@@ -14,6 +14,8 @@ void logLine(const std::string& line);
 void logLineOnce(const std::string& line);
 // Logs "Velmora perf: " + text.
 void logPerf(const std::string& text);
+// Logs "Velmora: " + what and aborts: a broken invariant inside the platform layer.
+[[noreturn]] void logFatal(const std::string& what);
 
 // While alive, every log line goes to `sink` (without the newline) instead of standard error and the
 // system log; the sink installed before comes back when it ends. Lines may arrive from any thread, one

@@ -8,6 +8,7 @@
 #include "model/Random.h"
 #include "model/Species.h"
 #include "platform/LayerRaster.h"
+#include "raster/ThumbRaster.h"
 
 namespace velm {
 
@@ -139,8 +140,8 @@ ThumbImage ChromeState::thumbOf(const Canvas& cv) {
   for (std::size_t i = 0; i < layers.size(); ++i) {
     if (layers[i].size() < 3) continue;
     const bool hasRuns = modes.size() >= layers.size();
-    raster.addThumbLayer(layers[i].data(), layers[i].size(), hasRuns ? modes[i].data() : nullptr,
-                         hasRuns ? modes[i].size() : 0);
+    addThumbLayer(raster, layers[i].data(), layers[i].size(), hasRuns ? modes[i].data() : nullptr,
+                  hasRuns ? modes[i].size() : 0);
   }
   ThumbImage img;
   img.width = raster.width();

@@ -218,9 +218,9 @@ void paintCairo(CairoImage& img, const std::vector<Item>& items) {
   img.clear();
   for (const Item& it : items) {
     if (it.stroke) {
-      img.stroke(it.path, it.colour, it.width);
+      img.stroke(it.path, {it.colour.r, it.colour.g, it.colour.b, it.colour.a}, it.width);
     } else {
-      img.fill(it.path, it.colour);
+      img.fill(it.path, {it.colour.r, it.colour.g, it.colour.b, it.colour.a});
     }
   }
   benchmark::DoNotOptimize(img.pixels());
