@@ -29,6 +29,8 @@ double seconds() {
 }  // namespace
 
 int AppDelegate::run() {
+  // The id of the desktop entry, so that the desktop groups the window with it.
+  SdlWindow::setAppId(VELMORA_APP_ID);
   if (SdlWindow::displayMissing()) {
     logLine("Velmora: no display to show the pond on (DISPLAY and WAYLAND_DISPLAY are unset).");
     return 1;
@@ -40,6 +42,8 @@ int AppDelegate::run() {
     logLine("Velmora: OpenGL 3.3 is not available.");
     return 1;
   }
+  // The icon of the desktop entry; without its file the window keeps the system's.
+  window_->setIcon((resourceDir() / "icons" / "velmora-128.png").string());
   const auto lib = ShaderLibrary::load(ShaderLibrary::besideExecutable(), PondPipelines::functionNames(),
                                        FishRenderer::functionNames());
   if (!lib) {

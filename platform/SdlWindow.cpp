@@ -5,9 +5,13 @@
 #include <X11/Xlib.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
+
+#include "platform/CairoImage.h"
 
 namespace velm {
 namespace {
@@ -232,6 +236,34 @@ std::string SdlWindow::displayName() const {
   if (i < 0) return "?";
   const char* n = SDL_GetDisplayName(i);
   return n && *n ? n : "?";
+}
+
+void SdlWindow::setAppId(const std::string& id) {
+  // SDL reads them from the environment: X11's when it makes a window, Wayland's when its video starts.
+  setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
+}
+
+bool SdlWindow::setIcon(const std::string& pngFile) {
+  const std::optional<CairoImage> png = CairoImage::loadPng(pngFile);
+  if (!png || png->width() <= 0 || png->height() <= 0) return false;
+  // Cairo's pixels are premultiplied; SDL wants straight alpha.
+  const int w = png->width(), h = png->height(), stride = png->stride() / 4;
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t p = png->pixels()[y * stride + x];
+      const std::uint32_t a = p >> 24;
+      auto straight = [a](std::uint32_t c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
+      px[static_cast<std::size_t>(y) * w + x] =
+          a << 24 | straight(p >> 16 & 255) << 16 | straight(p >> 8 & 255) << 8 | straight(p & 255);
+    }
+  const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+      SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888),
+      SDL_FreeSurface);
+  if (!surface) return false;
+  SDL_SetWindowIcon(static_cast<SDL_Window*>(window_), surface.get());  // SDL keeps a copy
+  return true;
 }
 
 }  // namespace velm

@@ -68,6 +68,13 @@ class SdlWindow {
   // The name of the display the window is on, "?" when none.
   std::string displayName() const;
 
+  // The id the desktop knows the program by (its desktop entry's name): X11's WM_CLASS and Wayland's app
+  // id. Call it before anything starts SDL's video (displayMissing included). An id the user set in
+  // SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS is kept.
+  static void setAppId(const std::string& id);
+  // The window's icon from a PNG file; false (the window keeps the system's icon) when it cannot be read.
+  bool setIcon(const std::string& pngFile);
+
  private:
   void* window_ = nullptr;   // SDL_Window*
   void* context_ = nullptr;  // SDL_GLContext

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The real velmora window under a virtual X display carries what the desktop groups it by: WM_CLASS names
+# the application id of the desktop entry (its StartupWMClass) as both instance and class, and the window
+# has its own icon (_NET_WM_ICON, 128 x 128). The program runs under another file name (SDL would name the
+# class after it), beside a link to its resources. Skips (77) when Xvfb, xdotool or xprop is missing.
+# Usage: desktop_xvfb_test.sh <velmora executable> <application id> <scratch folder>
+set -u
+exe=$1
+id=$2
+out=$3
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null || exit 77
+rm -rf "$out"
+mkdir -p "$out/config/velmora"
+export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY SDL_VIDEO_X11_WMCLASS SDL_VIDEO_WAYLAND_WMCLASS
+err=$out/stderr.txt
+pid=
+mkdir -p "$out/bin"
+ln -s "$(cd "$(dirname "$exe")" && pwd)/resources" "$out/bin/resources"
+ln "$exe" "$out/bin/pond-program" 2>/dev/null || cp "$exe" "$out/bin/pond-program"
+fail() {
+  echo "FAIL: $1"
+  echo "--- velmora's log:"
+  cut -c1-300 "$err"
+  [[ -n $pid ]] && kill "$pid" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  exit 1
+}
+
+# A display number of our own: one whose lock file names our server.
+xvfb=
+for attempt in 1 2 3 4 5; do
+  d=$((700 + RANDOM % 100))
+  [[ -e /tmp/.X$d-lock ]] && continue
+  Xvfb ":$d" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for i in $(seq 50); do
+    DISPLAY=":$d" xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.2
+  done
+  [[ $(tr -d ' \n' <"/tmp/.X$d-lock" 2>/dev/null) == "$xvfb" ]] && break
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  xvfb=
+done
+[[ -n $xvfb ]] || { echo "no display of our own"; exit 1; }
+export DISPLAY=":$d"
+
+"$out/bin/pond-program" 2>"$err" &
+pid=$!
+wid=
+for i in $(seq 200); do
+  wid=$(xdotool search --name '^Velmora$' 2>/dev/null | head -1)
+  [[ -n $wid ]] && break
+  kill -0 "$pid" 2>/dev/null || fail "velmora ended before its window showed"
+  sleep 0.2
+done
+[[ -n $wid ]] || fail "no window"
+
+class=$(xprop -id "$wid" WM_CLASS)
+[[ $class == "WM_CLASS(STRING) = \"$id\", \"$id\"" ]] || fail "WM_CLASS is not the id \"$id\": $class"
+# The icon may be set just after the window shows: wait for it.
+icon=
+for i in $(seq 50); do
+  icon=$(xprop -id "$wid" _NET_WM_ICON | head -2)
+  [[ $icon == *"Icon (128 x 128)"* ]] && break
+  sleep 0.2
+done
+[[ $icon == *"Icon (128 x 128)"* ]] || fail "no 128 x 128 icon on the window: ${icon:0:200}"
+
+kill "$pid"
+wait "$pid"
+rc=$?
+kill "$xvfb" 2>/dev/null
+wait "$xvfb" 2>/dev/null
+[[ $rc -eq 0 ]] || { echo "FAIL: velmora exited with $rc on SIGTERM"; cut -c1-300 "$err"; exit 1; }
+echo "WM_CLASS $id, icon 128 x 128"
