@@ -14,6 +14,7 @@ constexpr std::array<std::string_view, 3> kVisit{"", "stay", "away"};
 constexpr std::array<std::string_view, 9> kDiv{"trans", "frag",   "valve", "desmid", "vesicle",
                                                "bud",   "spores", "long",  "test"};
 constexpr std::array<std::string_view, 4> kSearch{"", "tumble", "wait", "sweep"};
+constexpr std::array<std::string_view, EFFECT_KIND_COUNT> kEffect{"slosh", "bubble", "rain"};
 
 template <class E, std::size_t N>
 std::string_view nameIn(const std::array<std::string_view, N>& names, E v) {
@@ -51,6 +52,9 @@ std::string_view name(Search v) {
 std::string_view name(SceneryKind v) {
   return nameIn(SCENERY_KIND_NAMES, v);
 }
+std::string_view name(EffectKind v) {
+  return nameIn(kEffect, v);
+}
 
 std::optional<LifeState> parseLifeState(std::string_view s) {
   return parseIn<LifeState>(kLife, s);
@@ -61,6 +65,9 @@ std::optional<MealMode> parseMealMode(std::string_view s) {
 }
 std::optional<SceneryKind> parseSceneryKind(std::string_view s) {
   return parseIn<SceneryKind>(SCENERY_KIND_NAMES, s);
+}
+std::optional<EffectKind> parseEffectKind(std::string_view s) {
+  return parseIn<EffectKind>(kEffect, s);
 }
 std::optional<Gait> parseGait(std::string_view s) {
   return parseIn<Gait>(kGait, s);

@@ -54,6 +54,10 @@ inline constexpr std::array<std::string_view, SCENERY_KIND_COUNT> SCENERY_KIND_N
     "",     "grain", "leaf",   "clump", "fiber",   "pollen", "skin",  "bubble",
     "mass", "mucus", "stream", "fizz",  "shimmer", "shell",  "airbub"};
 
+// A water effect: the slosh that rocks the drop, the big rising air bubble, the rain shower.
+enum class EffectKind : std::uint8_t { slosh, bubble, rain };
+inline constexpr std::size_t EFFECT_KIND_COUNT = 3;
+
 std::string_view name(LifeState v);
 std::string_view name(MealMode v);  // swallow -> "swallow", none -> ""
 std::string_view name(Gait v);      // none -> ""
@@ -61,6 +65,7 @@ std::string_view name(VisitState v);
 std::string_view name(DivMode v);
 std::string_view name(Search v);
 std::string_view name(SceneryKind v);  // none -> ""
+std::string_view name(EffectKind v);
 
 std::optional<LifeState> parseLifeState(std::string_view s);
 std::optional<MealMode> parseMealMode(std::string_view s);  // "" and "swallow" -> swallow
@@ -69,5 +74,6 @@ std::optional<VisitState> parseVisitState(std::string_view s);
 std::optional<DivMode> parseDivMode(std::string_view s);
 std::optional<Search> parseSearch(std::string_view s);
 std::optional<SceneryKind> parseSceneryKind(std::string_view s);  // "" -> none
+std::optional<EffectKind> parseEffectKind(std::string_view s);
 
 }  // namespace velm

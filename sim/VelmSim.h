@@ -253,14 +253,14 @@ class VelmSim {
   // ======== Step internals: public for the tests only ========
 
   // ==== 9. Step state ====
-  std::vector<Splash> spl{};       // expanding surface rings that push things aside
-  std::vector<DropEntry> dropQ{};  // queued drop-ins
-  double spawnT = 0;               // timer of the population tick
-  double envSpawnT = 0;            // timer of the scenery refill
-  double bigQ = 0;                 // spacing of big visitors' arrivals
-  std::string efxLast{};           // kind of the last automatic effect
-  double rainNext = 0;             // seconds to the next rain drop
-  Slide sl{};                      // the stage slide
+  std::vector<Splash> spl{};            // expanding surface rings that push things aside
+  std::vector<DropEntry> dropQ{};       // queued drop-ins
+  double spawnT = 0;                    // timer of the population tick
+  double envSpawnT = 0;                 // timer of the scenery refill
+  double bigQ = 0;                      // spacing of big visitors' arrivals
+  std::optional<EffectKind> efxLast{};  // kind of the last automatic effect; none before the first
+  double rainNext = 0;                  // seconds to the next rain drop
+  Slide sl{};                           // the stage slide
 
   // ==== 10. Population and placement ====
   double capOf(const Spec& s) const;
@@ -307,7 +307,7 @@ class VelmSim {
   void fishUpdate(double dt);
   void tadUpdate(double dt);
   void waterUpdate(double dt);
-  void efxStart(std::string_view kind);
+  void efxStart(EffectKind kind);
   void efxUpdate(double dt);
   double sloshD(double t) const;
   double sloshF(double z) const;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string_view>
 
 #include "model/Random.h"
 #include "sim/VelmSim.h"
@@ -57,13 +56,18 @@ void VelmSim::rainStart() {
   rainNext = 0;
 }
 
-void VelmSim::efxStart(std::string_view kind) {
-  if (kind == "slosh")
-    sloshStart();
-  else if (kind == "bubble")
-    bubbleStart();
-  else
-    rainStart();
+void VelmSim::efxStart(EffectKind kind) {
+  switch (kind) {
+    case EffectKind::slosh:
+      sloshStart();
+      break;
+    case EffectKind::bubble:
+      bubbleStart();
+      break;
+    case EffectKind::rain:
+      rainStart();
+      break;
+  }
 }
 
 double VelmSim::sloshD(double t) const {
@@ -111,13 +115,14 @@ void VelmSim::efxUpdate(double dt) {
         efxNext = 4;  // a visitor is on: look again in four seconds
       } else {
         efxNext = 90 + 90 * R();
-        static constexpr std::array<std::string_view, 3> kKinds{"slosh", "bubble", "rain"};
-        std::array<std::string_view, 3> cand{};
+        static constexpr std::array<EffectKind, EFFECT_KIND_COUNT> kKinds{
+            EffectKind::slosh, EffectKind::bubble, EffectKind::rain};
+        std::array<EffectKind, EFFECT_KIND_COUNT> cand{};
         std::size_t n = 0;
-        for (std::string_view k : kKinds)
+        for (EffectKind k : kKinds)
           if (k != efxLast) cand[n++] = k;
         const auto pick = std::min(static_cast<std::size_t>(std::floor(static_cast<double>(n) * R())), n - 1);
-        efxLast = std::string(cand[pick]);
+        efxLast = cand[pick];
         efxStart(cand[pick]);
       }
     }

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -253,6 +255,38 @@ TEST(ShippedGuide, DescribesEverySpeciesOfTheCatalogue) {
     listed += gr.keys.size();
   }
   EXPECT_EQ(listed, SPECIES_COUNT);
+}
+
+// Characters of a UTF-8 text (not its bytes: "µm" is two characters).
+std::size_t characters(const std::string& s) {
+  return static_cast<std::size_t>(std::count_if(
+      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Every entry of the shipped guide is written out: all seven sections, each at least one full sentence of
+// 60 characters or more (the opening text 200 or more), and a common name that no other entry shares, so
+// that two species never look alike in the list.
+TEST(ShippedGuide, EveryEntryIsWrittenOutInFullSentences) {
+  const GuideData g(fs::path(VELMORA_GUIDE_DIR));
+  ASSERT_EQ(g.entries().size(), SPECIES_COUNT);
+  std::map<std::string, std::string> commonOf;
+  for (const auto& [k, e] : g.entries()) {
+    EXPECT_EQ(e.fields.size(), 7u) << k;
+    for (const GuideField& f : e.fields) {
+      const std::string label = f.label.value_or("about");
+      const std::size_t least = f.label ? 60 : 200;
+      EXPECT_GE(characters(f.text), least) << k << " " << label << ": " << f.text;
+      ASSERT_FALSE(f.text.empty());
+      EXPECT_TRUE(std::isupper(static_cast<unsigned char>(f.text.front())))
+          << k << " " << label << ": " << f.text;
+      EXPECT_NE(std::string(".!?").find(f.text.back()), std::string::npos)
+          << k << " " << label << ": " << f.text;
+      EXPECT_EQ(f.text.find("  "), std::string::npos) << k << " " << label;
+    }
+    if (e.common.empty()) continue;
+    const auto [it, fresh] = commonOf.emplace(e.common, k);
+    EXPECT_TRUE(fresh) << k << " and " << it->second << " share the common name " << e.common;
+  }
 }
 
 // Seeded mutations of the shipped file and random byte strings: the reader never crashes, and whatever it

@@ -114,6 +114,16 @@ TEST(ObjRecord, SceneryKindsRoundTripThroughTheirTexts) {
   EXPECT_FALSE(parseSceneryKind("slosh"));  // an effect, not a scenery kind
 }
 
+TEST(ObjRecord, EffectKindsRoundTripAndRefuseOtherTexts) {
+  for (std::size_t i = 0; i < EFFECT_KIND_COUNT; ++i) {
+    const auto k = static_cast<EffectKind>(i);
+    ASSERT_EQ(parseEffectKind(name(k)), k) << name(k);
+  }
+  EXPECT_EQ(name(EffectKind::rain), "rain");
+  for (std::string_view s : {"", "Rain", "bubble ", "airbub", "anything else"})
+    EXPECT_FALSE(parseEffectKind(s)) << s;
+}
+
 TEST(Particles, DebrisColourClassFollowsPositionHash) {
   EXPECT_EQ(Debris(0, 0, 1).c, 0);
   EXPECT_EQ(Debris(0, 0, 1).l, 1);

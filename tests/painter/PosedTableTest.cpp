@@ -5,6 +5,9 @@
 // the same file. A key whose picture draws something but has no file fails, as does a file whose key now
 // draws nothing.
 //
+// A picture draws something when a vertex, or the faint fills piled up at one point, reach the visible
+// alpha with some colour.
+//
 // After an intended change of a drawing, rewrite the files and review the difference in git:
 //
 //   VELM_REWRITE_POSED=1 build/default/tests/painter/painter_tests --gtest_filter='*Posed*'
@@ -91,11 +94,42 @@ void measureLayer(const std::vector<VelmVertex>& v, const std::vector<ModeRun>& 
   for (int k = 0; k < 4; ++k) row.rgba[k] = row.area > 0 ? sum[k] / row.area : 0;
 }
 
-// Whether any vertex of a layer adds visible light (the queries' rule: alpha above 0.04, some colour).
+constexpr float kVisibleAlpha = 0.04f;
+
+// The alpha that the normal-run triangles of a layer pile up at point (x, y), each over the others.
+double stackedAlpha(const std::vector<VelmVertex>& v, const std::vector<ModeRun>& runs, double x, double y) {
+  double clear = 1;
+  std::size_t run = 0;
+  bool erase = false;
+  for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+    while (run < runs.size() && static_cast<std::size_t>(runs[run].first) <= i) erase = runs[run++].erase;
+    const VelmVertex &a = v[i], &b = v[i + 1], &c = v[i + 2];
+    if (erase || a.r + a.g + a.b + b.r + b.g + b.b + c.r + c.g + c.b <= 0) continue;
+    auto side = [&](const VelmVertex& p, const VelmVertex& q) {
+      return (double(q.x) - p.x) * (y - p.y) - (double(q.y) - p.y) * (x - p.x);
+    };
+    const double d0 = side(a, b), d1 = side(b, c), d2 = side(c, a);
+    const bool inside = (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
+    if (inside) clear *= 1 - (double(a.a) + b.a + c.a) / 3;
+  }
+  return 1 - clear;
+}
+
+// Whether a layer adds visible light (the queries' rule: alpha above 0.04, some colour): at one of its
+// vertices, or, for a glow of many faint fills laid over each other, where the fills pile up. The fills
+// are sampled at the centres of their triangles.
 bool drawsSomething(const Canvas& c) {
   for (const auto& L : c.layers())
     for (const VelmVertex& q : L)
-      if (q.a > 0.04f && q.r + q.g + q.b > 0) return true;
+      if (q.a > kVisibleAlpha && q.r + q.g + q.b > 0) return true;
+  for (int L = 0; L < c.layerCount(); ++L) {
+    const std::vector<VelmVertex>& v = c.layers()[L];
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+      const double x = (double(v[i].x) + v[i + 1].x + v[i + 2].x) / 3,
+                   y = (double(v[i].y) + v[i + 1].y + v[i + 2].y) / 3;
+      if (stackedAlpha(v, c.modes()[L], x, y) > kVisibleAlpha) return true;
+    }
+  }
   return false;
 }
 
@@ -137,11 +171,32 @@ class PosedDrawings : public ::testing::TestWithParam<std::string_view> {
     p.foc = 0;
     p.KW = 1;
     p.paintI = -1;
+    if (o.kind == SceneryKind::shimmer) o.t = brightest(p, o, phase);
     p.ctx.resetFrame();
     p.ctx.layer = MID;
     p.ctx.pixelsPerUnit = kPpu * g;
     p.ctx.setTransform(g, 0, 0, g, kViewW / 2, kViewH / 2);
     p.drawEnv(o);
+  }
+
+  // The shimmer fades in and out over 20 s of its own and pulses slowly, and even at its brightest each of
+  // its fills is far fainter than the visible alpha: it is posed where it shows, at the moment of its
+  // life when its fills are strongest (searched in quarter seconds from the phase on).
+  static double brightest(Painter& p, Obj& o, double phase) {
+    double best = phase, bestA = -1;
+    for (double t = phase; t <= o.life; t += 0.25) {
+      o.t = t;
+      p.ctx.resetFrame();
+      p.drawEnv(o);
+      float a = 0;
+      for (const auto& L : p.ctx.layers())
+        for (const VelmVertex& q : L) a = std::max(a, q.a);
+      if (a > bestA) {
+        bestA = a;
+        best = t;
+      }
+    }
+    return best;
   }
 
   // Every non-empty layer of every pose; empty when no pose draws anything visible.
@@ -338,6 +393,24 @@ TEST(PosedKeys, LayerMeasureSplitsNormalAndEraseRuns) {
   back.n += 1;           // so does one vertex more of six
   EXPECT_NE(compare(back, r).find("vertices"), std::string::npos);
   EXPECT_NE(compare(back, r).find(" r "), std::string::npos);
+}
+
+// A glow of faint fills shows where enough of them lie over each other, and only there: the rule that
+// decides whether a key needs a table.
+TEST(PosedKeys, FaintFillsShowWhereTheyPileUp) {
+  auto squares = [](int n, float alpha, bool erase) {
+    Canvas c(4);
+    c.layer = MID;
+    c.erase = erase;
+    c.fillStyle = {0.6f, 0.7f, 0.9f, alpha};
+    for (int k = 0; k < n; ++k) c.fillRect(k, 0, 20, 20);  // each shifted a little
+    return c;
+  };
+  EXPECT_FALSE(drawsSomething(squares(1, 0.03f, false)));
+  EXPECT_FALSE(drawsSomething(squares(8, 0.005f, false)));  // 0.039 where all eight overlap
+  EXPECT_TRUE(drawsSomething(squares(10, 0.005f, false)));  // 0.049
+  EXPECT_FALSE(drawsSomething(squares(10, 0.005f, true)));  // erasing adds no light
+  EXPECT_TRUE(drawsSomething(squares(1, 0.05f, false)));
 }
 
 }  // namespace

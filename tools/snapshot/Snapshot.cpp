@@ -24,11 +24,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/GuideData.h"
 #include "app/VelmSettings.h"
+#include "model/Modes.h"
 #include "model/Numeric.h"
 #include "model/Random.h"
 #include "painter/GuideCritter.h"
@@ -142,15 +144,13 @@ int pond(const velm::ShaderLibrary& lib, const Options& op) {
     std::fprintf(stderr, "snapshot: --visitor takes fish, fish:PASS, tadpoles or shadow[:KEY]\n");
     return 2;
   }
-  if (op.effect == "rain") {
-    renderer->sim().rainStart();
-  } else if (op.effect == "slosh") {
-    renderer->sim().sloshStart();
-  } else if (op.effect == "bubble") {
-    renderer->sim().bubbleStart();
-  } else if (!op.effect.empty()) {
-    std::fprintf(stderr, "snapshot: --effect takes rain, slosh or bubble\n");
-    return 2;
+  if (!op.effect.empty()) {
+    const std::optional<velm::EffectKind> kind = velm::parseEffectKind(op.effect);
+    if (!kind) {
+      std::fprintf(stderr, "snapshot: --effect takes rain, slosh or bubble\n");
+      return 2;
+    }
+    renderer->sim().efxStart(*kind);
   }
   constexpr double kFrame = 1.0 / 30;
   const double framed = std::min(op.time, 0.5);

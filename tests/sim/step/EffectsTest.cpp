@@ -95,16 +95,16 @@ TEST_F(Effects, RainDropsSplashOneByOneWithASound) {
 
 TEST_F(Effects, SchedulerNeverRepeatsAKindAndWaitsForVisitorsAndRunningEffects) {
   w.efxAuto = true;
-  w.efxLast = "rain";
+  w.efxLast = EffectKind::rain;
   w.efxNext = 0.01;
   w.efxUpdate(0.04);
-  EXPECT_TRUE(w.efxLast == "slosh" || w.efxLast == "bubble");
+  EXPECT_TRUE(w.efxLast == EffectKind::slosh || w.efxLast == EffectKind::bubble);
   EXPECT_TRUE(w.slosh.on || w.efxBub);
   EXPECT_GE(w.efxNext, 90);
   EXPECT_LT(w.efxNext, 180);
 
   // Over many picks a kind never follows itself.
-  std::string last = w.efxLast;
+  std::optional<EffectKind> last = w.efxLast;
   for (int i = 0; i < 60; ++i) {
     w.slosh.on = false;
     w.efxBub.reset();
@@ -134,7 +134,7 @@ TEST_F(Effects, SchedulerNeverRepeatsAKindAndWaitsForVisitorsAndRunningEffects) 
   w.efxUpdate(0.04);  // the bubble left: cleared
   w.fish.on = true;
   w.efxNext = 0.01;
-  const std::string before = w.efxLast;
+  const std::optional<EffectKind> before = w.efxLast;
   w.efxUpdate(0.04);
   EXPECT_EQ(w.efxNext, 4);
   EXPECT_EQ(w.efxLast, before);
@@ -226,11 +226,13 @@ TEST_F(Effects, RisenBubbleStaysHeldUntilTheEffectsReportItGone) {
 }
 
 TEST_F(Effects, StartDispatchesByKind) {
-  w.efxStart("slosh");
+  w.efxStart(EffectKind::slosh);
   EXPECT_TRUE(w.slosh.on);
-  w.efxStart("bubble");
+  EXPECT_FALSE(w.efxBub);
+  w.efxStart(EffectKind::bubble);
   EXPECT_TRUE(w.efxBub);
-  w.efxStart("anything else");
+  EXPECT_EQ(w.rainN, 0);
+  w.efxStart(EffectKind::rain);
   EXPECT_GE(w.rainN, 10);
 }
 

@@ -49,7 +49,7 @@ TEST_F(Surroundings, LongRunStaysFiniteAndBounded) {
   w.reset();
   int stirs = 0, passes = 0, schools = 0;
   bool bubbled = false;
-  static constexpr const char* kEffects[] = {"rain", "slosh", "bubble"};
+  static constexpr EffectKind kEffects[] = {EffectKind::rain, EffectKind::slosh, EffectKind::bubble};
   for (int i = 0; i < 100 * 25; ++i) {  // 100 s
     // The stir keeps the visitor machinery on, which holds the scheduler back: send effects by command.
     if (i % 500 == 100) w.efxStart(kEffects[(i / 500) % 3]);
