@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,9 @@
 
 #include "app/VelmSettings.h"
 #include "platform/Log.h"
+#include "platform/PlistCheck.h"
 #include "platform/PrefsFile.h"
+#include "tests/app/BinaryPlist.h"
 
 namespace velm {
 namespace {
@@ -173,6 +176,9 @@ TEST_F(SettingsDamage, EachFileLoadsSafelyAndASaveKeepsWhatIsNotOurs) {
       {"binary nested 20 deep",
        [](const fs::path& p) { std::ofstream(p, std::ios::binary) << deepBinary(20); },
        with([](VelmSettings& s) { s.perf = true; }), true},
+      {"binary, arrays holding the next one twice, 30 deep",
+       [](const fs::path& p) { std::ofstream(p, std::ios::binary) << test::doublingPlist(30); }, defaults,
+       false},
       {"not a dictionary",
        [](const fs::path& p) {
          std::ofstream(p) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><true/></array></plist>";
@@ -310,6 +316,61 @@ TEST_F(SettingsDamage, ASaveReplacesTheFileWholeAndAFailedOneLeavesItIntact) {
   EXPECT_FALSE(saved);
   EXPECT_EQ(slurp(path), before);
   EXPECT_EQ(entries(path.parent_path()), 1);
+}
+
+// A binary file is read as a tree in which every reference is a copy of its own: it may hold
+// kMaxPlistNodes objects and kMaxPlistCopiedBytes bytes of strings and data counted so, and not one more,
+// however the sharing is nested. The check itself visits each object once.
+TEST(SettingsExpansion, SharedReferencesCountOncePerReference) {
+  using State = PrefsFile::State;
+  // 15 levels, each last array holding true 61 times: 2^14 × 63 + pad + 5 objects.
+  const std::uint32_t padToBound = kMaxPlistNodes - (1u << 14) * 63 - 5;
+  // {"perf": true, <a key of keyBytes>: [a data object of dataBytes, shared `refs` times]}.
+  const auto sharedData = [](std::size_t dataBytes, std::uint32_t refs, std::size_t keyBytes) {
+    test::BinaryPlist p;
+    p.add(test::BinaryPlist::dict({1, 2}, {3, 4}));
+    p.add(test::BinaryPlist::ascii("perf"));
+    p.add(test::BinaryPlist::ascii(std::string(keyBytes, 'k')));
+    p.add(test::BinaryPlist::boolean(true));
+    p.add(test::BinaryPlist::array(std::vector<std::uint32_t>(refs, 5)));
+    p.add(test::BinaryPlist::data(std::string(dataBytes, 'd')));
+    return p.bytes();
+  };
+  // 1023 copies of 64 KiB, "perf" and the key: 2^26 - 2^16 + 4 + key bytes.
+  const std::size_t keyAtBound = kMaxPlistCopiedBytes - 1023 * (std::size_t{1} << 16) - 4;
+  // The most objects an XML file within the size limit holds: an array of <true/>.
+  const std::string head =
+      "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>perf</key><true/><key>a</key><array>";
+  const std::string foot = "</array></dict></plist>";
+  std::string xml = head;
+  while (xml.size() + 7 + foot.size() <= PrefsFile::kMaxBytes) xml += "<true/>";
+  xml += foot;
+  const struct {
+    const char* name;
+    std::string bytes;
+    State state;
+  } cases[] = {
+      {"doubling 15 deep, filled to the bound", test::doublingPlist(15, padToBound, 61), State::Ok},
+      {"one object more", test::doublingPlist(15, padToBound + 1, 61), State::Unreadable},
+      {"doubling 30 deep", test::doublingPlist(30), State::Unreadable},
+      {"doubling 64 deep", test::doublingPlist(64), State::Unreadable},
+      {"doubling 500 deep", test::doublingPlist(500), State::Unreadable},
+      {"shared data at the byte bound", sharedData(1 << 16, 1023, keyAtBound), State::Ok},
+      {"one byte more", sharedData(1 << 16, 1023, keyAtBound + 1), State::Unreadable},
+      {"XML, as many objects as the size limit holds", xml, State::Ok},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LE(c.bytes.size(), PrefsFile::kMaxBytes);
+    const auto t0 = std::chrono::steady_clock::now();
+    const PrefsFile::Contents r = PrefsFile::parse(c.bytes);
+    EXPECT_EQ(r.state, c.state);
+    if (c.state == State::Ok) {
+      EXPECT_TRUE(VelmSettings::fromDefaults(&r.root).perf);
+    } else {
+      EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    }
+  }
 }
 
 }  // namespace
