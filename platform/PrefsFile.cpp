@@ -314,6 +314,9 @@ PrefsFile::Saved PrefsFile::update(const std::string& path, const std::string& k
   if (f.status != RegularFile::Status::Ok && f.status != RegularFile::Status::Missing) return Saved::Refused;
   const std::optional<std::string> out = withEntry(f.bytes, key, value);
   if (!out) return Saved::Refused;
+  // A file the next start would pass over as too large (the writer spells out every shared reference,
+  // and indents) is not written: the old one stays, readable.
+  if (out->size() > kMaxBytes) return Saved::Failed;
   const std::string target = linkTarget(path);
   if (target == path && f.status == RegularFile::Status::Missing) {
     // Make the folder and its parent (".config" may be missing on a fresh account).

@@ -36,7 +36,8 @@ class PrefsFile {
   static Contents parse(const std::string& bytes);
 
   // Sets the top-level entry `key` to `value` (making the folder when needed). Refused, and nothing
-  // written, when the file is present but unreadable; Failed when writing failed, the old file intact.
+  // written, when the file is present but unreadable; Failed when writing failed or the new file would be
+  // over kMaxBytes (and so unreadable), the old file intact.
   static Saved update(const std::string& path, const std::string& key, const PrefValue& value);
   // The bytes of a file `bytes` after that change (binary stays binary, anything else becomes XML);
   // nullopt when it would be refused.

@@ -373,5 +373,25 @@ TEST(SettingsExpansion, SharedReferencesCountOncePerReference) {
   }
 }
 
+// A file within the size limit that the writer would spell out beyond it (here XML indented on writing)
+// is not replaced: the next start could not read it and would never write it again.
+TEST_F(SettingsDamage, ASaveThatWouldBeTooLargeToReadAgainKeepsTheOldFile) {
+  std::string xml =
+      "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>perf</key><true/><key>a</key><array>";
+  while (xml.size() + 7 + 30 <= PrefsFile::kMaxBytes) xml += "<true/>";
+  xml += "</array></dict></plist>";
+  std::ofstream(path, std::ios::binary) << xml;
+  VelmSettings s = VelmSettings::load(path.string());
+  ASSERT_TRUE(s.perf);
+  std::vector<std::string> lines;
+  const LogSink sink([&](const std::string& l) { lines.push_back(l); });
+  s.density = 0.9;
+  EXPECT_FALSE(s.save(path.string()));
+  EXPECT_EQ(slurp(path), xml);
+  EXPECT_EQ(entries(path.parent_path()), 1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("could not be written"), std::string::npos) << lines[0];
+}
+
 }  // namespace
 }  // namespace velm
