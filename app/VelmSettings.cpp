@@ -88,7 +88,10 @@ PrefValue VelmSettings::toDict() const {
 }
 
 VelmSettings VelmSettings::load() {
-  return load(PrefsFile::defaultPath());
+  const std::string path = PrefsFile::defaultPath();
+  // Temporary files of saves that a crash cut short: each save names its own, so they only take room.
+  PrefsFile::removeStaleTemporaries(path);
+  return load(path);
 }
 
 VelmSettings VelmSettings::load(const std::string& path) {

@@ -1,12 +1,15 @@
 #include "platform/PrefsFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <plist/plist.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -219,10 +222,33 @@ std::string linkTarget(const std::string& path) {
   return p;
 }
 
+// The folder of a path, and its last part.
+std::string folderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What follows the target's name in the name of a temporary file of ours: letters and digits only (the
+// six of mkstemp, or the process id of older versions).
+constexpr const char* kTmpInfix = ".tmp.";
+
+bool isTmpSuffix(const char* s) {
+  if (!*s) return false;
+  for (; *s; ++s)
+    if (!std::isalnum(static_cast<unsigned char>(*s))) return false;
+  return true;
+}
+
 // Writes `bytes` as a new file and renames it over `target`; the old file stays whole on any failure.
+// The temporary file's name is new on every attempt, so one left by a crash never stands in the way.
 bool replaceFile(const std::string& target, const std::string& bytes) {
-  const std::string tmp = target + ".tmp." + std::to_string(getpid());
-  const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  std::string tmp = target + kTmpInfix + "XXXXXX";
+  const int fd = mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = true;
   struct stat old {};
@@ -242,9 +268,7 @@ bool replaceFile(const std::string& target, const std::string& bytes) {
     return false;
   }
   // Make the rename itself durable.
-  const auto slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-  const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dfd = open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     fsync(dfd);
     close(dfd);
@@ -265,6 +289,28 @@ std::string PrefsFile::defaultPath() {
     return {};
   }
   return base + "/velmora/defaults.plist";
+}
+
+int PrefsFile::removeStaleTemporaries(const std::string& path, double minAgeS) {
+  if (path.empty()) return 0;
+  const std::string target = linkTarget(path);
+  const std::string folder = folderOf(target), prefix = nameOf(target) + kTmpInfix;
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+  if (!dir) return 0;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  int removed = 0;
+  while (const dirent* e = readdir(dir.get())) {
+    if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0 ||
+        !isTmpSuffix(e->d_name + prefix.size()))
+      continue;
+    struct stat st {};
+    if (fstatat(dirfd(dir.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    const double age =
+        static_cast<double>(now.tv_sec - st.st_mtim.tv_sec) + (now.tv_nsec - st.st_mtim.tv_nsec) * 1e-9;
+    if (age > minAgeS && unlinkat(dirfd(dir.get()), e->d_name, 0) == 0) ++removed;
+  }
+  return removed;
 }
 
 PrefsFile::Contents PrefsFile::parse(const std::string& bytes) {

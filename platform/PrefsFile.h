@@ -2,8 +2,9 @@
 // "~/.config/velmora/defaults.plist"), XML or binary. Only a regular file of at most kMaxBytes is read
 // (a FIFO, a folder or a link to a device counts as unreadable, and is never waited on). Writing changes
 // one top-level entry and keeps every other entry exactly as it was; it goes through a temporary file
-// beside the real one (through a symbolic link to its target), then a rename, so a crash or a failed
-// write leaves the old file whole. A file that is present but unreadable is never written.
+// beside the real one (through a symbolic link to its target), named anew on every attempt, then a rename,
+// so a crash or a failed write leaves the old file whole. A file that is present but unreadable is never
+// written.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +44,11 @@ class PrefsFile {
   // nullopt when it would be refused.
   static std::optional<std::string> withEntry(const std::string& bytes, const std::string& key,
                                               const PrefValue& value);
+
+  // Removes the temporary files that writes of `path` left behind (a crash between making one and the
+  // rename) once they are more than `minAgeS` seconds old; younger ones may belong to a write still
+  // under way. Only regular files named as those writes name them are touched. Returns how many went.
+  static int removeStaleTemporaries(const std::string& path, double minAgeS = 60);
 };
 
 }  // namespace velm

@@ -5,6 +5,7 @@
 // (and says so once). Also: a save replaces the file whole, never in place.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -23,6 +24,7 @@
 #include "platform/PlistCheck.h"
 #include "platform/PrefsFile.h"
 #include "tests/app/BinaryPlist.h"
+#include "tests/support/EnvGuard.h"
 
 namespace velm {
 namespace {
@@ -391,6 +393,72 @@ TEST_F(SettingsDamage, ASaveThatWouldBeTooLargeToReadAgainKeepsTheOldFile) {
   EXPECT_EQ(entries(path.parent_path()), 1);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("could not be written"), std::string::npos) << lines[0];
+}
+
+// Each save writes a temporary file of its own: one a crash left behind (under the old fixed name of
+// this process, or under the new pattern) does not stop it, and stays as it was.
+TEST_F(SettingsDamage, ALeftoverTemporaryFileDoesNotBlockASave) {
+  fs::copy_file(kData / "foreign-entries.plist", path);
+  const std::vector<fs::path> leftovers = {path.string() + ".tmp." + std::to_string(getpid()),
+                                           path.string() + ".tmp.AbC123"};
+  for (const fs::path& l : leftovers) std::ofstream(l) << "half a file";
+  VelmSettings s = VelmSettings::load(path.string());
+  for (const double density : {0.3, 0.7}) {
+    s.density = density;
+    ASSERT_TRUE(s.save(path.string()));
+    EXPECT_EQ(VelmSettings::load(path.string()).density, density);
+  }
+  for (const fs::path& l : leftovers) EXPECT_EQ(slurp(l), "half a file") << l;
+  EXPECT_EQ(entries(path.parent_path()), 3);
+}
+
+// At start-up the temporary files of our own writes go once they are more than a minute old; younger
+// ones (a save of another copy of the program may be under way), other files and folders or links of
+// that name stay.
+TEST_F(SettingsDamage, StartUpRemovesOnlyOurOwnStaleTemporaryFiles) {
+  const test::EnvGuard config("XDG_CONFIG_HOME", dir.c_str());
+  std::ofstream(path) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>velmora.settings</key>"
+                         "<dict><key>density</key><real>0.2</real></dict></dict></plist>";
+  fs::create_directories(dir / "elsewhere");
+  std::ofstream(dir / "elsewhere" / "kept") << "x";
+  enum Kind { File, Folder, Link };
+  const struct {
+    std::string name;
+    double ageS;
+    Kind kind;
+    bool removed;
+  } cases[] = {
+      {"defaults.plist.tmp.123", 120, File, true},
+      {"defaults.plist.tmp.Ab9xYz", 120, File, true},
+      {"defaults.plist.tmp.4567", 61, File, true},
+      {"defaults.plist.tmp.Qq1Ww2", 59, File, false},
+      {"defaults.plist.tmp.890", 0, File, false},
+      {"defaults.plist.tmp.777", -3600, File, false},  // from the future
+      {"defaults.plist", 7200, File, false},
+      {"defaults.plist.bak", 7200, File, false},
+      {"defaults.plist.tmp.", 7200, File, false},
+      {"defaults.plist.tmp.12.old", 7200, File, false},
+      {"defaults.plist.tmp.12-3", 7200, File, false},
+      {"other.plist.tmp.123", 7200, File, false},
+      {"xdefaults.plist.tmp.123", 7200, File, false},
+      {"defaults.plist.tmp.55", 7200, Folder, false},
+      {"defaults.plist.tmp.66", 7200, Link, false},
+  };
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  for (const auto& c : cases) {
+    const fs::path p = path.parent_path() / c.name;
+    if (c.kind == File && c.name != "defaults.plist") std::ofstream(p) << "x";
+    if (c.kind == Folder) fs::create_directory(p);
+    if (c.kind == Link) fs::create_symlink(dir / "elsewhere" / "kept", p);
+    const timespec t{now.tv_sec - static_cast<time_t>(c.ageS), now.tv_nsec};
+    const timespec times[2] = {t, t};
+    ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << c.name;
+  }
+  EXPECT_EQ(VelmSettings::load().density, 0.2);
+  for (const auto& c : cases)
+    EXPECT_EQ(fs::exists(fs::symlink_status(path.parent_path() / c.name)), !c.removed) << c.name;
+  EXPECT_TRUE(fs::exists(dir / "elsewhere" / "kept"));
 }
 
 }  // namespace
