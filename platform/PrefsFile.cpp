@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <plist/plist.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -276,15 +277,38 @@ bool replaceFile(const std::string& target, const std::string& bytes) {
   return true;
 }
 
+// The home folder the password database gives the user; empty when it gives none.
+std::string passwordHome() {
+  const long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) : 4096);
+  for (;;) {
+    passwd pw{};
+    passwd* found = nullptr;
+    const int err = getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found);
+    if (err == ERANGE && buf.size() < (1u << 20)) {
+      buf.resize(2 * buf.size());
+      continue;
+    }
+    return err == 0 && found && found->pw_dir ? found->pw_dir : "";
+  }
+}
+
 }  // namespace
 
 std::string PrefsFile::defaultPath() {
+  return defaultPath(passwordHome);
+}
+
+std::string PrefsFile::defaultPath(HomeLookup lookup) {
+  // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   std::string base;
-  if (xdg && *xdg) {
+  if (xdg && xdg[0] == '/') {
     base = xdg;
   } else if (const char* home = std::getenv("HOME"); home && *home) {
     base = std::string(home) + "/.config";
+  } else if (const std::string pw = lookup(); !pw.empty()) {
+    base = pw + "/.config";
   } else {
     return {};
   }

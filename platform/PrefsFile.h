@@ -1,5 +1,6 @@
 // The user defaults as a property-list file: "$XDG_CONFIG_HOME/velmora/defaults.plist" (else
-// "~/.config/velmora/defaults.plist"), XML or binary. Only a regular file of at most kMaxBytes is read
+// "~/.config/velmora/defaults.plist", "~" being HOME or the password database's home folder), XML or
+// binary. Only a regular file of at most kMaxBytes is read
 // (a FIFO, a folder or a link to a device counts as unreadable, and is never waited on). Writing changes
 // one top-level entry and keeps every other entry exactly as it was; it goes through a temporary file
 // beside the real one (through a symbolic link to its target), named anew on every attempt, then a rename,
@@ -30,8 +31,13 @@ class PrefsFile {
   };
   enum class Saved { Written, Refused, Failed };
 
-  // The default path; empty when neither XDG_CONFIG_HOME nor HOME is set.
+  // Where the user's home folder comes from when HOME is unset; empty when there is none.
+  using HomeLookup = std::string (*)();
+  // The default path: in XDG_CONFIG_HOME when it is an absolute path, else in HOME's ".config", else in
+  // that of the home folder `lookup` gives (by default the password database's); empty when there is
+  // no home folder at all.
   static std::string defaultPath();
+  static std::string defaultPath(HomeLookup lookup);
   static Contents read(const std::string& path);
   // The same judgement of a file's bytes.
   static Contents parse(const std::string& bytes);
