@@ -2,7 +2,9 @@
 // and keys (XML and binary), a FIFO, links to endless devices, a folder, files at and over the size
 // limit, entries of every property-list kind, and links to files elsewhere. Loading never aborts or
 // blocks; a save either keeps every entry the program does not own exactly as it was, or writes nothing
-// (and says so once). Also: a save replaces the file whole, never in place.
+// (and says so once). Also: a save replaces the file whole, never in place, and never with one too large
+// to read again; binary files whose shared references expand beyond bounds; temporary files a crash left
+// behind neither block a save nor outlive the next start by long.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

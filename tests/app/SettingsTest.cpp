@@ -1,5 +1,5 @@
 // Settings: defaults, clamping, the old murk flag, foreign and NaN values, labels, the zoom rule, and the
-// user-defaults file (round trip, corrupt files, atomic replacement keeping "perf").
+// user-defaults file (round trip, corrupt files, atomic replacement keeping "perf") and where it lives.
 #include <gtest/gtest.h>
 
 #include <pwd.h>
