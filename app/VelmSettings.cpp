@@ -11,6 +11,9 @@ namespace velm {
 namespace {
 
 constexpr const char* kKey = "velmora.settings";
+constexpr const char* kNoHome =
+    "Velmora: there is no home folder to keep the settings in (HOME is unset, XDG_CONFIG_HOME is not an "
+    "absolute path and the password database names none); settings will not be kept.";
 
 // A usable number: a real, an integer or a Boolean (true reads as 1); NaN counts as missing.
 bool numberOf(const PrefValue* v, double& out) {
@@ -88,12 +91,19 @@ PrefValue VelmSettings::toDict() const {
 }
 
 VelmSettings VelmSettings::load() {
-  return load(PrefsFile::defaultPath());
+  const std::string path = PrefsFile::defaultPath();
+  // Temporary files of saves that a crash cut short: each save names its own, so they only take room.
+  PrefsFile::removeStaleTemporaries(path);
+  return load(path);
 }
 
 VelmSettings VelmSettings::load(const std::string& path) {
   // A file that cannot be read gives the defaults; it is kept as it is (a save refuses to replace it), and
   // the user is told, since the pond then starts without the settings it holds.
+  if (path.empty()) {
+    logLineOnce(kNoHome);
+    return {};
+  }
   const PrefsFile::Contents c = PrefsFile::read(path);
   if (c.state == PrefsFile::State::Unreadable)
     logLine("Velmora: the settings file " + path +
@@ -106,13 +116,17 @@ void VelmSettings::save() const {
 }
 
 bool VelmSettings::save(const std::string& path) const {
+  if (path.empty()) {
+    logLineOnce(kNoHome);
+    return false;
+  }
   // Only the settings entry changes; "perf" and every other entry of the file stay as they were.
   const PrefsFile::Saved r = PrefsFile::update(path, kKey, toDict());
   if (r == PrefsFile::Saved::Refused)
     logLineOnce("Velmora: the settings file " + path +
                 " could not be read; it is left as it is and changes are kept until the program quits.");
   // A folder or file it may not write (or a full disk): said once, and the old file stays whole.
-  if (r == PrefsFile::Saved::Failed && !path.empty())
+  if (r == PrefsFile::Saved::Failed)
     logLineOnce("Velmora: the settings file " + path +
                 " could not be written; changes are kept until the program quits.");
   return r == PrefsFile::Saved::Written;

@@ -56,7 +56,9 @@ struct VelmSettings {
   // without a word); save replaces the settings dictionary, keeps every other entry of the file
   // (such as "perf") exactly as it was, and never writes over a file that is present but unreadable (it
   // logs that once); a file it cannot write (a read-only folder) stays whole and is logged once too.
-  // save(path) is true when the file was written.
+  // Without any home folder (an empty path) there is no file: that is said once, by whichever comes
+  // first. save(path) is true when the file was written. load() also removes the temporary files that
+  // saves cut short by a crash left beside the file, once they are more than a minute old.
   static VelmSettings load();
   static VelmSettings load(const std::string& path);
   void save() const;

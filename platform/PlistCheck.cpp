@@ -101,11 +101,32 @@ bool children(const BinaryLayout& b, std::uint64_t i, std::vector<std::uint64_t>
   return true;
 }
 
-// The deepest chain of containers below the top object, walked without recursion; a cycle fails.
-bool nestingShallow(const BinaryLayout& b) {
+// The payload bytes a leaf object copies when it is read: data (4), ASCII (5) and UTF-16 (6) strings.
+bool payloadBytes(const BinaryLayout& b, std::uint64_t i, std::uint64_t& bytes) {
+  bytes = 0;
+  std::uint64_t off = 0, len = 0, p = 0;
+  if (!b.offset(i, off)) return false;
+  const unsigned type = b.d[off] >> 4;
+  if (type != 4 && type != 5 && type != 6) return true;
+  if (!b.length(off, len, p)) return false;
+  bytes = type == 6 ? 2 * len : len;
+  return true;
+}
+
+std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
+  return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+// Walks the objects below the top one without recursion: a cycle fails, and so does a chain of
+// containers deeper than kMaxPlistNesting or a tree that, with every shared reference read as its own
+// copy, holds more than kMaxPlistNodes objects or kMaxPlistCopiedBytes bytes of strings and data. Each
+// object's depth and sizes are kept once it is done, so an object referenced many times costs one visit.
+bool shapeBounded(const BinaryLayout& b) {
   enum : unsigned char { kNew, kOpen, kDone };
   std::vector<unsigned char> mark(b.count, kNew);
-  std::vector<int> depth(b.count, 0);  // levels below and including the object, once done
+  std::vector<int> depth(b.count, 0);            // levels below and including the object, once done
+  std::vector<std::uint64_t> nodes(b.count, 0);  // objects in its copy, itself included, once done
+  std::vector<std::uint64_t> bytes(b.count, 0);  // bytes of strings and data in its copy, once done
   struct Frame {
     std::uint64_t obj;
     std::vector<std::uint64_t> kids;
@@ -121,8 +142,17 @@ bool nestingShallow(const BinaryLayout& b) {
     Frame& f = stack.back();
     if (f.next == f.kids.size()) {
       int deepest = 0;
-      for (const std::uint64_t k : f.kids) deepest = std::max(deepest, depth[k]);
+      std::uint64_t n = 1, size = 0;
+      if (!payloadBytes(b, f.obj, size)) return false;
+      for (const std::uint64_t k : f.kids) {
+        deepest = std::max(deepest, depth[k]);
+        n = saturatingAdd(n, nodes[k]);
+        size = saturatingAdd(size, bytes[k]);
+      }
+      if (n > kMaxPlistNodes || size > kMaxPlistCopiedBytes) return false;
       depth[f.obj] = deepest + 1;
+      nodes[f.obj] = n;
+      bytes[f.obj] = size;
       mark[f.obj] = kDone;
       stack.pop_back();
       continue;
@@ -184,7 +214,7 @@ bool plistXmlSafe(const std::string& s) {
 
 bool plistBinarySafe(const std::string& bytes) {
   BinaryLayout b;
-  return b.parse(bytes) && stringsClean(b) && nestingShallow(b);
+  return b.parse(bytes) && stringsClean(b) && shapeBounded(b);
 }
 
 }  // namespace velm

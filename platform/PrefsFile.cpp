@@ -1,12 +1,16 @@
 #include "platform/PrefsFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <plist/plist.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -219,10 +223,33 @@ std::string linkTarget(const std::string& path) {
   return p;
 }
 
+// The folder of a path, and its last part.
+std::string folderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What follows the target's name in the name of a temporary file of ours: letters and digits only (the
+// six of mkstemp, or the process id of older versions).
+constexpr const char* kTmpInfix = ".tmp.";
+
+bool isTmpSuffix(const char* s) {
+  if (!*s) return false;
+  for (; *s; ++s)
+    if (!std::isalnum(static_cast<unsigned char>(*s))) return false;
+  return true;
+}
+
 // Writes `bytes` as a new file and renames it over `target`; the old file stays whole on any failure.
+// The temporary file's name is new on every attempt, so one left by a crash never stands in the way.
 bool replaceFile(const std::string& target, const std::string& bytes) {
-  const std::string tmp = target + ".tmp." + std::to_string(getpid());
-  const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  std::string tmp = target + kTmpInfix + "XXXXXX";
+  const int fd = mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = true;
   struct stat old {};
@@ -242,9 +269,7 @@ bool replaceFile(const std::string& target, const std::string& bytes) {
     return false;
   }
   // Make the rename itself durable.
-  const auto slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-  const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dfd = open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     fsync(dfd);
     close(dfd);
@@ -252,19 +277,64 @@ bool replaceFile(const std::string& target, const std::string& bytes) {
   return true;
 }
 
+// The home folder the password database gives the user; empty when it gives none.
+std::string passwordHome() {
+  const long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) : 4096);
+  for (;;) {
+    passwd pw{};
+    passwd* found = nullptr;
+    const int err = getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found);
+    if (err == ERANGE && buf.size() < (1u << 20)) {
+      buf.resize(2 * buf.size());
+      continue;
+    }
+    return err == 0 && found && found->pw_dir ? found->pw_dir : "";
+  }
+}
+
 }  // namespace
 
 std::string PrefsFile::defaultPath() {
+  return defaultPath(passwordHome);
+}
+
+std::string PrefsFile::defaultPath(HomeLookup lookup) {
+  // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   std::string base;
-  if (xdg && *xdg) {
+  if (xdg && xdg[0] == '/') {
     base = xdg;
   } else if (const char* home = std::getenv("HOME"); home && *home) {
     base = std::string(home) + "/.config";
+  } else if (const std::string pw = lookup(); !pw.empty()) {
+    base = pw + "/.config";
   } else {
     return {};
   }
   return base + "/velmora/defaults.plist";
+}
+
+int PrefsFile::removeStaleTemporaries(const std::string& path, double minAgeS) {
+  if (path.empty()) return 0;
+  const std::string target = linkTarget(path);
+  const std::string folder = folderOf(target), prefix = nameOf(target) + kTmpInfix;
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+  if (!dir) return 0;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  int removed = 0;
+  while (const dirent* e = readdir(dir.get())) {
+    if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0 ||
+        !isTmpSuffix(e->d_name + prefix.size()))
+      continue;
+    struct stat st {};
+    if (fstatat(dirfd(dir.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    const double age =
+        static_cast<double>(now.tv_sec - st.st_mtim.tv_sec) + (now.tv_nsec - st.st_mtim.tv_nsec) * 1e-9;
+    if (age > minAgeS && unlinkat(dirfd(dir.get()), e->d_name, 0) == 0) ++removed;
+  }
+  return removed;
 }
 
 PrefsFile::Contents PrefsFile::parse(const std::string& bytes) {
@@ -314,6 +384,9 @@ PrefsFile::Saved PrefsFile::update(const std::string& path, const std::string& k
   if (f.status != RegularFile::Status::Ok && f.status != RegularFile::Status::Missing) return Saved::Refused;
   const std::optional<std::string> out = withEntry(f.bytes, key, value);
   if (!out) return Saved::Refused;
+  // A file the next start would pass over as too large (the writer spells out every shared reference,
+  // and indents) is not written: the old one stays, readable.
+  if (out->size() > kMaxBytes) return Saved::Failed;
   const std::string target = linkTarget(path);
   if (target == path && f.status == RegularFile::Status::Missing) {
     // Make the folder and its parent (".config" may be missing on a fresh account).

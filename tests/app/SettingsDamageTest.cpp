@@ -2,14 +2,18 @@
 // and keys (XML and binary), a FIFO, links to endless devices, a folder, files at and over the size
 // limit, entries of every property-list kind, and links to files elsewhere. Loading never aborts or
 // blocks; a save either keeps every entry the program does not own exactly as it was, or writes nothing
-// (and says so once). Also: a save replaces the file whole, never in place.
+// (and says so once). Also: a save replaces the file whole, never in place, and never with one too large
+// to read again; binary files whose shared references expand beyond bounds; temporary files a crash left
+// behind neither block a save nor outlive the next start by long.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +23,10 @@
 
 #include "app/VelmSettings.h"
 #include "platform/Log.h"
+#include "platform/PlistCheck.h"
 #include "platform/PrefsFile.h"
+#include "tests/app/BinaryPlist.h"
+#include "tests/support/EnvGuard.h"
 
 namespace velm {
 namespace {
@@ -173,6 +180,9 @@ TEST_F(SettingsDamage, EachFileLoadsSafelyAndASaveKeepsWhatIsNotOurs) {
       {"binary nested 20 deep",
        [](const fs::path& p) { std::ofstream(p, std::ios::binary) << deepBinary(20); },
        with([](VelmSettings& s) { s.perf = true; }), true},
+      {"binary, arrays holding the next one twice, 30 deep",
+       [](const fs::path& p) { std::ofstream(p, std::ios::binary) << test::doublingPlist(30); }, defaults,
+       false},
       {"not a dictionary",
        [](const fs::path& p) {
          std::ofstream(p) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><true/></array></plist>";
@@ -310,6 +320,147 @@ TEST_F(SettingsDamage, ASaveReplacesTheFileWholeAndAFailedOneLeavesItIntact) {
   EXPECT_FALSE(saved);
   EXPECT_EQ(slurp(path), before);
   EXPECT_EQ(entries(path.parent_path()), 1);
+}
+
+// A binary file is read as a tree in which every reference is a copy of its own: it may hold
+// kMaxPlistNodes objects and kMaxPlistCopiedBytes bytes of strings and data counted so, and not one more,
+// however the sharing is nested. The check itself visits each object once.
+TEST(SettingsExpansion, SharedReferencesCountOncePerReference) {
+  using State = PrefsFile::State;
+  // 15 levels, each last array holding true 61 times: 2^14 × 63 + pad + 5 objects.
+  const std::uint32_t padToBound = kMaxPlistNodes - (1u << 14) * 63 - 5;
+  // {"perf": true, <a key of keyBytes>: [a data object of dataBytes, shared `refs` times]}.
+  const auto sharedData = [](std::size_t dataBytes, std::uint32_t refs, std::size_t keyBytes) {
+    test::BinaryPlist p;
+    p.add(test::BinaryPlist::dict({1, 2}, {3, 4}));
+    p.add(test::BinaryPlist::ascii("perf"));
+    p.add(test::BinaryPlist::ascii(std::string(keyBytes, 'k')));
+    p.add(test::BinaryPlist::boolean(true));
+    p.add(test::BinaryPlist::array(std::vector<std::uint32_t>(refs, 5)));
+    p.add(test::BinaryPlist::data(std::string(dataBytes, 'd')));
+    return p.bytes();
+  };
+  // 1023 copies of 64 KiB, "perf" and the key: 2^26 - 2^16 + 4 + key bytes.
+  const std::size_t keyAtBound = kMaxPlistCopiedBytes - 1023 * (std::size_t{1} << 16) - 4;
+  // The most objects an XML file within the size limit holds: an array of <true/>.
+  const std::string head =
+      "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>perf</key><true/><key>a</key><array>";
+  const std::string foot = "</array></dict></plist>";
+  std::string xml = head;
+  while (xml.size() + 7 + foot.size() <= PrefsFile::kMaxBytes) xml += "<true/>";
+  xml += foot;
+  const struct {
+    const char* name;
+    std::string bytes;
+    State state;
+  } cases[] = {
+      {"doubling 15 deep, filled to the bound", test::doublingPlist(15, padToBound, 61), State::Ok},
+      {"one object more", test::doublingPlist(15, padToBound + 1, 61), State::Unreadable},
+      {"doubling 30 deep", test::doublingPlist(30), State::Unreadable},
+      {"doubling 64 deep", test::doublingPlist(64), State::Unreadable},
+      {"doubling 500 deep", test::doublingPlist(500), State::Unreadable},
+      {"shared data at the byte bound", sharedData(1 << 16, 1023, keyAtBound), State::Ok},
+      {"one byte more", sharedData(1 << 16, 1023, keyAtBound + 1), State::Unreadable},
+      {"XML, as many objects as the size limit holds", xml, State::Ok},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LE(c.bytes.size(), PrefsFile::kMaxBytes);
+    const auto t0 = std::chrono::steady_clock::now();
+    const PrefsFile::Contents r = PrefsFile::parse(c.bytes);
+    EXPECT_EQ(r.state, c.state);
+    if (c.state == State::Ok) {
+      EXPECT_TRUE(VelmSettings::fromDefaults(&r.root).perf);
+    } else {
+      EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    }
+  }
+}
+
+// A file within the size limit that the writer would spell out beyond it (here XML indented on writing)
+// is not replaced: the next start could not read it and would never write it again.
+TEST_F(SettingsDamage, ASaveThatWouldBeTooLargeToReadAgainKeepsTheOldFile) {
+  std::string xml =
+      "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>perf</key><true/><key>a</key><array>";
+  while (xml.size() + 7 + 30 <= PrefsFile::kMaxBytes) xml += "<true/>";
+  xml += "</array></dict></plist>";
+  std::ofstream(path, std::ios::binary) << xml;
+  VelmSettings s = VelmSettings::load(path.string());
+  ASSERT_TRUE(s.perf);
+  std::vector<std::string> lines;
+  const LogSink sink([&](const std::string& l) { lines.push_back(l); });
+  s.density = 0.9;
+  EXPECT_FALSE(s.save(path.string()));
+  EXPECT_EQ(slurp(path), xml);
+  EXPECT_EQ(entries(path.parent_path()), 1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("could not be written"), std::string::npos) << lines[0];
+}
+
+// Each save writes a temporary file of its own: one a crash left behind (under the old fixed name of
+// this process, or under the new pattern) does not stop it, and stays as it was.
+TEST_F(SettingsDamage, ALeftoverTemporaryFileDoesNotBlockASave) {
+  fs::copy_file(kData / "foreign-entries.plist", path);
+  const std::vector<fs::path> leftovers = {path.string() + ".tmp." + std::to_string(getpid()),
+                                           path.string() + ".tmp.AbC123"};
+  for (const fs::path& l : leftovers) std::ofstream(l) << "half a file";
+  VelmSettings s = VelmSettings::load(path.string());
+  for (const double density : {0.3, 0.7}) {
+    s.density = density;
+    ASSERT_TRUE(s.save(path.string()));
+    EXPECT_EQ(VelmSettings::load(path.string()).density, density);
+  }
+  for (const fs::path& l : leftovers) EXPECT_EQ(slurp(l), "half a file") << l;
+  EXPECT_EQ(entries(path.parent_path()), 3);
+}
+
+// At start-up the temporary files of our own writes go once they are more than a minute old; younger
+// ones (a save of another copy of the program may be under way), other files and folders or links of
+// that name stay.
+TEST_F(SettingsDamage, StartUpRemovesOnlyOurOwnStaleTemporaryFiles) {
+  const test::EnvGuard config("XDG_CONFIG_HOME", dir.c_str());
+  std::ofstream(path) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>velmora.settings</key>"
+                         "<dict><key>density</key><real>0.2</real></dict></dict></plist>";
+  fs::create_directories(dir / "elsewhere");
+  std::ofstream(dir / "elsewhere" / "kept") << "x";
+  enum Kind { File, Folder, Link };
+  const struct {
+    std::string name;
+    double ageS;
+    Kind kind;
+    bool removed;
+  } cases[] = {
+      {"defaults.plist.tmp.123", 120, File, true},
+      {"defaults.plist.tmp.Ab9xYz", 120, File, true},
+      {"defaults.plist.tmp.4567", 61, File, true},
+      {"defaults.plist.tmp.Qq1Ww2", 59, File, false},
+      {"defaults.plist.tmp.890", 0, File, false},
+      {"defaults.plist.tmp.777", -3600, File, false},  // from the future
+      {"defaults.plist", 7200, File, false},
+      {"defaults.plist.bak", 7200, File, false},
+      {"defaults.plist.tmp.", 7200, File, false},
+      {"defaults.plist.tmp.12.old", 7200, File, false},
+      {"defaults.plist.tmp.12-3", 7200, File, false},
+      {"other.plist.tmp.123", 7200, File, false},
+      {"xdefaults.plist.tmp.123", 7200, File, false},
+      {"defaults.plist.tmp.55", 7200, Folder, false},
+      {"defaults.plist.tmp.66", 7200, Link, false},
+  };
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  for (const auto& c : cases) {
+    const fs::path p = path.parent_path() / c.name;
+    if (c.kind == File && c.name != "defaults.plist") std::ofstream(p) << "x";
+    if (c.kind == Folder) fs::create_directory(p);
+    if (c.kind == Link) fs::create_symlink(dir / "elsewhere" / "kept", p);
+    const timespec t{now.tv_sec - static_cast<time_t>(c.ageS), now.tv_nsec};
+    const timespec times[2] = {t, t};
+    ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << c.name;
+  }
+  EXPECT_EQ(VelmSettings::load().density, 0.2);
+  for (const auto& c : cases)
+    EXPECT_EQ(fs::exists(fs::symlink_status(path.parent_path() / c.name)), !c.removed) << c.name;
+  EXPECT_TRUE(fs::exists(dir / "elsewhere" / "kept"));
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // Settings: defaults, clamping, the old murk flag, foreign and NaN values, labels, the zoom rule, and the
-// user-defaults file (round trip, corrupt files, atomic replacement keeping "perf").
+// user-defaults file (round trip, corrupt files, atomic replacement keeping "perf") and where it lives.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/VelmSettings.h"
+#include "platform/Log.h"
 #include "platform/PrefsFile.h"
 #include "tests/support/EnvGuard.h"
 
@@ -188,6 +192,67 @@ TEST_F(SettingsFile, DefaultPathFollowsXdgConfigHome) {
   s.size = 2.75;
   s.save();
   EXPECT_EQ(VelmSettings::load().size, 2.75);
+}
+
+std::string passwdHome() {
+  return "/pw/home";
+}
+std::string noPasswdHome() {
+  return "";
+}
+
+// Where the file lives for each environment: XDG_CONFIG_HOME only when absolute, else HOME's .config,
+// else that of the password database's home folder; nowhere without any.
+TEST(SettingsPath, FollowsTheEnvironmentThenThePasswordDatabase) {
+  const char* const unset = nullptr;
+  const struct {
+    const char* xdg;
+    const char* home;
+    PrefsFile::HomeLookup lookup;
+    std::string path;
+  } cases[] = {
+      {"/x/cfg", "/h", passwdHome, "/x/cfg/velmora/defaults.plist"},
+      {"/x/cfg", unset, noPasswdHome, "/x/cfg/velmora/defaults.plist"},
+      {unset, "/h", passwdHome, "/h/.config/velmora/defaults.plist"},
+      {"", "/h", passwdHome, "/h/.config/velmora/defaults.plist"},
+      {"rel/cfg", "/h", passwdHome, "/h/.config/velmora/defaults.plist"},
+      {"~/cfg", "/h", passwdHome, "/h/.config/velmora/defaults.plist"},
+      {unset, unset, passwdHome, "/pw/home/.config/velmora/defaults.plist"},
+      {unset, "", passwdHome, "/pw/home/.config/velmora/defaults.plist"},
+      {"cfg", unset, passwdHome, "/pw/home/.config/velmora/defaults.plist"},
+      {unset, unset, noPasswdHome, ""},
+      {"cfg", "", noPasswdHome, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("XDG_CONFIG_HOME=") + (c.xdg ? c.xdg : "(unset)") +
+                 " HOME=" + (c.home ? c.home : "(unset)"));
+    const test::EnvGuard xdg("XDG_CONFIG_HOME", c.xdg), home("HOME", c.home);
+    EXPECT_EQ(PrefsFile::defaultPath(c.lookup), c.path);
+  }
+  // The real lookup: the account's own home folder.
+  const test::EnvGuard xdg("XDG_CONFIG_HOME", unset), home("HOME", unset);
+  const passwd* pw = getpwuid(getuid());
+  ASSERT_TRUE(pw && pw->pw_dir && *pw->pw_dir);
+  EXPECT_EQ(PrefsFile::defaultPath(), std::string(pw->pw_dir) + "/.config/velmora/defaults.plist");
+}
+
+// Without any home folder the pond runs on the defaults, and one line says the settings will not be
+// kept, however often they are loaded or saved.
+TEST(SettingsPath, WithoutAHomeFolderItSaysOnceThatSettingsAreNotKept) {
+  const test::EnvGuard xdg("XDG_CONFIG_HOME", nullptr), home("HOME", nullptr);
+  const std::string path = PrefsFile::defaultPath(noPasswdHome);
+  ASSERT_EQ(path, "");
+  std::vector<std::string> lines;
+  const LogSink sink([&](const std::string& l) { lines.push_back(l); });
+  VelmSettings s = VelmSettings::load(path);
+  EXPECT_EQ(s, VelmSettings{});
+  s.density = 0.9;
+  EXPECT_FALSE(s.save(path));
+  EXPECT_FALSE(s.save(path));
+  EXPECT_EQ(VelmSettings::load(path), VelmSettings{});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("Velmora: ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("settings will not be kept"), std::string::npos) << lines[0];
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // compile (the empty window, no sound), a damaged lake loop or something else in its place (a silent
 // pond), no audio device (a silent pond), a missing or damaged field guide (a pond without a guide), and a
 // settings file and folder it may read but not write (the pond as the file says, the file untouched; a save
-// there fails with one line). Each says so in its one line and nothing else breaks.
+// there fails with one line), and a settings file that expands beyond bounds when read. Each says so in its
+// one line and nothing else breaks.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 
 #include "app/VelmSettings.h"
 #include "platform/Log.h"
+#include "tests/app/BinaryPlist.h"
 #include "tests/app/VelmoraRun.h"
 
 namespace {
@@ -211,6 +213,24 @@ TEST_F(StartupFault, AGuideOfOddValuesIsReadWithoutALineAndThePondRuns) {
   EXPECT_NE(r.err.find(kPerf), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("guide.json"), std::string::npos) << r.err;
   EXPECT_EQ(count(r.err, "Velmora: "), 0) << r.err;
+}
+
+// A few hundred bytes of arrays that each hold the next one twice expand to 2^30 objects when read: the
+// file is passed over with its line, left as it was, and the pond runs on.
+TEST_F(StartupFault, ASettingsFileThatExpandsBeyondBoundsIsPassedOverAndLeftAsItIs) {
+  const fs::path file = dir / "velmora" / "defaults.plist";
+  const std::string bytes = velm::test::doublingPlist(30);
+  ASSERT_LT(bytes.size(), 1000u);
+  std::ofstream(file, std::ios::binary) << bytes;
+  const std::string line = "Velmora: the settings file " + file.string() +
+                           " could not be read; the pond starts with the default settings and the file is "
+                           "left as it is.\n";
+  const RunResult r = runOnPast({VELMORA_EXE}, dir, line, false);
+  ASSERT_NO_FATAL_FAILURE(expectRanOn(r, false));
+  EXPECT_EQ(count(r.err, line), 1) << r.err;
+  EXPECT_EQ(count(r.err, "Velmora: "), 1) << r.err;
+  EXPECT_EQ(slurp(file), bytes);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "velmora"), fs::directory_iterator{}), 1);
 }
 
 // Run as another user when the test runs as root, whom permissions do not stop.
