@@ -32,6 +32,7 @@
 #include "model/Spec.h"
 #include "model/Speck.h"
 #include "model/Splash.h"
+#include "sim/BodyMeal.h"
 #include "sim/Census.h"
 #include "sim/DropEntry.h"
 #include "sim/FishState.h"
@@ -476,7 +477,24 @@ class VelmSim {
   void digestGrab(Obj& prey, const Ptr& host, double dt);
   void digestStick(Obj& prey, const Ptr& host, double dt);
   void digestLatch(Obj& prey, Obj& host, double dt);
+  // The meal at the predator's body, by the step of its mode (a mode without a body step of its own,
+  // none of the five, takes the plain one).
   void digestBody(Obj& prey, const Ptr& host, double dt);
+  void bodySwallow(Obj& prey, const Ptr& host, const BodyMeal& m);
+  void bodyEngulf(Obj& prey, const Ptr& host, const BodyMeal& m);
+  void bodyDrain(Obj& prey, const Ptr& host, const BodyMeal& m);
+  void bodyChew(Obj& prey, const Ptr& host, const BodyMeal& m);
+  void bodySuck(Obj& prey, const Ptr& host, const BodyMeal& m);
+  void bodyPlain(Obj& prey, const Ptr& host, const BodyMeal& m);
+  // Steps the body meals share: the food item at the prey's place, the struggle (false while the
+  // struggle window lasts; after it, a jerk of strength s), the prey's jerk, and the cell-by-cell
+  // piercing (true when the prey is a cell-by-cell meal, whose step it then ends).
+  void bodyFood(const Obj& prey, const BodyMeal& m, double len) const;
+  bool bodyStruggle(Obj& prey, const BodyMeal& m, double s) const;
+  void bodyJerk(Obj& prey, const BodyMeal& m, double s) const;
+  bool bodyPierce(Obj& prey, const Ptr& host, const BodyMeal& m);
+  // The end of the meal when `over`: the prey dies and bursts at its predator with strength k.
+  void bodyEnd(Obj& prey, const Ptr& host, const BodyMeal& m, bool over, double k);
   void mouthMeal(Obj& prey, const Ptr& host, double dt);
   void neckMeal(Obj& prey, const Ptr& host, double dt);
   void detachBud(Obj& o, double dist);
