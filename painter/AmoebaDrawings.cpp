@@ -18,9 +18,6 @@ using draw::ellipsePath;
 
 namespace {
 
-double clamp01(double x) {
-  return clamp(x, 0.0, 1.0);
-}
 double smooth(double x) {
   return (3 - 2 * x) * x * x;
 }

@@ -16,10 +16,6 @@ using draw::ellipsePath;
 
 namespace {
 
-double clamp01(double x) {
-  return clamp(x, 0.0, 1.0);
-}
-
 // One bell (zooid) in a frame whose origin is where the stalk meets it and whose +x points out of the
 // mouth: bell length bL, half-width hw, contraction c and N cilia.
 void zooid(Painter& p, double bL, double hw, double c, double ph, double seed, double f, int N) {

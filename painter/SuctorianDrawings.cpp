@@ -16,10 +16,6 @@ using draw::ellipsePath;
 
 namespace {
 
-double clamp01(double x) {
-  return clamp(x, 0.0, 1.0);
-}
-
 // Slow filling and quick emptying of a contractile vacuole, 0 to 1, at cycle position u.
 double pulse(double u) {
   return u < 0.85 ? u / 0.85 : (1 - u) / 0.15;

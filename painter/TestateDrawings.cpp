@@ -16,10 +16,6 @@ using draw::ellipsePath;
 
 namespace {
 
-double clamp01(double x) {
-  return clamp(x, 0.0, 1.0);
-}
-
 // The held prey in the body frame at scale s, (0, 0) while nothing is held.
 Vec2 preyPoint(const Obj& o, double s) {
   if (!(o.gt >= 0)) return {0, 0};
