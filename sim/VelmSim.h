@@ -111,11 +111,16 @@ class VelmSim {
   static constexpr double kMaxSubStep = 0.04;
 
   // Constants of the world (the tables live beside their records).
+  // The population cap of a species of abundance n (Spec::n): max(CAP_X · n, n + CAP_ADD), from capOf.
+  // Division stops at it, and regulate trims a species above the same cap.
   static constexpr double CAP_X = 1.5;
   static constexpr double CAP_ADD = 2.0;
   static constexpr const SpeciesTable<LifeSpan, 35>& LIFE = LIFE_SPANS;
   static constexpr const std::array<std::pair<MealMode, double>, 5>& DUR = MEAL_DURATIONS;
+  // The side of a cell of the spatial grid, in world units (the grid itself uses CellIndex::kCell).
   static constexpr double CS = 120;
+  // The detritus mass: MASS_N outline points, then MASS_S strands of MASS_J joints each, in its geometry
+  // rows; MASS_P is the chance that the initial fill places one (always, at 1).
   static constexpr int MASS_N = 24;
   static constexpr int MASS_S = 5;
   static constexpr int MASS_J = 6;
