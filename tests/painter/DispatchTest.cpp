@@ -1,3 +1,4 @@
+#include <map>
 #include <set>
 #include <string>
 
@@ -72,6 +73,16 @@ TEST_F(PainterDispatch, TableRowsCoverTheCatalogueOnceEach) {
                                                                             {"shell", "diatom"}}) {
     ASSERT_NE(rowOf(key), nullptr) << key;
     EXPECT_EQ(rowOf(key)->fn, rowOf(owner)->fn) << key;
+  }
+  // Beyond those four, no two keys call the same routine: a row pasted with its neighbour's routine
+  // shows here.
+  std::map<DrawFn, int> uses;
+  for (const DrawRow& row : kDrawRows) ++uses[row.fn];
+  for (const DrawRow& row : kDrawRows) {
+    const int shared = row.fn == rowOf("slipper")->fn                                      ? 3
+                       : row.fn == rowOf("planarian")->fn || row.fn == rowOf("diatom")->fn ? 2
+                                                                                           : 1;
+    EXPECT_EQ(uses[row.fn], shared) << row.key;
   }
 }
 
