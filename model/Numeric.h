@@ -22,6 +22,11 @@ constexpr double clamp(double x, double lo, double hi) {
   return (lo <= m) ? m : lo;
 }
 
+// x clamped to [0, 1]; a NaN x gives 1, as clamp does.
+constexpr double clamp01(double x) {
+  return clamp(x, 0.0, 1.0);
+}
+
 // d when x is NaN, else x (infinities pass through).
 constexpr double nz(double x, double d) {
   return x != x ? d : x;

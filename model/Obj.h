@@ -73,11 +73,14 @@ class alignas(64) Obj {
   double bt{0.0};     // time since birth or the last division, seconds
   double gas{0.0};    // gas level of a shelled amoeba ("arcella"), 0 to 1
 
-  // Inert: never read or written.
-  double dz{kNaN};  // drawing depth: the painter's cull smooths z into it before the depth sort
-  double vz{0.0};   // kept at its default
-  double nt{-1.0};  // kept at its default
-  double nbr{0.0};  // kept at its default
+  // Drawing depth: the one field the painter writes. NaN until the painter's cull first sets it; the cull
+  // lets it follow z with a dead band of 0.06 and sorts the organisms by it, far to near, before any of
+  // them is painted. The world never reads it.
+  double dz{kNaN};
+  // Unused: never read or written, kept at their defaults (they hold their place in the record).
+  double vz{0.0};
+  double nt{-1.0};
+  double nbr{0.0};
 
   // Steering.
   double cool{0.0};  // rest time after a meal, seconds, counted down every step: the species rest time

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "model/BodyShape.h"
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/ProtistDraw.h"
 #include "painter/ProtistOutline.h"
 
@@ -18,9 +18,6 @@ using draw::ellipsePath;
 
 namespace {
 
-double clamp01(double x) {
-  return clamp(x, 0.0, 1.0);
-}
 double smooth(double x) {
   return (3 - 2 * x) * x * x;
 }
@@ -42,7 +39,8 @@ RayHit rayEllipse(double du, double dv, double u, double v, double p, double q) 
 
 }  // namespace
 
-void Painter::draw_amoeba(const Obj& o, double f) {
+void draw_amoeba(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
   const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed);
   ctx.rotate(ang(nz(o.a0, o.a) - o.a));
@@ -115,16 +113,16 @@ void Painter::draw_amoeba(const Obj& o, double f) {
 
   ctx.beginPath();
   pdraw::smoothLoop(ctx, S, 96);
-  ctx.fillStyle = rgba(200, 210, 235, 0.12 * f);
+  ctx.fillStyle = pn.rgba(200, 210, 235, 0.12 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(225, 232, 255, 0.55 * f);
+  ctx.strokeStyle = pn.rgba(225, 232, 255, 0.55 * f);
   ctx.lineWidth = 1.4;
   ctx.stroke();
   ctx.save();
   ctx.clip();
 
   // Endoplasm: ten faint nested layers that drift and breathe, drawn back from the pseudopods.
-  ctx.fillStyle = rgba(200, 210, 235, 0.022 * f);
+  ctx.fillStyle = pn.rgba(200, 210, 235, 0.022 * f);
   for (int k = 0; k < 10; ++k) {
     const double s = 0.82 - 0.066 * k;
     const Vec2 off = Vec2{std::sin(0.23 * ph + 0.85 * k + seed), std::cos(0.19 * ph + 1.15 * k + seed)} *
@@ -152,46 +150,47 @@ void Painter::draw_amoeba(const Obj& o, double f) {
     const Vec2 T = Vec2{std::cos(pod.angle), std::sin(pod.angle)} * (0.75 * pod.length + 0.45 * r);
     const Vec2 c = B + (T - B) * (pod.ext * t);
     circlePath(ctx, c.x, c.y, 0.45 + 0.25 * ((7 * i) % 3));
-    ctx.fillStyle = rgba(240, 240, 255, (0.16 + 0.18 * std::sin(PI * t)) * f);
+    ctx.fillStyle = pn.rgba(240, 240, 255, (0.16 + 0.18 * std::sin(PI * t)) * f);
     ctx.fill();
   }
 
   if (meal && S3 < 0.6) {
-    ctx.strokeStyle = rgba(225, 238, 255, 0.35 * (1 - S3 / 0.6) * f);
+    ctx.strokeStyle = pn.rgba(225, 238, 255, 0.35 * (1 - S3 / 0.6) * f);
     ctx.lineWidth = 1;
     ellipsePath(ctx, px, py, A1, A2, be);
     ctx.stroke();
   }
 
   circlePath(ctx, -0.12 * r, 0.08 * r, 0.17 * r);
-  ctx.fillStyle = rgba(230, 225, 255, 0.14 * f);
+  ctx.fillStyle = pn.rgba(230, 225, 255, 0.14 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(240, 240, 255, 0.24 * f);
+  ctx.strokeStyle = pn.rgba(240, 240, 255, 0.24 * f);
   ctx.lineWidth = 1;
   ctx.stroke();
-  ctx.fillStyle = rgba(240, 240, 255, 0.35 * f);
+  ctx.fillStyle = pn.rgba(240, 240, 255, 0.35 * f);
   for (int k = 0; k < 5; ++k) {
     circlePath(ctx, -0.12 * r + 0.08 * r * std::cos(1.3 * k), 0.08 * r + 0.08 * r * std::sin(1.3 * k), 0.8);
     ctx.fill();
   }
 
   const double c = 0.6 + 0.4 * std::max(0.0, std::sin(0.9 * ph + seed));
-  ctx.strokeStyle = rgba(220, 235, 255, 0.4 * c * f);
+  ctx.strokeStyle = pn.rgba(220, 235, 255, 0.4 * c * f);
   circlePath(ctx, 0.3 * r, -0.28 * r, 0.1 * r * c);
   ctx.stroke();
 
   for (const Vec2 q : {Vec2{0.25 * r, 0.3 * r}, Vec2{-0.4 * r, -0.25 * r}}) {
     circlePath(ctx, q.x, q.y, 0.09 * r);
-    ctx.strokeStyle = rgba(255, 225, 180, 0.35 * f);
+    ctx.strokeStyle = pn.rgba(255, 225, 180, 0.35 * f);
     ctx.stroke();
     circlePath(ctx, q.x + 1, q.y, 0.04 * r);
-    ctx.fillStyle = rgba(255, 210, 150, 0.35 * f);
+    ctx.fillStyle = pn.rgba(255, 210, 150, 0.35 * f);
     ctx.fill();
   }
   ctx.restore();
 }
 
-void Painter::draw_pelomyxa(const Obj& o, double f) {
+void draw_pelomyxa(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
   const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed);
   const double HL = 1.6 * r, W = 0.62 * r * (1 + 0.04 * std::sin(0.8 * ph));
@@ -219,16 +218,16 @@ void Painter::draw_pelomyxa(const Obj& o, double f) {
     ctx.lineTo(X(u), W * h(u) * w2);
   }
   ctx.closePath();
-  ctx.fillStyle = rgba(205, 180, 140, 0.22 * f);
+  ctx.fillStyle = pn.rgba(205, 180, 140, 0.22 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(240, 225, 200, 0.62 * f);
+  ctx.strokeStyle = pn.rgba(240, 225, 200, 0.62 * f);
   ctx.lineWidth = 1.1;
   ctx.stroke();
   ctx.save();
   ctx.clip();
 
   ellipsePath(ctx, 0.82 * HL, 0, 0.2 * HL, 0.85 * W);
-  ctx.fillStyle = rgba(220, 235, 245, 0.12 * f);
+  ctx.fillStyle = pn.rgba(220, 235, 245, 0.12 * f);
   ctx.fill();
 
   // Inclusions stream forward along the middle and back along the sides. The flow position is the
@@ -248,30 +247,30 @@ void Painter::draw_pelomyxa(const Obj& o, double f) {
       ctx.lineTo(x - 0.4 * z, y + z);
       ctx.lineTo(x - z, y - 0.5 * z);
       ctx.closePath();
-      ctx.fillStyle = rgba(165, 155, 140, 0.5 * f);
+      ctx.fillStyle = pn.rgba(165, 155, 140, 0.5 * f);
       ctx.fill();
     } else if (h3 < 0.6) {
       ctx.arc(x, y, 1.2 * z, 0, TAU);
-      ctx.fillStyle = rgba(150, 115, 70, 0.4 * f);
+      ctx.fillStyle = pn.rgba(150, 115, 70, 0.4 * f);
       ctx.fill();
     } else if (h3 < 0.75) {
       ctx.arc(x, y, 1.1 * z, 0, TAU);
-      ctx.fillStyle = rgba(245, 248, 255, 0.5 * f);
+      ctx.fillStyle = pn.rgba(245, 248, 255, 0.5 * f);
       ctx.fill();
     } else if (h3 < 0.85) {
       ctx.ellipse(x, y, 2.4 * z, 0.7 * z, 9 * h3, 0, TAU);
-      ctx.fillStyle = rgba(200, 150, 60, 0.45 * f);
+      ctx.fillStyle = pn.rgba(200, 150, 60, 0.45 * f);
       ctx.fill();
     } else {
       ctx.arc(x, y, 0.9 * z, 0, TAU);
-      ctx.strokeStyle = rgba(225, 235, 245, 0.35 * f);
+      ctx.strokeStyle = pn.rgba(225, 235, 245, 0.35 * f);
       ctx.lineWidth = 0.5;
       ctx.stroke();
     }
   }
   ctx.restore();
 
-  ctx.strokeStyle = rgba(240, 225, 200, 0.32 * f);
+  ctx.strokeStyle = pn.rgba(240, 225, 200, 0.32 * f);
   ctx.lineWidth = 0.5;
   ctx.beginPath();
   for (int k = 0; k <= 12; ++k) {
@@ -288,7 +287,7 @@ void Painter::draw_pelomyxa(const Obj& o, double f) {
   const double g = orz(o.gape, 0);
   if (o.gt >= 0 && g > 0) {
     const double G = orz(o.gr, 4);
-    ctx.strokeStyle = rgba(225, 238, 250, 0.6 * g * f);
+    ctx.strokeStyle = pn.rgba(225, 238, 250, 0.6 * g * f);
     ctx.lineWidth = 1;
     ellipsePath(ctx, 0.98 * HL, 0, 0.06 * r + 0.3 * G * g, g * std::max(0.2 * r, 1.1 * G));
     ctx.stroke();

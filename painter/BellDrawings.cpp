@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/ProtistDraw.h"
 #include "painter/ProtistOutline.h"
 
@@ -15,10 +15,6 @@ using draw::circlePath;
 using draw::ellipsePath;
 
 namespace {
-
-double clamp01(double x) {
-  return clamp(x, 0.0, 1.0);
-}
 
 // One bell (zooid) in a frame whose origin is where the stalk meets it and whose +x points out of the
 // mouth: bell length bL, half-width hw, contraction c and N cilia.
@@ -102,17 +98,18 @@ void zooid(Painter& p, double bL, double hw, double c, double ph, double seed, d
 
 }  // namespace
 
-void Painter::adraw_vorticella(const Obj& o, double f) {
+void adraw_vorticella(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
   const double r = o.r, ph = draw::phaseOf(o.ph), c = nz(o.c, 1), L = 4 * r * c, A = 3.5 * (1 - c);
-  ctx.strokeStyle = rgba(200, 235, 255, 0.16 * f);
+  ctx.strokeStyle = pn.rgba(200, 235, 255, 0.16 * f);
   ctx.lineWidth = 2.2;
   ctx.beginPath();
   ctx.moveTo(0, 0);
   for (int i = 1; i <= 19; ++i) ctx.lineTo(L * i / 20, A * std::sin(1.8 * i));
   ctx.lineTo(L, 0);
   ctx.stroke();
-  ctx.strokeStyle = rgba(215, 240, 255, 0.5 * f);
+  ctx.strokeStyle = pn.rgba(215, 240, 255, 0.5 * f);
   ctx.lineWidth = 0.6;
   ctx.beginPath();
   ctx.moveTo(0, 0);
@@ -123,21 +120,22 @@ void Painter::adraw_vorticella(const Obj& o, double f) {
   const double bL = 1.2 * r;
   ctx.save();
   ctx.translate(L, 0);
-  zooid(*this, bL, 0.75 * r, c, ph, draw::seedOf(o.seed), f, 14);
+  zooid(pn, bL, 0.75 * r, c, ph, draw::seedOf(o.seed), f, 14);
   ctx.restore();
 
-  if (c > 0.6 && !MEAS) {  // particles spiralling into the open bell
+  if (c > 0.6 && !pn.MEAS) {  // particles spiralling into the open bell
     for (int i = 0; i < 9; ++i) {
       const double u = std::fmod(0.37 * i + 0.45 * ph, 1.0), sg = i % 2 == 1 ? 1.0 : -1.0;
       const double be = sg * (0.4 + 0.35 * (i % 3)) * (1 - u) * 1.6, d = 2.6 * bL * (1 - u);
       circlePath(ctx, L + bL + d * std::cos(be), d * std::sin(be), 0.7);
-      ctx.fillStyle = rgba(220, 240, 255, 0.5 * f * std::min(4 * u * (1 - u), 1.0));
+      ctx.fillStyle = pn.rgba(220, 240, 255, 0.5 * f * std::min(4 * u * (1 - u), 1.0));
       ctx.fill();
     }
   }
 }
 
-void Painter::adraw_zoothamnium(const Obj& o, double f) {
+void adraw_zoothamnium(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
   const double r = o.r, ph = draw::phaseOf(o.ph), c = nz(o.c, 1), H = 5.5 * r * c,
                w = 0.08 * std::sin(0.6 * ph);
@@ -166,7 +164,7 @@ void Painter::adraw_zoothamnium(const Obj& o, double f) {
   }
 
   const double A = 2.6 * (1 - c);
-  ctx.strokeStyle = rgba(200, 235, 255, 0.45 * f);
+  ctx.strokeStyle = pn.rgba(200, 235, 255, 0.45 * f);
   ctx.lineWidth = 0.9;
   ctx.beginPath();
   for (const Seg& s : segs) {
@@ -185,7 +183,7 @@ void Painter::adraw_zoothamnium(const Obj& o, double f) {
     ctx.save();
     ctx.translate(t.x, t.y);
     ctx.rotate(t.a);
-    zooid(*this, 1.1 * r * k, 0.65 * r * k, c, ph, draw::seedOf(o.seed), f, 10);
+    zooid(pn, 1.1 * r * k, 0.65 * r * k, c, ph, draw::seedOf(o.seed), f, 10);
     ctx.restore();
   }
 }

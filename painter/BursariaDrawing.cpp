@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/ProtistDraw.h"
 #include "painter/ProtistOutline.h"
 
@@ -19,7 +19,8 @@ constexpr double kVacColour[4][3] = {{90, 205, 95}, {240, 160, 60}, {200, 220, 9
 
 }  // namespace
 
-void Painter::draw_bursaria(const Obj& o, double f) {
+void draw_bursaria(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
   const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed);
   const double g = o.gt >= 0 ? orz(o.gape, 0) : 0.0;
@@ -65,7 +66,7 @@ void Painter::draw_bursaria(const Obj& o, double f) {
   };
   const Vec2 bend{C[20].x - 1.5 * w[20], C[20].y + 0.2 * w[20]};
 
-  ctx.strokeStyle = rgba(250, 205, 140, 0.32 * f);
+  ctx.strokeStyle = pn.rgba(250, 205, 140, 0.32 * f);
   ctx.lineWidth = 0.5;
   ctx.beginPath();
   for (int i = 0; i < 64; ++i) {
@@ -95,18 +96,18 @@ void Painter::draw_bursaria(const Obj& o, double f) {
   ctx.quadraticCurveTo(bend.x, bend.y, E1[20].x, E1[20].y);
   for (int j = 19; j >= 0; --j) ctx.lineTo(E1[j].x, E1[j].y);
   ctx.closePath();
-  ctx.fillStyle = rgba(225, 165, 85, 0.2 * f);
+  ctx.fillStyle = pn.rgba(225, 165, 85, 0.2 * f);
   ctx.fill();
 
   ctx.beginPath();
   pdraw::smoothLoop(ctx, O, 64);
-  ctx.strokeStyle = rgba(250, 205, 140, 0.7 * f);
+  ctx.strokeStyle = pn.rgba(250, 205, 140, 0.7 * f);
   ctx.lineWidth = 1.1;
   ctx.stroke();
   ctx.save();
   ctx.clip();
 
-  ctx.fillStyle = rgba(255, 210, 120, 0.35 * f);
+  ctx.fillStyle = pn.rgba(255, 210, 120, 0.35 * f);
   for (int i = 0; i < 70; ++i) {
     const double h = fract(43758.5 * std::sin(12.9898 * i + seed));
     const double u = fract(12345.6 * std::sin(78.233 * i + seed)), a = TAU * u + phi;
@@ -119,7 +120,7 @@ void Painter::draw_bursaria(const Obj& o, double f) {
   for (int j = 0; j < 12; ++j) {
     const double b = TAU * j / 12 + phi, sb = std::sin(b);
     if (sb <= -0.3) continue;
-    ctx.fillStyle = rgba(255, 215, 150, (0.1 + 0.12 * sb) * f);
+    ctx.fillStyle = pn.rgba(255, 215, 150, (0.1 + 0.12 * sb) * f);
     const double s = 0.5 + 0.5 * std::cos(b);
     for (int k = 2; k <= 30; k += 2) {
       const Vec2 p = (O[k] + (O[64 - k] - O[k]) * s) * 0.96;
@@ -131,7 +132,7 @@ void Painter::draw_bursaria(const Obj& o, double f) {
 
   // The macronucleus, a thick curved band.
   const double Yn = 0.48 * r * sy + 0.08 * r * std::cos(phi);
-  ctx.strokeStyle = rgba(255, 215, 150, 0.32 * f);
+  ctx.strokeStyle = pn.rgba(255, 215, 150, 0.32 * f);
   ctx.lineWidth = 0.08 * r * (0.8 + 0.2 * std::sin(phi));
   ctx.beginPath();
   ctx.moveTo(0.5 * r, Yn - 0.1 * r);
@@ -143,11 +144,11 @@ void Painter::draw_bursaria(const Obj& o, double f) {
     const double* col = kVacColour[k % 4];
     circlePath(ctx, (0.45 - 0.17 * k) * r * sx, 0.15 * r * sy + 0.42 * r * sy * std::cos(a),
                (0.05 + 0.025 * (k % 3)) * r * (0.85 + 0.15 * p));
-    ctx.fillStyle = rgba(col[0], col[1], col[2], 0.5 * p * f);
+    ctx.fillStyle = pn.rgba(col[0], col[1], col[2], 0.5 * p * f);
     ctx.fill();
   }
 
-  ctx.strokeStyle = rgba(255, 240, 215, 0.32 * f);
+  ctx.strokeStyle = pn.rgba(255, 240, 215, 0.32 * f);
   ctx.lineWidth = 0.5;
   for (int k = 0; k < 16; ++k) {
     const double s = std::sin(1.7 * k + 1.1 * ph);
@@ -164,13 +165,13 @@ void Painter::draw_bursaria(const Obj& o, double f) {
   ctx.quadraticCurveTo(bend.x, bend.y, E2[20].x, E2[20].y);
   for (int j = 19; j >= 0; --j) ctx.lineTo(E2[j].x, E2[j].y);
   ctx.lineTo(E2[0].x + 0.2 * r, E2[0].y);
-  ctx.fillStyle = rgba(60, 30, 10, 0.3 * f);
+  ctx.fillStyle = pn.rgba(60, 30, 10, 0.3 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(255, 220, 160, 0.6 * f);
+  ctx.strokeStyle = pn.rgba(255, 220, 160, 0.6 * f);
   ctx.lineWidth = 0.9;
   ctx.stroke();
 
-  ctx.strokeStyle = rgba(255, 220, 160, 0.25 * f);
+  ctx.strokeStyle = pn.rgba(255, 220, 160, 0.25 * f);
   ctx.lineWidth = 0.6;
   ctx.beginPath();
   for (int j = 2; j <= 18; ++j) {
@@ -182,14 +183,14 @@ void Painter::draw_bursaria(const Obj& o, double f) {
   }
   ctx.stroke();
 
-  ctx.strokeStyle = rgba(255, 220, 160, 0.4 * f);
+  ctx.strokeStyle = pn.rgba(255, 220, 160, 0.4 * f);
   ctx.lineWidth = 0.045 * r;
   ctx.beginPath();
   ctx.moveTo(C[20].x - 0.6 * w[20], C[20].y);
   ctx.quadraticCurveTo(C[20].x - 0.3 * r, C[20].y - 0.05 * r, C[20].x - 0.28 * r, C[20].y - 0.28 * r);
   ctx.stroke();
 
-  ctx.strokeStyle = rgba(255, 210, 150, 0.12 * f);
+  ctx.strokeStyle = pn.rgba(255, 210, 150, 0.12 * f);
   ctx.lineWidth = 0.07 * r;
   ctx.beginPath();
   for (int j = 0; j <= 20; ++j) {
@@ -202,7 +203,7 @@ void Painter::draw_bursaria(const Obj& o, double f) {
   ctx.stroke();
 
   // Food particles drifting down the cavity; the sample index is held inside the centre line.
-  ctx.fillStyle = rgba(255, 235, 200, 0.45 * f);
+  ctx.fillStyle = pn.rgba(255, 235, 200, 0.45 * f);
   for (int k = 0; k < 5; ++k) {
     const double q = 19 * std::fmod(0.2 * k + 0.25 * ph + 0.1 * seed, 1.0);
     const int i0 = pdraw::tableIndex(q, 19);
@@ -214,7 +215,7 @@ void Painter::draw_bursaria(const Obj& o, double f) {
   }
 
   // Membranelles along the +y rim, with a wave running along the row.
-  ctx.strokeStyle = rgba(255, 225, 170, 0.5 * f);
+  ctx.strokeStyle = pn.rgba(255, 225, 170, 0.5 * f);
   ctx.lineWidth = std::max(0.022 * r, 0.5);
   ctx.beginPath();
   for (int k = 0; k < 40; ++k) {

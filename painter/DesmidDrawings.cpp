@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/ProtistDraw.h"
 
 namespace velm {
@@ -35,7 +35,8 @@ double turnSense(double seed) {
 
 }  // namespace
 
-void Painter::draw_closterium(const Obj& o, double f) {
+void draw_closterium(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r, ph = draw::phaseOf(o.ph);
   if (!draw::drawable(r)) return;
   const double L = 1.6 * r, w = 1.1 * r;
@@ -50,9 +51,9 @@ void Painter::draw_closterium(const Obj& o, double f) {
   ctx.moveTo(-L, 0);
   ctx.quadraticCurveTo(0, -2 * w, L, 0);
   ctx.quadraticCurveTo(0, -0.9 * w, -L, 0);
-  ctx.fillStyle = rgba(70, 193, 71, 0.17 * f);
+  ctx.fillStyle = pn.rgba(70, 193, 71, 0.17 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(160, 250, 160, 0.6 * f);
+  ctx.strokeStyle = pn.rgba(160, 250, 160, 0.6 * f);
   ctx.lineWidth = 0.9;
   ctx.stroke();
   ctx.save();
@@ -75,9 +76,9 @@ void Painter::draw_closterium(const Obj& o, double f) {
       ctx.lineTo(x, y);
     }
     ctx.closePath();
-    ctx.fillStyle = rgba(56, 202, 65, 0.43 * f);
+    ctx.fillStyle = pn.rgba(56, 202, 65, 0.43 * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(150, 255, 160, 0.25 * f);
+    ctx.strokeStyle = pn.rgba(150, 255, 160, 0.25 * f);
     ctx.lineWidth = 0.5;
     ctx.beginPath();
     for (const double k : {-1.43 * r, -1.595 * r, -1.76 * r}) {
@@ -89,7 +90,7 @@ void Painter::draw_closterium(const Obj& o, double f) {
       }
     }
     ctx.stroke();
-    ctx.fillStyle = rgba(225, 255, 225, 0.55 * f);
+    ctx.fillStyle = pn.rgba(225, 255, 225, 0.55 * f);
     for (int j = 0; j <= 3; ++j) {
       P(hf.t0 + 0.32 * (j + 0.5) / 4, -1.595 * r, x, y);
       circlePath(ctx, x, y, 0.9);
@@ -97,18 +98,18 @@ void Painter::draw_closterium(const Obj& o, double f) {
     }
     // The terminal vacuole and its crystals, jittering quickly.
     const double vx = 1.328 * r * hf.side, vy = 2 * hf.tv * (1 - hf.tv) * (-1.595 * r);
-    ctx.strokeStyle = rgba(230, 255, 230, 0.35 * f);
+    ctx.strokeStyle = pn.rgba(230, 255, 230, 0.35 * f);
     ctx.lineWidth = 0.6;
     circlePath(ctx, vx, vy, 1.7);
     ctx.stroke();
-    ctx.fillStyle = rgba(255, 255, 255, 0.75 * f);
+    ctx.fillStyle = pn.rgba(255, 255, 255, 0.75 * f);
     for (int j = 0; j <= 3; ++j) {
       circlePath(ctx, vx + 0.9 * std::sin(2.3 * j + 9 * ph + hf.side), vy + 0.9 * std::cos(1.7 * j + 11 * ph),
                  0.4);
       ctx.fill();
     }
   }
-  ctx.strokeStyle = rgba(230, 255, 230, 0.35 * f);
+  ctx.strokeStyle = pn.rgba(230, 255, 230, 0.35 * f);
   ctx.lineWidth = 0.7;
   circlePath(ctx, 0, -0.792 * r, 1.6);
   ctx.stroke();
@@ -116,7 +117,8 @@ void Painter::draw_closterium(const Obj& o, double f) {
   ctx.restore();
 }
 
-void Painter::draw_micrasterias(const Obj& o, double f) {
+void draw_micrasterias(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r;
   if (!draw::drawable(r)) return;
   auto g = [](double phi, double c, double w) {
@@ -141,15 +143,15 @@ void Painter::draw_micrasterias(const Obj& o, double f) {
       ctx.lineTo(x, y);
   }
   ctx.closePath();
-  ctx.fillStyle = rgba(62, 176, 71, 0.26 * f);
+  ctx.fillStyle = pn.rgba(62, 176, 71, 0.26 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(170, 240, 180, 0.6 * f);
+  ctx.strokeStyle = pn.rgba(170, 240, 180, 0.6 * f);
   ctx.lineWidth = 1;
   ctx.stroke();
 
   ctx.save();
   ctx.clip();
-  ctx.strokeStyle = rgba(120, 220, 140, 0.2 * f);
+  ctx.strokeStyle = pn.rgba(120, 220, 140, 0.2 * f);
   ctx.beginPath();
   ctx.moveTo(0, -0.2 * r);
   ctx.lineTo(0, 0.2 * r);
@@ -160,27 +162,28 @@ void Painter::draw_micrasterias(const Obj& o, double f) {
     }
   }
   ctx.stroke();
-  ctx.fillStyle = rgba(140, 224, 136, 0.51 * f);
+  ctx.fillStyle = pn.rgba(140, 224, 136, 0.51 * f);
   for (int k = 0; k <= 11; ++k) {
     const double a = TAU * (k + 0.5) / 12;
     if (std::fabs(std::sin(a)) >= 0.9) continue;  // the four nearest the isthmus
     circlePath(ctx, 0.45 * r * std::cos(a), 0.42 * r * std::sin(a), 0.045 * r);
     ctx.fill();
   }
-  ctx.fillStyle = rgba(230, 250, 235, 0.45 * f);
+  ctx.fillStyle = pn.rgba(230, 250, 235, 0.45 * f);
   circlePath(ctx, 0, 0, 0.09 * r);
   ctx.fill();
   ctx.restore();
 }
 
-void Painter::draw_pediastrum(const Obj& o, double f) {
+void draw_pediastrum(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r, seed = draw::seedOf(o.seed);
   if (!draw::drawable(r)) return;
   // The plate turns slowly; the rotation stays until the preamble restores the canvas.
   ctx.rotate(turnSense(seed) * (0.08 + 0.06 * fract(0.37 * seed)) * draw::phaseOf(o.ph));
   ctx.lineWidth = 0.05 * r;
-  ctx.fillStyle = rgba(84, 202, 71, 0.3 * f);
-  ctx.strokeStyle = rgba(175, 252, 155, 0.7 * f);
+  ctx.fillStyle = pn.rgba(84, 202, 71, 0.3 * f);
+  ctx.strokeStyle = pn.rgba(175, 252, 155, 0.7 * f);
   ctx.beginPath();
   for (int j = 0; j <= 4; ++j) {
     const double a = TAU * j / 5;
@@ -218,7 +221,7 @@ void Painter::draw_pediastrum(const Obj& o, double f) {
     ctx.fill();
     ctx.stroke();
   }
-  ctx.fillStyle = rgba(150, 232, 130, 0.7 * f);
+  ctx.fillStyle = pn.rgba(150, 232, 130, 0.7 * f);
   auto pyrenoid = [&](double rad, double a) {
     circlePath(ctx, rad * std::cos(a), rad * std::sin(a), 0.035 * r);
     ctx.fill();
@@ -229,7 +232,8 @@ void Painter::draw_pediastrum(const Obj& o, double f) {
   for (int k = 0; k < 16; ++k) pyrenoid(0.66 * r, TAU * k / 16);
 }
 
-void Painter::draw_volvox(const Obj& o, double f) {
+void draw_volvox(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed);
   if (!draw::drawable(r)) return;
   const double a1 = turnSense(seed) * (0.35 + 0.25 * fract(0.37 * seed)) * ph;
@@ -245,9 +249,9 @@ void Painter::draw_volvox(const Obj& o, double f) {
     Y = (y2 * c3 + x1 * s3) * r;
   };
   circlePath(ctx, 0, 0, r);
-  ctx.fillStyle = rgba(62, 176, 71, 0.07 * f);
+  ctx.fillStyle = pn.rgba(62, 176, 71, 0.07 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(130, 240, 150, 0.35 * f);
+  ctx.strokeStyle = pn.rgba(130, 240, 150, 0.35 * f);
   ctx.lineWidth = 1;
   ctx.stroke();
   for (int k = 0; k <= 2; ++k) {
@@ -255,12 +259,12 @@ void Painter::draw_volvox(const Obj& o, double f) {
     project(0.42 * std::cos(2.1 * k), 0.42 * std::sin(2.1 * k), 0.3 * (k - 1), X, Y, d);
     const double b = 0.65 + d * 0.35 / 0.6, q = (0.9 + 0.1 * d) * 0.2 * r;
     circlePath(ctx, X, Y, q);
-    ctx.fillStyle = rgba(56, 202, 65, 0.23 * b * f);
+    ctx.fillStyle = pn.rgba(56, 202, 65, 0.23 * b * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(150, 255, 160, 0.4 * b * f);
+    ctx.strokeStyle = pn.rgba(150, 255, 160, 0.4 * b * f);
     ctx.lineWidth = 0.7;
     ctx.stroke();
-    ctx.fillStyle = rgba(105, 224, 104, 0.8 * b * f);
+    ctx.fillStyle = pn.rgba(105, 224, 104, 0.8 * b * f);
     for (int j = 0; j <= 11; ++j) {
       const double an = 2.39996 * j + k + a1, dist = 0.85 * q * std::sqrt((j + 0.5) / 12);
       circlePath(ctx, X + dist * std::cos(an), Y + dist * std::sin(an), 0.6);
@@ -278,7 +282,7 @@ void Painter::draw_volvox(const Obj& o, double f) {
     return c;
   };
   ctx.lineWidth = 0.5;
-  ctx.strokeStyle = rgba(170, 255, 180, 0.3 * f);
+  ctx.strokeStyle = pn.rgba(170, 255, 180, 0.3 * f);
   ctx.beginPath();
   for (int m = 0; m < 110; ++m) {
     const Cell c = cell(m);
@@ -287,8 +291,8 @@ void Painter::draw_volvox(const Obj& o, double f) {
     ctx.lineTo(1.12 * c.X, 1.12 * c.Y);
   }
   ctx.stroke();
-  const Rgba nearCell = rgba(105, 224, 104, 0.9 * f), farCell = rgba(105, 224, 104, 0.36 * f);
-  const Rgba nearEye = rgba(255, 120, 70, 0.85 * f), farEye = rgba(255, 120, 70, 0.3 * f);
+  const Rgba nearCell = pn.rgba(105, 224, 104, 0.9 * f), farCell = pn.rgba(105, 224, 104, 0.36 * f);
+  const Rgba nearEye = pn.rgba(255, 120, 70, 0.85 * f), farEye = pn.rgba(255, 120, 70, 0.3 * f);
   for (int m = 0; m < 110; ++m) {
     const Cell c = cell(m);
     const bool nearSide = c.d > 0;
@@ -303,24 +307,25 @@ void Painter::draw_volvox(const Obj& o, double f) {
   }
 }
 
-void Painter::draw_scenedesmus(const Obj& o, double f) {
+void draw_scenedesmus(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r;
   if (!draw::drawable(r)) return;
   const double a = 0.95 * r, b = 0.3 * r;
   for (int c = 0; c <= 3; ++c) {
     const double yc = (c - 1.5) * 1.95 * b;
     ellipsePath(ctx, 0, yc, a, b);
-    ctx.fillStyle = rgba(70, 198, 71, 0.43 * f);
+    ctx.fillStyle = pn.rgba(70, 198, 71, 0.43 * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(170, 250, 170, 0.6 * f);
+    ctx.strokeStyle = pn.rgba(170, 250, 170, 0.6 * f);
     ctx.lineWidth = 0.7;
     ctx.stroke();
     circlePath(ctx, 0, yc, 0.35 * b);
-    ctx.fillStyle = rgba(220, 255, 220, 0.5 * f);
+    ctx.fillStyle = pn.rgba(220, 255, 220, 0.5 * f);
     ctx.fill();
   }
   const double yt = -1.5 * 1.95 * b, yb = 1.5 * 1.95 * b;
-  ctx.strokeStyle = rgba(190, 250, 190, 0.55 * f);
+  ctx.strokeStyle = pn.rgba(190, 250, 190, 0.55 * f);
   ctx.lineWidth = 0.6;
   ctx.beginPath();
   for (const double sx : {-1.0, 1.0}) {

@@ -2,24 +2,25 @@
 // leaves), the boat-shaped navicula, the chlorella group and the biflagellate chlamydomonas.
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 
 namespace velm {
 
-void Painter::draw_diatom(const Obj& o, double f) {
+void draw_diatom(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r;
   const bool empty = tb(o.empty);
   ctx.lineWidth = 1;
   // The valve outline just traced: its glassy fill and rim, then a clip to it and a fresh path for the
   // striae in the given strength.
   auto valve = [&](double striae) {
-    ctx.fillStyle = rgba(205, 140, 45, (empty ? 0.04 : 0.2) * f);
+    ctx.fillStyle = pn.rgba(205, 140, 45, (empty ? 0.04 : 0.2) * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(220, 240, 255, 0.6 * f);
+    ctx.strokeStyle = pn.rgba(220, 240, 255, 0.6 * f);
     ctx.stroke();
     ctx.save();
     ctx.clip();
-    ctx.strokeStyle = rgba(220, 240, 255, striae * f);
+    ctx.strokeStyle = pn.rgba(220, 240, 255, striae * f);
     ctx.beginPath();
   };
   if (o.vr) {  // centric: a circular valve seen face on
@@ -34,7 +35,7 @@ void Painter::draw_diatom(const Obj& o, double f) {
     ctx.moveTo(0.3 * r, 0);
     ctx.arc(0, 0, 0.3 * r, 0, TAU);
     ctx.stroke();
-    ctx.fillStyle = rgba(205, 140, 45, empty ? 0.0 : 0.6 * f);
+    ctx.fillStyle = pn.rgba(205, 140, 45, empty ? 0.0 : 0.6 * f);
     for (int j = 0; j < 5; ++j) {
       const double an = 1 + TAU * j / 5;
       ctx.beginPath();
@@ -59,12 +60,12 @@ void Painter::draw_diatom(const Obj& o, double f) {
       ctx.lineTo(x, half(x));
     }
   ctx.stroke();
-  ctx.strokeStyle = rgba(230, 245, 255, 0.4 * f);
+  ctx.strokeStyle = pn.rgba(230, 245, 255, 0.4 * f);
   ctx.beginPath();
   ctx.moveTo(-0.8 * L, 0);
   ctx.lineTo(0.8 * L, 0);
   ctx.stroke();
-  ctx.fillStyle = rgba(205, 140, 45, empty ? 0.0 : 0.55 * f);
+  ctx.fillStyle = pn.rgba(205, 140, 45, empty ? 0.0 : 0.55 * f);
   for (const double cx : {-0.4 * L, 0.4 * L}) {
     ctx.beginPath();
     ctx.ellipse(cx, 0, 0.25 * L, 0.5 * w, 0, 0, TAU);
@@ -73,7 +74,8 @@ void Painter::draw_diatom(const Obj& o, double f) {
   ctx.restore();
 }
 
-void Painter::draw_navicula(const Obj& o, double f) {
+void draw_navicula(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r, L = 1.65 * r, W = 0.4 * r;
   auto prof = [&](double x) { return std::pow(std::max(0.0, 1 - (x / L) * (x / L)), 0.75); };
   ctx.beginPath();
@@ -87,20 +89,20 @@ void Painter::draw_navicula(const Obj& o, double f) {
     ctx.lineTo(x, W * prof(x));
   }
   ctx.closePath();
-  ctx.fillStyle = rgba(200, 190, 140, 0.12 * f);
+  ctx.fillStyle = pn.rgba(200, 190, 140, 0.12 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(225, 225, 205, 0.7 * f);
+  ctx.strokeStyle = pn.rgba(225, 225, 205, 0.7 * f);
   ctx.lineWidth = 1;
   ctx.stroke();
   ctx.save();
   ctx.clip();
-  ctx.fillStyle = rgba(200, 140, 50, 0.56 * f);
+  ctx.fillStyle = pn.rgba(200, 140, 50, 0.56 * f);
   for (const double cy : {-0.5 * W, 0.5 * W}) {
     ctx.beginPath();
     ctx.ellipse(0, cy, 0.72 * L, 0.32 * W, 0, 0, TAU);
     ctx.fill();
   }
-  ctx.strokeStyle = rgba(225, 225, 205, 0.22 * f);
+  ctx.strokeStyle = pn.rgba(225, 225, 205, 0.22 * f);
   ctx.lineWidth = 0.5;
   ctx.beginPath();
   if (std::isfinite(L) && L < 1e6)
@@ -113,7 +115,7 @@ void Painter::draw_navicula(const Obj& o, double f) {
       ctx.lineTo(x + 0.25 * s, 0.12 * W);
     }
   ctx.stroke();
-  ctx.strokeStyle = rgba(240, 240, 225, 0.6 * f);
+  ctx.strokeStyle = pn.rgba(240, 240, 225, 0.6 * f);
   ctx.lineWidth = 0.7;
   ctx.beginPath();
   ctx.moveTo(-0.88 * L, 0);
@@ -121,7 +123,7 @@ void Painter::draw_navicula(const Obj& o, double f) {
   ctx.moveTo(0.12 * r, 0);
   ctx.lineTo(0.88 * L, 0);
   ctx.stroke();
-  ctx.fillStyle = rgba(240, 240, 225, 0.45 * f);
+  ctx.fillStyle = pn.rgba(240, 240, 225, 0.45 * f);
   const double nod[3][2] = {{-0.9 * L, 0.8}, {0, 0.12 * r}, {0.9 * L, 0.8}};
   for (const auto& n : nod) {
     ctx.beginPath();
@@ -131,7 +133,8 @@ void Painter::draw_navicula(const Obj& o, double f) {
   ctx.restore();
 }
 
-void Painter::draw_chlorella(const Obj& o, double f) {
+void draw_chlorella(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r;
   // Whole-number bucket of the seed; a seed outside any sane range counts as 0.
   const double sd = std::isfinite(o.seed) && std::fabs(o.seed) < 1e15 ? o.seed : 0.0;
@@ -153,49 +156,50 @@ void Painter::draw_chlorella(const Obj& o, double f) {
     const double cx = n == 1 ? 0.0 : R * d * std::cos(al), cy = n == 1 ? 0.0 : R * d * std::sin(al);
     ctx.beginPath();
     ctx.arc(cx, cy, R, 0, TAU);
-    ctx.fillStyle = rgba(70, 185, 80, 0.45 * f);
+    ctx.fillStyle = pn.rgba(70, 185, 80, 0.45 * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(180, 255, 170, 0.65 * f);
+    ctx.strokeStyle = pn.rgba(180, 255, 170, 0.65 * f);
     ctx.lineWidth = 0.6;
     ctx.stroke();
-    ctx.fillStyle = rgba(40, 150, 55, 0.5 * f);
+    ctx.fillStyle = pn.rgba(40, 150, 55, 0.5 * f);
     ctx.beginPath();
     ctx.arc(cx, cy, 0.72 * R, al + 0.6, al + 4.8);
     ctx.fill();
-    ctx.fillStyle = rgba(210, 255, 200, 0.6 * f);
+    ctx.fillStyle = pn.rgba(210, 255, 200, 0.6 * f);
     ctx.beginPath();
     ctx.arc(cx - 0.25 * R, cy - 0.2 * R, 0.18 * R, 0, TAU);
     ctx.fill();
   }
 }
 
-void Painter::draw_chlamydomonas(const Obj& o, double f) {
+void draw_chlamydomonas(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r, a = r, b = 0.78 * r;
   ctx.beginPath();
   ctx.ellipse(0, 0, a, b, 0, 0, TAU);
-  ctx.fillStyle = rgba(77, 193, 78, 0.17 * f);
+  ctx.fillStyle = pn.rgba(77, 193, 78, 0.17 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(170, 250, 175, 0.65 * f);
+  ctx.strokeStyle = pn.rgba(170, 250, 175, 0.65 * f);
   ctx.lineWidth = 0.8;
   ctx.stroke();
   ctx.save();
   ctx.clip();
-  ctx.strokeStyle = rgba(80, 230, 100, 0.45 * f);
+  ctx.strokeStyle = pn.rgba(80, 230, 100, 0.45 * f);
   ctx.lineWidth = 0.42 * r;
   ctx.beginPath();
   ctx.ellipse(-0.05 * r, 0, 0.68 * r, 0.66 * b, 0, 0.38 * PI, 1.62 * PI);
   ctx.stroke();
-  ctx.fillStyle = rgba(215, 255, 215, 0.55 * f);
+  ctx.fillStyle = pn.rgba(215, 255, 215, 0.55 * f);
   ctx.beginPath();
   ctx.arc(-0.5 * r, 0, 0.2 * r, 0, TAU);
   ctx.fill();
-  ctx.fillStyle = rgba(255, 70, 50, 0.9 * f);
+  ctx.fillStyle = pn.rgba(255, 70, 50, 0.9 * f);
   ctx.beginPath();
   ctx.arc(0.25 * r, -0.7 * b, 0.13 * r, 0, TAU);
   ctx.fill();
   ctx.restore();
   const double h = std::sin(16 * o.ph);
-  ctx.strokeStyle = rgba(190, 255, 195, 0.45 * f);
+  ctx.strokeStyle = pn.rgba(190, 255, 195, 0.45 * f);
   ctx.lineWidth = 0.6;
   ctx.beginPath();
   ctx.moveTo(r, 0);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/ProtistDraw.h"
 #include "painter/ProtistOutline.h"
 
@@ -33,7 +33,8 @@ Vec2 unit(Vec2 d) {
 
 }  // namespace
 
-void Painter::draw_dileptus(const Obj& o, double f) {
+void draw_dileptus(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
   const double r = o.r, ph = draw::phaseOf(o.ph), g = gapeOf(o), L = 3 * r * orz(o.str, 1);
   auto X = [&](double u) { return L * (1 - 2 * u); };
@@ -52,15 +53,15 @@ void Painter::draw_dileptus(const Obj& o, double f) {
     ctx.lineTo(X(u), C(u) + dilW(u) * r);
   }
   ctx.closePath();
-  ctx.fillStyle = rgba(140, 205, 240, 0.17 * f);
+  ctx.fillStyle = pn.rgba(140, 205, 240, 0.17 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(185, 235, 255, 0.72 * f);
+  ctx.strokeStyle = pn.rgba(185, 235, 255, 0.72 * f);
   ctx.lineWidth = 0.9;
   ctx.stroke();
   ctx.save();
   ctx.clip();
 
-  ctx.strokeStyle = rgba(230, 240, 250, 0.15 * f);
+  ctx.strokeStyle = pn.rgba(230, 240, 250, 0.15 * f);
   ctx.lineWidth = 0.5;
   ctx.beginPath();
   for (int j = -2; j <= 2; ++j) {
@@ -69,13 +70,13 @@ void Painter::draw_dileptus(const Obj& o, double f) {
   }
   ctx.stroke();
 
-  ctx.fillStyle = rgba(200, 240, 255, 0.5 * f);
+  ctx.fillStyle = pn.rgba(200, 240, 255, 0.5 * f);
   for (int k = 0; k < 8; ++k) {
     circlePath(ctx, X(0.48 + 0.06 * k), 0.05 * r * std::sin(1.7 * k), 0.09 * r);
     ctx.fill();
   }
 
-  ctx.strokeStyle = rgba(235, 245, 255, 0.35 * f);
+  ctx.strokeStyle = pn.rgba(235, 245, 255, 0.35 * f);
   for (int k = 0; k < 5; ++k) {
     const double u = 0.5 + 0.1 * k;
     circlePath(ctx, X(u), -0.65 * dilW(u) * r,
@@ -83,14 +84,14 @@ void Painter::draw_dileptus(const Obj& o, double f) {
     ctx.stroke();
   }
 
-  ctx.fillStyle = rgba(255, 205, 150, 0.3 * f);
+  ctx.fillStyle = pn.rgba(255, 205, 150, 0.3 * f);
   for (const double u : {0.6, 0.72, 0.84}) {
     circlePath(ctx, X(u), 0.3 * dilW(0.6) * r, 0.1 * r);
     ctx.fill();
   }
   ctx.restore();
 
-  ctx.fillStyle = rgba(225, 252, 255, 0.85 * f);
+  ctx.fillStyle = pn.rgba(225, 252, 255, 0.85 * f);
   for (int k = 1; k <= 15; ++k) {
     const double u = 0.02625 * k;
     circlePath(ctx, X(u), C(u) + 0.75 * dilW(u) * r, 0.6);
@@ -99,14 +100,15 @@ void Painter::draw_dileptus(const Obj& o, double f) {
 
   if (g > 0) {
     const double G = orz(o.gr, 4);
-    ctx.strokeStyle = rgba(235, 245, 255, 0.75 * g * f);
+    ctx.strokeStyle = pn.rgba(235, 245, 255, 0.75 * g * f);
     ctx.lineWidth = 1;
     ellipsePath(ctx, X(0.42), 0.6 * dilW(0.42) * r, 0.05 * r + 0.3 * G * g, g * std::max(0.12 * r, 1.1 * G));
     ctx.stroke();
   }
 }
 
-void Painter::draw_paradileptus(const Obj& o, double f) {
+void draw_paradileptus(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
   const double r = o.r, ph = draw::phaseOf(o.ph), g = gapeOf(o);
   const double Bu = orz(o.bulge, 0), sx = 1 + 0.12 * Bu, sy = 1 + 0.35 * Bu, hy = 0.6 * r * sy;
@@ -133,7 +135,7 @@ void Painter::draw_paradileptus(const Obj& o, double f) {
     Bq[k] = P[k] - n * h;
   }
 
-  ctx.strokeStyle = rgba(200, 215, 255, 0.28 * f);
+  ctx.strokeStyle = pn.rgba(200, 215, 255, 0.28 * f);
   ctx.lineWidth = 0.5;
   ctx.beginPath();
   for (int i = 0; i < 44; ++i) {
@@ -161,15 +163,15 @@ void Painter::draw_paradileptus(const Obj& o, double f) {
   ctx.quadraticCurveTo(-1.32 * r * sx, 0.04 * r, -1.22 * r * sx, 0.4 * hy);
   ctx.bezierCurveTo(-0.95 * r * sx, 1.12 * hy, 0.05 * r, 1.15 * hy, F.x, F.y);
   ctx.closePath();
-  ctx.fillStyle = rgba(160, 185, 250, 0.17 * f);
+  ctx.fillStyle = pn.rgba(160, 185, 250, 0.17 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(195, 210, 255, 0.72 * f);
+  ctx.strokeStyle = pn.rgba(195, 210, 255, 0.72 * f);
   ctx.lineWidth = 1;
   ctx.stroke();
   ctx.save();
   ctx.clip();
 
-  ctx.strokeStyle = rgba(225, 238, 252, 0.13 * f);
+  ctx.strokeStyle = pn.rgba(225, 238, 252, 0.13 * f);
   ctx.lineWidth = 0.5;
   ctx.beginPath();
   for (int k = 0; k < 9; ++k) {
@@ -184,16 +186,16 @@ void Painter::draw_paradileptus(const Obj& o, double f) {
   for (int k = 0; k <= 10; ++k) {
     const double u = k / 10.0, b = 4.2 * u + phi;
     ellipsePath(ctx, -r * sx * (1 - 1.15 * u), 0.42 * hy * std::sin(b), 0.075 * r, 0.06 * r);
-    ctx.fillStyle = rgba(210, 225, 255, 0.45 * (0.6 + 0.4 * std::cos(b)) * f);
+    ctx.fillStyle = pn.rgba(210, 225, 255, 0.45 * (0.6 + 0.4 * std::cos(b)) * f);
     ctx.fill();
   }
   for (int k = 0; k < 8; ++k) {
     const double b = 0.9 * k + phi;
     circlePath(ctx, -r * sx * (1 - 0.18 * k), 0.7 * hy * std::sin(b), (0.05 + 0.03 * std::sin(2.7 * k)) * r);
-    ctx.fillStyle = rgba(200, 165, 120, 0.3 * (0.55 + 0.45 * std::cos(b)) * f);
+    ctx.fillStyle = pn.rgba(200, 165, 120, 0.3 * (0.55 + 0.45 * std::cos(b)) * f);
     ctx.fill();
   }
-  ctx.strokeStyle = rgba(235, 245, 255, 0.3 * f);
+  ctx.strokeStyle = pn.rgba(235, 245, 255, 0.3 * f);
   for (int k = 0; k < 9; ++k) {
     const double b = 0.785 * k + phi;
     if (std::cos(b) < -0.3) continue;
@@ -202,13 +204,13 @@ void Painter::draw_paradileptus(const Obj& o, double f) {
     ctx.stroke();
   }
 
-  ctx.strokeStyle = rgba(225, 235, 255, 0.35 * f);
+  ctx.strokeStyle = pn.rgba(225, 235, 255, 0.35 * f);
   ctx.lineWidth = 0.06 * r;
   ctx.beginPath();
   lip();
   ctx.stroke();
 
-  ctx.strokeStyle = rgba(225, 238, 255, 0.22 * f);
+  ctx.strokeStyle = pn.rgba(225, 238, 255, 0.22 * f);
   ctx.lineWidth = 0.6;
   ctx.beginPath();
   for (int k = 3; k <= 27; ++k) {
@@ -222,13 +224,13 @@ void Painter::draw_paradileptus(const Obj& o, double f) {
   for (int k = 3; k <= 27; k += 2) {
     const Vec2 m = pdraw::mid(P[k], Bq[k]);
     circlePath(ctx, m.x, m.y, 0.6);
-    ctx.fillStyle = rgba(230, 240, 255, (0.4 + 0.4 * std::max(0.0, tw[k])) * f);
+    ctx.fillStyle = pn.rgba(230, 240, 255, (0.4 + 0.4 * std::max(0.0, tw[k])) * f);
     ctx.fill();
   }
 
   if (g > 0) {
     const double G = orz(o.gr, 4);
-    ctx.strokeStyle = rgba(235, 245, 255, 0.75 * g * f);
+    ctx.strokeStyle = pn.rgba(235, 245, 255, 0.75 * g * f);
     ctx.lineWidth = 1;
     ellipsePath(ctx, 0.5 * r, 0.04 * r, 0.06 * r + 0.3 * G * g, g * std::max(0.18 * r, G));
     ctx.stroke();

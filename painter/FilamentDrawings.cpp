@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/ProtistDraw.h"
 
 namespace velm {
@@ -33,7 +33,8 @@ constexpr int kMaxCells = 4096;
 
 }  // namespace
 
-void Painter::draw_bacteria(const Obj& o, double f) {
+void draw_bacteria(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed);
   if (!draw::drawable(r)) return;
   const int v = fmodFloor(seed, 6);
@@ -42,8 +43,8 @@ void Painter::draw_bacteria(const Obj& o, double f) {
   if (m < 0) m += 1.7;
   const int band = fmodFloor(10 * m / 1.7, 10);
   const Rgb3 c = bacteriumColour(band);
-  ctx.fillStyle = rgba(c.r, c.g, c.b, 0.6 * f);
-  ctx.strokeStyle = rgba(c.r, c.g, c.b, 0.55 * f);
+  ctx.fillStyle = pn.rgba(c.r, c.g, c.b, 0.6 * f);
+  ctx.strokeStyle = pn.rgba(c.r, c.g, c.b, 0.55 * f);
   switch (v) {
     case 0:  // rod with one flagellum
       ellipsePath(ctx, 0, 0, 1.3 * r, 0.5 * r);
@@ -115,7 +116,8 @@ void Painter::draw_bacteria(const Obj& o, double f) {
   }
 }
 
-void Painter::draw_oscillatoria(const Obj& o, double f) {
+void draw_oscillatoria(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r, ph = draw::phaseOf(o.ph);
   if (!draw::drawable(r)) return;
   const double L = 18 * r * orz(o.gl, 1), h = 0.5 * r, H = L / 2;
@@ -139,23 +141,23 @@ void Painter::draw_oscillatoria(const Obj& o, double f) {
   for (double x = H; x >= -H; x -= 2) ctx.lineTo(x, yc(x) + h);
   ctx.quadraticCurveTo(-H - 1.1 * h, yc(-H), -H, yc(-H) - h);
   ctx.closePath();
-  ctx.fillStyle = rgba(60, 200, 190, 0.22 * f);
+  ctx.fillStyle = pn.rgba(60, 200, 190, 0.22 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(120, 240, 220, 0.55 * f);
+  ctx.strokeStyle = pn.rgba(120, 240, 220, 0.55 * f);
   ctx.lineWidth = 0.7;
   ctx.stroke();
 
   ctx.save();
   ctx.clip();
   // Cells of 1.5 units whatever the size; a granule pair on every second wall.
-  ctx.strokeStyle = rgba(120, 240, 220, 0.22 * f);
+  ctx.strokeStyle = pn.rgba(120, 240, 220, 0.22 * f);
   ctx.beginPath();
   for (double x = -H + 1.5; x < H; x += 1.5) {
     ctx.moveTo(x, yc(x) - h);
     ctx.lineTo(x, yc(x) + h);
   }
   ctx.stroke();
-  ctx.fillStyle = rgba(170, 255, 235, 0.3 * f);
+  ctx.fillStyle = pn.rgba(170, 255, 235, 0.3 * f);
   for (double x = -H + 1.5; x < H; x += 3) {
     ctx.beginPath();
     ctx.arc(x, yc(x) - 0.225 * r, 0.35, 0, TAU);
@@ -165,7 +167,8 @@ void Painter::draw_oscillatoria(const Obj& o, double f) {
   ctx.restore();
 }
 
-void Painter::draw_anabaena(const Obj& o, double f) {
+void draw_anabaena(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed);
   if (!draw::drawable(r) || !(r > 0)) return;
   const double L = 16 * r * orz(o.gl, 1);
@@ -186,22 +189,22 @@ void Painter::draw_anabaena(const Obj& o, double f) {
     else
       circlePath(ctx, x, y, w);
     if (het)
-      ctx.fillStyle = rgba(200, 240, 210, 0.15 * f);
+      ctx.fillStyle = pn.rgba(200, 240, 210, 0.15 * f);
     else if (aki)
-      ctx.fillStyle = rgba(90, 190, 140, 0.45 * f);
+      ctx.fillStyle = pn.rgba(90, 190, 140, 0.45 * f);
     else
-      ctx.fillStyle = rgba(60, 200, 180, 0.3 * f);
+      ctx.fillStyle = pn.rgba(60, 200, 180, 0.3 * f);
     ctx.fill();
     if (het) {
-      ctx.strokeStyle = rgba(220, 255, 230, 0.75 * f);
+      ctx.strokeStyle = pn.rgba(220, 255, 230, 0.75 * f);
       ctx.lineWidth = 1;
     } else {
-      ctx.strokeStyle = rgba(120, 240, 215, 0.5 * f);
+      ctx.strokeStyle = pn.rgba(120, 240, 215, 0.5 * f);
       ctx.lineWidth = 0.6;
     }
     ctx.stroke();
     if (het) {
-      ctx.fillStyle = rgba(240, 255, 245, 0.7 * f);
+      ctx.fillStyle = pn.rgba(240, 255, 245, 0.7 * f);
       for (const double dx : {-0.8 * w, 0.8 * w}) {
         circlePath(ctx, x + dx, y, 0.45);
         ctx.fill();
@@ -210,7 +213,8 @@ void Painter::draw_anabaena(const Obj& o, double f) {
   }
 }
 
-void Painter::draw_spirogyra(const Obj& o, double f) {
+void draw_spirogyra(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r, ph = draw::phaseOf(o.ph);
   if (!draw::drawable(r) || !(r > 0)) return;
   const double L = 10 * r * orz(o.gl, 1), h = 0.6 * r, c = 1.6 * r, H = L / 2;
@@ -242,22 +246,22 @@ void Painter::draw_spirogyra(const Obj& o, double f) {
   for (double x = H; x >= -H; x -= 2) ctx.lineTo(x, yc(x) + h);
   ctx.bezierCurveTo(-H - 0.55 * h, yc(-H) + h, -H - 0.55 * h, yc(-H) - h, -H, yc(-H) - h);
   ctx.closePath();
-  ctx.fillStyle = rgba(62, 176, 71, 0.1 * f);
+  ctx.fillStyle = pn.rgba(62, 176, 71, 0.1 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(150, 240, 160, 0.55 * f);
+  ctx.strokeStyle = pn.rgba(150, 240, 160, 0.55 * f);
   ctx.lineWidth = 0.9;
   ctx.stroke();
 
   ctx.save();
   ctx.clip();
-  ctx.strokeStyle = rgba(150, 240, 160, 0.3 * f);
+  ctx.strokeStyle = pn.rgba(150, 240, 160, 0.3 * f);
   ctx.beginPath();
   for (double x = -H + c; x < H; x += c) {
     ctx.moveTo(x, yc(x) - h);
     ctx.lineTo(x, yc(x) + h);
   }
   ctx.stroke();
-  ctx.strokeStyle = rgba(200, 245, 200, 0.16 * f);
+  ctx.strokeStyle = pn.rgba(200, 245, 200, 0.16 * f);
   ctx.lineWidth = 0.5;
   ctx.beginPath();
   for (double x = -H + c / 2; x < H; x += c) {
@@ -271,7 +275,7 @@ void Painter::draw_spirogyra(const Obj& o, double f) {
     ctx.lineTo(x - 0.4 * c, y + h);
   }
   ctx.stroke();
-  ctx.fillStyle = rgba(215, 250, 215, 0.35 * f);
+  ctx.fillStyle = pn.rgba(215, 250, 215, 0.35 * f);
   for (double x = -H + c / 2; x < H; x += c) {
     if (!full(cellOf(x))) continue;
     circlePath(ctx, x, yc(x), 0.16 * r);
@@ -281,7 +285,7 @@ void Painter::draw_spirogyra(const Obj& o, double f) {
   // The spiral chloroplast: the half of each turn behind the cell faint, the half in front bright with
   // a fine wavy edge; empty cells break it.
   for (int pass = 0; pass <= 1; ++pass) {
-    ctx.strokeStyle = rgba(90, 255, 120, (pass ? 0.6 : 0.2) * f);
+    ctx.strokeStyle = pn.rgba(90, 255, 120, (pass ? 0.6 : 0.2) * f);
     ctx.lineWidth = pass ? 1.6 : 1.2;
     ctx.beginPath();
     bool down = false;
@@ -301,7 +305,7 @@ void Painter::draw_spirogyra(const Obj& o, double f) {
     }
     ctx.stroke();
   }
-  ctx.fillStyle = rgba(220, 255, 220, 0.6 * f);
+  ctx.fillStyle = pn.rgba(220, 255, 220, 0.6 * f);
   for (double x = -H + 2; x < H; x += 3.4) {
     if (std::cos(0.3 * x) > 0.2 && full(cellOf(x))) {
       circlePath(ctx, x, yc(x) + 0.82 * h * std::sin(0.3 * x), 0.8);
@@ -313,10 +317,10 @@ void Painter::draw_spirogyra(const Obj& o, double f) {
   if (prog > 0) {
     const double p = std::min(prog, 1.0), x0 = -H + drained * c, cx = x0 + c / 2;
     const double s = 0.75 * (1 - p) + 0.25, q = 0.35 * (1 - p) * f, y = yc(cx);
-    ctx.fillStyle = rgba(70, 200, 90, q);
+    ctx.fillStyle = pn.rgba(70, 200, 90, q);
     ellipsePath(ctx, cx, y, 0.42 * c * s, 0.8 * h * s);
     ctx.fill();
-    ctx.strokeStyle = rgba(90, 255, 120, 0.6 * (1 - p) * f);
+    ctx.strokeStyle = pn.rgba(90, 255, 120, 0.6 * (1 - p) * f);
     ctx.lineWidth = 1.4;
     ctx.beginPath();
     bool started = false;
@@ -329,7 +333,7 @@ void Painter::draw_spirogyra(const Obj& o, double f) {
       started = true;
     }
     ctx.stroke();
-    ctx.fillStyle = rgba(215, 250, 215, q);
+    ctx.fillStyle = pn.rgba(215, 250, 215, q);
     circlePath(ctx, cx, y, 0.16 * r * s);
     ctx.fill();
   }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/ProtistDraw.h"
 #include "painter/ProtistOutline.h"
 
@@ -26,17 +26,18 @@ double gapeOf(const Obj& o) {
 
 }  // namespace
 
-void Painter::draw_frontonia(const Obj& o, double f) {
+void draw_frontonia(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
   const double r = o.r, ph = draw::phaseOf(o.ph), g = gapeOf(o);
   ellipsePath(ctx, 0, 0, 1.15 * r, 0.62 * r);
-  ctx.fillStyle = rgba(140, 190, 100, 0.18 * f);
+  ctx.fillStyle = pn.rgba(140, 190, 100, 0.18 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(195, 235, 165, 0.7 * f);
+  ctx.strokeStyle = pn.rgba(195, 235, 165, 0.7 * f);
   ctx.lineWidth = 1;
   ctx.stroke();
 
-  ctx.strokeStyle = rgba(195, 235, 165, 0.4 * f);
+  ctx.strokeStyle = pn.rgba(195, 235, 165, 0.4 * f);
   ctx.lineWidth = 0.5;
   ctx.beginPath();
   for (int i = 0; i < 40; ++i) {
@@ -50,7 +51,7 @@ void Painter::draw_frontonia(const Obj& o, double f) {
   ellipsePath(ctx, 0, 0, 1.15 * r, 0.62 * r);
   ctx.save();
   ctx.clip();
-  ctx.strokeStyle = rgba(220, 245, 200, 0.28 * f);
+  ctx.strokeStyle = pn.rgba(220, 245, 200, 0.28 * f);
   ctx.beginPath();
   for (int i = 0; i < 36; ++i) {
     const double t = i * TAU / 36, c = std::cos(t), s = std::sin(t);
@@ -59,7 +60,7 @@ void Painter::draw_frontonia(const Obj& o, double f) {
   }
   ctx.stroke();
 
-  ctx.strokeStyle = rgba(240, 245, 235, 0.5 * f);
+  ctx.strokeStyle = pn.rgba(240, 245, 235, 0.5 * f);
   ctx.lineWidth = 0.8;
   ctx.beginPath();
   ctx.moveTo(0.85 * r, -0.3 * r);
@@ -70,11 +71,11 @@ void Painter::draw_frontonia(const Obj& o, double f) {
     const double a = 0.9 * i + draw::seedOf(o.seed) + 0.15 * ph;
     const double* c = kFrontoniaVac[i % 4];
     circlePath(ctx, -0.2 * r + 0.65 * r * std::cos(a), 0.32 * r * std::sin(a), (0.08 + 0.03 * (i % 3)) * r);
-    ctx.fillStyle = rgba(c[0], c[1], c[2], 0.55 * f);
+    ctx.fillStyle = pn.rgba(c[0], c[1], c[2], 0.55 * f);
     ctx.fill();
   }
 
-  ctx.strokeStyle = rgba(225, 245, 210, 0.45 * f);
+  ctx.strokeStyle = pn.rgba(225, 245, 210, 0.45 * f);
   ellipsePath(ctx, -0.15 * r, 0.1 * r, 0.28 * r, 0.18 * r, 0.2);
   ctx.stroke();
   const double k = 0.6 + 0.4 * std::max(0.0, std::sin(1.2 * ph));
@@ -84,14 +85,15 @@ void Painter::draw_frontonia(const Obj& o, double f) {
 
   if (g > 0) {
     const double G = orz(o.gr, 4);
-    ctx.strokeStyle = rgba(240, 245, 235, 0.75 * g * f);
+    ctx.strokeStyle = pn.rgba(240, 245, 235, 0.75 * g * f);
     ctx.lineWidth = 1;
     ellipsePath(ctx, 0.45 * r, -0.25 * r, 0.3 * G * g + 0.06 * r, g * std::max(0.12 * r, 1.1 * G), -0.5);
     ctx.stroke();
   }
 }
 
-void Painter::draw_nassula(const Obj& o, double f) {
+void draw_nassula(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
   const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed), g = gapeOf(o);
   const double A = 1.12 * r, B = 0.74 * r, b = orz(o.rollPh, 0) + 0.3 * ph;
@@ -103,7 +105,7 @@ void Painter::draw_nassula(const Obj& o, double f) {
     P[i] = {jsSign(c) * std::pow(std::fabs(c), 0.7) * A, y};
   }
 
-  ctx.strokeStyle = rgba(255, 190, 210, 0.3 * f);
+  ctx.strokeStyle = pn.rgba(255, 190, 210, 0.3 * f);
   ctx.lineWidth = 0.5;
   ctx.beginPath();
   for (int i = 0; i < 64; ++i) {
@@ -117,9 +119,9 @@ void Painter::draw_nassula(const Obj& o, double f) {
 
   ctx.beginPath();
   pdraw::smoothLoop(ctx, P, 64);
-  ctx.fillStyle = rgba(240, 120, 150, 0.17 * f);
+  ctx.fillStyle = pn.rgba(240, 120, 150, 0.17 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(255, 180, 200, 0.65 * f);
+  ctx.strokeStyle = pn.rgba(255, 180, 200, 0.65 * f);
   ctx.lineWidth = 1;
   ctx.stroke();
   ctx.save();
@@ -130,14 +132,14 @@ void Painter::draw_nassula(const Obj& o, double f) {
     if (sa <= -0.4) continue;  // on the far side
     const double x = (1.8 * fract(43758.5 * std::sin(12.9898 * i + seed)) - 0.9) * A;
     circlePath(ctx, x, 0.85 * std::sqrt(u) * std::cos(a) * B, 0.03 * r);
-    ctx.fillStyle = rgba(255, 200, 215, (0.18 + 0.14 * sa) * f);
+    ctx.fillStyle = pn.rgba(255, 200, 215, (0.18 + 0.14 * sa) * f);
     ctx.fill();
   }
 
   for (int j = 0; j < 16; ++j) {
     const double c = j * TAU / 16 + b, sc = std::sin(c);
     if (sc <= -0.2) continue;
-    ctx.fillStyle = rgba(255, 205, 220, (0.07 + 0.11 * sc) * f);
+    ctx.fillStyle = pn.rgba(255, 205, 220, (0.07 + 0.11 * sc) * f);
     const double s = 0.5 + 0.5 * std::cos(c);
     for (int k = 2; k <= 30; k += 2) {
       const Vec2 p = P[k], q = P[64 - k];
@@ -147,9 +149,9 @@ void Painter::draw_nassula(const Obj& o, double f) {
   }
 
   circlePath(ctx, -0.12 * A, 0.12 * B + 0.08 * B * std::cos(b), 0.24 * r);
-  ctx.fillStyle = rgba(255, 205, 220, 0.07 * f);
+  ctx.fillStyle = pn.rgba(255, 205, 220, 0.07 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(255, 215, 230, 0.15 * f);
+  ctx.strokeStyle = pn.rgba(255, 215, 230, 0.15 * f);
   ctx.lineWidth = 0.6;
   ctx.stroke();
 
@@ -159,20 +161,20 @@ void Painter::draw_nassula(const Obj& o, double f) {
     const double x = (1.4 * std::fmod(0.618 * i + 0.13, 1.0) - 0.75) * A, y = 0.55 * B * std::cos(a);
     const double rho = (0.08 + 0.03 * (i % 3)) * r;
     circlePath(ctx, x, y, rho);
-    ctx.fillStyle = rgba(C[0], C[1], C[2], 0.3 * p * f);
+    ctx.fillStyle = pn.rgba(C[0], C[1], C[2], 0.3 * p * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(C[0], C[1], C[2], 0.3 * p * f);
+    ctx.strokeStyle = pn.rgba(C[0], C[1], C[2], 0.3 * p * f);
     ctx.lineWidth = 0.4;
     ctx.stroke();
     circlePath(ctx, x - 0.3 * rho, y - 0.25 * rho, 0.3 * rho);
-    ctx.fillStyle =
-        rgba(std::min(C[0] + 70, 255.0), std::min(C[1] + 70, 255.0), std::min(C[2] + 50, 255.0), 0.4 * p * f);
+    ctx.fillStyle = pn.rgba(std::min(C[0] + 70, 255.0), std::min(C[1] + 70, 255.0),
+                            std::min(C[2] + 50, 255.0), 0.4 * p * f);
     ctx.fill();
   }
 
   // The pharyngeal basket: nine rods from the mouth on the -y flank into the cell.
   const double Mx = 0.3 * A, My = -0.82 * B, W = 0.15 * r * (1 + 0.8 * g);
-  ctx.strokeStyle = rgba(255, 230, 240, 0.3 * f);
+  ctx.strokeStyle = pn.rgba(255, 230, 240, 0.3 * f);
   ctx.lineWidth = 0.4;
   ctx.beginPath();
   for (int i = 0; i < 9; ++i) {
@@ -185,7 +187,7 @@ void Painter::draw_nassula(const Obj& o, double f) {
   ellipsePath(ctx, Mx, My + 0.01 * r, 1.05 * W, 0.05 * r + 0.04 * r * g);
   ctx.stroke();
 
-  ctx.strokeStyle = rgba(255, 215, 230, 0.3 * f);
+  ctx.strokeStyle = pn.rgba(255, 215, 230, 0.3 * f);
   ctx.lineWidth = 0.45;
   ctx.beginPath();
   for (int i = 0; i < 9; ++i) {
@@ -197,13 +199,13 @@ void Painter::draw_nassula(const Obj& o, double f) {
 
   const double q = std::fmod(0.3 * ph, 1.0), s = q < 0.85 ? q / 0.85 : (1 - q) / 0.15;
   circlePath(ctx, -0.68 * A, 0.3 * B, (0.04 + 0.1 * s) * r);
-  ctx.strokeStyle = rgba(230, 240, 255, 0.4 * f);
+  ctx.strokeStyle = pn.rgba(230, 240, 255, 0.4 * f);
   ctx.stroke();
   ctx.restore();
 
   if (g > 0) {
     const double G = orz(o.gr, 4);
-    ctx.strokeStyle = rgba(255, 220, 230, 0.75 * g * f);
+    ctx.strokeStyle = pn.rgba(255, 220, 230, 0.75 * g * f);
     ctx.lineWidth = 1;
     ellipsePath(ctx, Mx, My, g * std::max(0.1 * r, 0.9 * G), 0.05 * r + 0.3 * G * g);
     ctx.stroke();

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "painter/Drawings.h"
 #include "painter/Layers.h"
-#include "painter/Painter.h"
 #include "painter/ProtistDraw.h"
 #include "painter/ProtistOutline.h"
 
@@ -38,7 +38,8 @@ constexpr double kSoftTess = 0.25;
 
 }  // namespace
 
-void Painter::edraw_leaf(const Obj& o, double f) {
+void edraw_leaf(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const Rows& pts = o.pts;
   if (!rowsOk(pts, 3, 2) || !rowsOk(o.cp, 0, 2)) return;
   const double r = o.r;
@@ -70,11 +71,11 @@ void Painter::edraw_leaf(const Obj& o, double f) {
   }
   ctx.closePath();
   if (green) {
-    ctx.fillStyle = rgba(120, 185, 95, (0.06 + 0.05 * fresh) * f);
-    ctx.strokeStyle = rgba(190, 225, 150, 0.45 * f);
+    ctx.fillStyle = pn.rgba(120, 185, 95, (0.06 + 0.05 * fresh) * f);
+    ctx.strokeStyle = pn.rgba(190, 225, 150, 0.45 * f);
   } else {
-    ctx.fillStyle = rgba(175, 155, 85, (0.05 + 0.04 * fresh) * f);
-    ctx.strokeStyle = rgba(215, 200, 140, 0.45 * f);
+    ctx.fillStyle = pn.rgba(175, 155, 85, (0.05 + 0.04 * fresh) * f);
+    ctx.strokeStyle = pn.rgba(215, 200, 140, 0.45 * f);
   }
   ctx.fill();
   ctx.lineWidth = 1;
@@ -87,7 +88,7 @@ void Painter::edraw_leaf(const Obj& o, double f) {
 
   if (green && texture) {
     const int N = static_cast<int>(std::floor(1.8 * r / 3.4)) + 1;
-    ctx.strokeStyle = rgba(200, 235, 160, 0.22 * f);
+    ctx.strokeStyle = pn.rgba(200, 235, 160, 0.22 * f);
     ctx.lineWidth = 0.6;
     ctx.beginPath();
     for (int k = 0; k <= N; ++k) {
@@ -104,7 +105,7 @@ void Painter::edraw_leaf(const Obj& o, double f) {
       }
     }
     ctx.stroke();
-    ctx.strokeStyle = rgba(215, 240, 180, 0.3 * f);
+    ctx.strokeStyle = pn.rgba(215, 240, 180, 0.3 * f);
     ctx.beginPath();
     for (const double y : {-3.74, 3.74}) {
       ctx.moveTo(x0, y);
@@ -112,7 +113,7 @@ void Painter::edraw_leaf(const Obj& o, double f) {
     }
     ctx.stroke();
     // Chloroplasts: an ageing leaf loses them and their colour.
-    ctx.strokeStyle = rgba(110, 220, 100, 0.5 * fresh * f);
+    ctx.strokeStyle = pn.rgba(110, 220, 100, 0.5 * fresh * f);
     ctx.lineWidth = 1.2;
     ctx.beginPath();
     const double h0 = 0.35 + 0.5 * fresh;
@@ -131,7 +132,7 @@ void Painter::edraw_leaf(const Obj& o, double f) {
     ctx.lineWidth = 1;
   } else if (texture) {
     const int N = static_cast<int>(std::floor(1.8 * r / 6.5)) + 1;
-    ctx.strokeStyle = rgba(225, 215, 160, 0.2 * f);
+    ctx.strokeStyle = pn.rgba(225, 215, 160, 0.2 * f);
     ctx.lineWidth = 0.6;
     ctx.beginPath();
     for (int k = 0; k <= N; ++k) {
@@ -156,7 +157,7 @@ void Painter::edraw_leaf(const Obj& o, double f) {
     }
     ctx.stroke();
 
-    ctx.strokeStyle = rgba(230, 220, 170, 0.28 * f);
+    ctx.strokeStyle = pn.rgba(230, 220, 170, 0.28 * f);
     ctx.lineWidth = 0.8;
     ctx.beginPath();
     for (const double e : {-1.3, 1.3}) {
@@ -172,7 +173,7 @@ void Painter::edraw_leaf(const Obj& o, double f) {
     }
     ctx.stroke();
 
-    ctx.strokeStyle = rgba(230, 225, 175, 0.35 * f);
+    ctx.strokeStyle = pn.rgba(230, 225, 175, 0.35 * f);
     ctx.lineWidth = 0.6;
     ctx.beginPath();
     for (int q = 0; q < 9; ++q) {
@@ -186,7 +187,7 @@ void Painter::edraw_leaf(const Obj& o, double f) {
     ctx.stroke();
 
     ctx.lineWidth = 1;
-    ctx.fillStyle = rgba(150 + 60 * a, 200 - 40 * a, 90, 0.35 * fresh * f);
+    ctx.fillStyle = pn.rgba(150 + 60 * a, 200 - 40 * a, 90, 0.35 * fresh * f);
     for (const auto& p : o.cp) {
       circlePath(ctx, p[0], p[1], 0.9);
       ctx.fill();
@@ -195,7 +196,8 @@ void Painter::edraw_leaf(const Obj& o, double f) {
   ctx.restore();
 }
 
-void Painter::edraw_mass(const Obj& o, double f) {
+void edraw_mass(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   constexpr int kOutline = 24, kTendrils = 5, kJoints = 6;
   if (!rowsOk(o.cp, kOutline + kTendrils * kJoints, 2)) return;
   const double r = o.r, t = o.t, seed = draw::seedOf(o.seed);
@@ -211,20 +213,20 @@ void Painter::edraw_mass(const Obj& o, double f) {
   ctx.tessScale = kSoftTess * tess;
   ctx.beginPath();
   pdraw::smoothLoop(ctx, P, kOutline, 1.3, SOFTX);
-  softFill(rgba(150, 165, 135, 0.1 * f), 0.55 * r);
+  pn.softFill(pn.rgba(150, 165, 135, 0.1 * f), 0.55 * r);
   ctx.beginPath();
   pdraw::smoothLoop(ctx, P, kOutline, 0.95, SOFTX);
-  softFill(rgba(80, 72, 46, 0.36 * f), 0.38 * r);
+  pn.softFill(pn.rgba(80, 72, 46, 0.36 * f), 0.38 * r);
 
   for (const auto& g : o.gf) {
     if (g.size() < 3) continue;
     const Vec2 c = at(g[0]) * g[1];
     circlePath(ctx, c.x + SOFTX, c.y, g[2]);
-    softFill(rgba(70, 120, 50, 0.35 * f), 1.2 * g[2]);
+    pn.softFill(pn.rgba(70, 120, 50, 0.35 * f), 1.2 * g[2]);
   }
   ctx.tessScale = tess;
 
-  ctx.strokeStyle = rgba(120, 170, 95, 0.4 * f);
+  ctx.strokeStyle = pn.rgba(120, 170, 95, 0.4 * f);
   ctx.lineWidth = 1.5;
   for (int j = 0; j < kTendrils; ++j) {
     const Vec2 s = P[kOutline * j / kTendrils] * 0.9;
@@ -243,7 +245,7 @@ void Painter::edraw_mass(const Obj& o, double f) {
       if (e.size() < 7 || e[6] != u) continue;
       const Vec2 c = at(e[0]) * e[1];
       circlePath(ctx, c.x + e[2], c.y + e[3], e[4]);
-      ctx.fillStyle = rgba(kDot[u][0], kDot[u][1], kDot[u][2], e[5] * f);
+      ctx.fillStyle = pn.rgba(kDot[u][0], kDot[u][1], kDot[u][2], e[5] * f);
       ctx.fill();
     }
 
@@ -255,27 +257,27 @@ void Painter::edraw_mass(const Obj& o, double f) {
     ctx.translate(c.x, c.y);
     ctx.rotate(an);
     if (kind == 10) {  // a filament of three green cells
-      ctx.strokeStyle = rgba(150, 200, 120, 0.45 * f);
+      ctx.strokeStyle = pn.rgba(150, 200, 120, 0.45 * f);
       ctx.lineWidth = 0.8;
       for (int cc = 0; cc < 3; ++cc) {
         const double x = cc * s - 1.5 * s;
         ctx.beginPath();
         ctx.rect(x, -0.6 * s, s, 1.2 * s);
-        ctx.fillStyle = rgba(90, 160, 70, 0.22 * f);
+        ctx.fillStyle = pn.rgba(90, 160, 70, 0.22 * f);
         ctx.fill();
         ctx.stroke();
-        ctx.fillStyle = rgba(80, 190, 70, 0.55 * f);
+        ctx.fillStyle = pn.rgba(80, 190, 70, 0.55 * f);
         for (int q = 0; q < 3; ++q) {
           circlePath(ctx, x + 0.25 * s * (q + 1), 0.3 * s * std::sin(2.1 * cc + 1.3 * q + seed), 0.13 * s);
           ctx.fill();
         }
       }
     } else if (kind == 11) {  // an empty diatom shell
-      ctx.strokeStyle = rgba(225, 205, 160, 0.5 * f);
+      ctx.strokeStyle = pn.rgba(225, 205, 160, 0.5 * f);
       ctx.lineWidth = 0.8;
       draw::ellipsePath(ctx, 0, 0, s, 0.28 * s);
       ctx.stroke();
-      ctx.strokeStyle = rgba(225, 205, 160, 0.25 * f);
+      ctx.strokeStyle = pn.rgba(225, 205, 160, 0.25 * f);
       for (int j = -4; j <= 4; ++j) {
         ctx.beginPath();
         ctx.moveTo(0.2 * j * s, -0.22 * s);
@@ -283,41 +285,41 @@ void Painter::edraw_mass(const Obj& o, double f) {
         ctx.stroke();
       }
     } else if (kind == 13) {  // a chain of cells
-      ctx.strokeStyle = rgba(140, 195, 110, 0.4 * f);
+      ctx.strokeStyle = pn.rgba(140, 195, 110, 0.4 * f);
       ctx.lineWidth = 0.6;
       const int m = fmodFloor(7 * s, 3) + 2;
       for (int cc = 0; cc < m; ++cc) {
         ctx.beginPath();
         ctx.rect(0.9 * s * (cc - m / 2.0), -0.3 * s, 0.9 * s, 0.6 * s);
-        ctx.fillStyle = rgba(85, 150, 65, 0.3 * f);
+        ctx.fillStyle = pn.rgba(85, 150, 65, 0.3 * f);
         ctx.fill();
         ctx.stroke();
         circlePath(ctx, 0.9 * s * (cc - m / 2.0 + 0.5), 0, 0.16 * s);
-        ctx.fillStyle = rgba(95, 185, 75, 0.5 * f);
+        ctx.fillStyle = pn.rgba(95, 185, 75, 0.5 * f);
         ctx.fill();
       }
     } else if (kind == 14) {  // a cluster of five cells
       for (int q = 0; q < 5; ++q) {
         const double b = 2.4 * q + an, d = (0.3 + 0.35 * std::fmod(0.618 * q + an, 1.0)) * s;
         circlePath(ctx, d * std::cos(b), d * std::sin(b), 0.28 * s);
-        ctx.fillStyle = rgba(80 + 8 * q, 160 + 5 * q, 70, (0.3 + 0.05 * q) * f);
+        ctx.fillStyle = pn.rgba(80 + 8 * q, 160 + 5 * q, 70, (0.3 + 0.05 * q) * f);
         ctx.fill();
       }
     } else {  // a cyst
       circlePath(ctx, 0, 0, s);
-      ctx.fillStyle = rgba(150, 105, 55, 0.35 * f);
+      ctx.fillStyle = pn.rgba(150, 105, 55, 0.35 * f);
       ctx.fill();
-      ctx.strokeStyle = rgba(190, 140, 80, 0.5 * f);
+      ctx.strokeStyle = pn.rgba(190, 140, 80, 0.5 * f);
       ctx.lineWidth = 0.9;
       ctx.stroke();
       circlePath(ctx, 0, 0, 0.3 * s);
-      ctx.fillStyle = rgba(30, 30, 25, 0.4 * f);
+      ctx.fillStyle = pn.rgba(30, 30, 25, 0.4 * f);
       ctx.fill();
     }
     ctx.restore();
   }
 
-  ctx.fillStyle = rgba(200, 220, 200, 0.35 * f);
+  ctx.fillStyle = pn.rgba(200, 220, 200, 0.35 * f);
   for (int i = 0; i < 48; ++i) {
     const Vec2 p = P[i % kOutline];
     const double q = 1.06 + 0.11 * (std::sin(7.31 * i + seed) + 1);

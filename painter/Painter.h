@@ -114,7 +114,7 @@ class Painter {
   void drawEnv(const Obj& o);
   void drawBit(const Bit& b);
 
-  // ---- Dispatch ----
+  // ---- Dispatch (the rows are in painter/DrawRows.h, the routines in painter/Drawings.h) ----
   // Draws o with the routine of `key` in `table` ("DRAW", "ADRAW" or "EDRAW"); an unknown table or key
   // draws nothing.
   void dispatch(std::string_view table, std::string_view key, const Obj& o, double f);
@@ -132,80 +132,6 @@ class Painter {
   void guideOne(const GuideCritter& critter, double t);
   std::optional<Extent> measure(const Obj& e, double rx, double ry);
   bool touches(const Obj& e, double x, double y, double tip);
-
-  // ---- Drawing routines, all (o, f): o in its body frame, every alpha times f ----
-  void draw_chaoborus(const Obj& o, double f);
-  void draw_asplanchna(const Obj& o, double f);
-  void draw_mosquito(const Obj& o, double f);
-  void draw_bacteria(const Obj& o, double f);
-  void draw_oscillatoria(const Obj& o, double f);
-  void draw_spirogyra(const Obj& o, double f);
-  void draw_closterium(const Obj& o, double f);
-  void draw_pediastrum(const Obj& o, double f);
-  void draw_nematode(const Obj& o, double f);
-  void draw_coleps(const Obj& o, double f);
-  void draw_gastrotrich(const Obj& o, double f);
-  void draw_euplotes(const Obj& o, double f);
-  void draw_spirostomum(const Obj& o, double f);
-  void draw_bdelloid(const Obj& o, double f);
-  void draw_arcella(const Obj& o, double f);
-  void draw_lacrymaria(const Obj& o, double f);
-  void draw_tardigrade(const Obj& o, double f);
-  void draw_copepod(const Obj& o, double f);
-  void draw_daphnia(const Obj& o, double f);
-  void draw_ostracod(const Obj& o, double f);
-  void draw_mitelegs(const Obj& o, double f);
-  void draw_mitepalps(const Obj& o, double f);
-  void draw_mite(const Obj& o, double f);
-  void draw_planarian(const Obj& o, double f);
-  void draw_micrasterias(const Obj& o, double f);
-  void draw_halteria(const Obj& o, double f);
-  void draw_blepharisma(const Obj& o, double f);
-  void draw_aeolosoma(const Obj& o, double f);
-  void draw_nauplius(const Obj& o, double f);
-  void draw_diatom(const Obj& o, double f);
-  void draw_volvox(const Obj& o, double f);
-  void draw_navicula(const Obj& o, double f);
-  void draw_chlorella(const Obj& o, double f);
-  void draw_chlamydomonas(const Obj& o, double f);
-  void draw_scenedesmus(const Obj& o, double f);
-  void draw_anabaena(const Obj& o, double f);
-  void draw_euglena(const Obj& o, double f);
-  void draw_slipper(const Obj& o, double f);
-  void draw_heliozoa(const Obj& o, double f);
-  void draw_didinium(const Obj& o, double f);
-  void draw_amoeba(const Obj& o, double f);
-  void draw_phacus(const Obj& o, double f);
-  void draw_lepocinclis(const Obj& o, double f);
-  void draw_peranema(const Obj& o, double f);
-  void draw_frontonia(const Obj& o, double f);
-  void draw_nassula(const Obj& o, double f);
-  void draw_dileptus(const Obj& o, double f);
-  void draw_paradileptus(const Obj& o, double f);
-  void draw_bursaria(const Obj& o, double f);
-  void draw_vampyrella(const Obj& o, double f);
-  void draw_stenostomum(const Obj& o, double f);
-  void draw_arrenurus(const Obj& o, double f);
-  void draw_difflugia(const Obj& o, double f);
-  void draw_pelomyxa(const Obj& o, double f);
-  void draw_rotifer(const Obj& o, double f);
-  void adraw_suctorian(const Obj& o, double f);
-  void adraw_vorticella(const Obj& o, double f);
-  void adraw_zoothamnium(const Obj& o, double f);
-  void adraw_stentor(const Obj& o, double f);
-  void adraw_hydra(const Obj& o, double f);
-  void edraw_grain(const Obj& o, double f);
-  void edraw_leaf(const Obj& o, double f);
-  void edraw_clump(const Obj& o, double f);
-  void edraw_fiber(const Obj& o, double f);
-  void edraw_pollen(const Obj& o, double f);
-  void edraw_skin(const Obj& o, double f);
-  void edraw_bubble(const Obj& o, double f);
-  void edraw_airbub(const Obj& o, double f);
-  void edraw_mass(const Obj& o, double f);
-  void edraw_mucus(const Obj& o, double f);
-  void edraw_fizz(const Obj& o, double f);
-  void edraw_shimmer(const Obj& o, double f);
 
   // Wriggle amplitude and speed of worms being eaten; (0.11, 8) for species without a row.
   struct Wriggle {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/ProtistDraw.h"
 
 namespace velm {
@@ -36,7 +36,8 @@ V2 normal(double psi) {
 
 }  // namespace
 
-void Painter::draw_lacrymaria(const Obj& o, double f) {
+void draw_lacrymaria(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed);
   if (!draw::drawable(r)) return;
   const bool catching = o.gt >= 0;
@@ -115,9 +116,9 @@ void Painter::draw_lacrymaria(const Obj& o, double f) {
     ctx.lineTo(X(s), -Y(s));
   }
   ctx.closePath();
-  ctx.fillStyle = rgba(170, 225, 255, 0.12 * f);
+  ctx.fillStyle = pn.rgba(170, 225, 255, 0.12 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(200, 235, 255, 0.55 * f);
+  ctx.strokeStyle = pn.rgba(200, 235, 255, 0.55 * f);
   ctx.lineWidth = 0.9;
   ctx.stroke();
 
@@ -130,7 +131,7 @@ void Painter::draw_lacrymaria(const Obj& o, double f) {
   ctx.bezierCurveTo(-1.3 * r, 0.7 * r, 0.6 * r * (1 + 0.45 * fb), 0.9 * r * (1 + 0.6 * fb), 0.6 * r, 0);
   ctx.save();
   ctx.clip();
-  ctx.strokeStyle = rgba(200, 235, 255, 0.2 * f);
+  ctx.strokeStyle = pn.rgba(200, 235, 255, 0.2 * f);
   ctx.lineWidth = 1 / bq;
   ctx.beginPath();
   for (int k = -2; k <= 2; ++k) {
@@ -138,30 +139,30 @@ void Painter::draw_lacrymaria(const Obj& o, double f) {
     ctx.quadraticCurveTo(-0.3 * r, (0.35 * k + 0.2) * r, 0.5 * r, 0.12 * k * r);
   }
   ctx.stroke();
-  ctx.fillStyle = rgba(210, 240, 255, 0.28 * f);
+  ctx.fillStyle = pn.rgba(210, 240, 255, 0.28 * f);
   ellipsePath(ctx, -0.4 * r, -0.18 * r, 0.2 * r, 0.13 * r, -0.3);
   ctx.fill();
   ellipsePath(ctx, -0.4 * r, 0.18 * r, 0.2 * r, 0.13 * r, 0.3);
   ctx.fill();
-  ctx.fillStyle = rgba(230, 250, 255, 0.5 * f);
+  ctx.fillStyle = pn.rgba(230, 250, 255, 0.5 * f);
   circlePath(ctx, -0.4 * r, 0, 0.06 * r);
   ctx.fill();
-  ctx.fillStyle = rgba(230, 195, 130, 0.38 * f);
+  ctx.fillStyle = pn.rgba(230, 195, 130, 0.38 * f);
   for (const auto& [off, rad] : {std::pair{0.0, 0.08}, std::pair{2.1, 0.11}, std::pair{4.2, 0.14}}) {
     const double a = seed + off + 0.15 * ph;
     circlePath(ctx, 0.45 * r * std::cos(a) - 0.2 * r, 0.35 * r * std::sin(a), rad * r);
     ctx.fill();
   }
-  ctx.strokeStyle = rgba(225, 245, 255, 0.45 * f);
+  ctx.strokeStyle = pn.rgba(225, 245, 255, 0.45 * f);
   circlePath(ctx, -1.08 * r, 0, 0.14 * r * (0.45 + 0.55 * std::max(std::sin(1.4 * ph), 0.0)));
   ctx.stroke();
   ctx.restore();
   if (b > 0.05) {  // the last meal
     const double c = std::min(b, 1.0);
     circlePath(ctx, -0.35 * r, 0, 0.42 * r * c);
-    ctx.fillStyle = rgba(150, 200, 230, 0.1 * c * f);
+    ctx.fillStyle = pn.rgba(150, 200, 230, 0.1 * c * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(200, 235, 255, 0.25 * c * f);
+    ctx.strokeStyle = pn.rgba(200, 235, 255, 0.25 * c * f);
     ctx.lineWidth = 0.8 / bq;
     ctx.stroke();
   }
@@ -172,9 +173,9 @@ void Painter::draw_lacrymaria(const Obj& o, double f) {
     const double tp = 1 - pc / L1;
     const V2 c = B(tp), d1 = B1(tp);
     ellipsePath(ctx, c.x, c.y, 1.05 * pl, pw + 0.5, std::atan2(d1.y, d1.x));
-    ctx.fillStyle = rgba(150, 210, 190, 0.1 * vc * f);
+    ctx.fillStyle = pn.rgba(150, 210, 190, 0.1 * vc * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(190, 240, 220, 0.45 * vc * f);
+    ctx.strokeStyle = pn.rgba(190, 240, 220, 0.45 * vc * f);
     ctx.lineWidth = 0.7;
     ctx.stroke();
   }
@@ -198,12 +199,12 @@ void Painter::draw_lacrymaria(const Obj& o, double f) {
     e1 = H - 2 * d - 0.8 * n;
     ctx.quadraticCurveTo(c1.x, c1.y, e1.x, e1.y);
     ctx.closePath();
-    ctx.fillStyle = rgba(170, 225, 255, 0.14 * gp * f);
+    ctx.fillStyle = pn.rgba(170, 225, 255, 0.14 * gp * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(210, 240, 255, 0.35 * gp * f);
+    ctx.strokeStyle = pn.rgba(210, 240, 255, 0.35 * gp * f);
     ctx.lineWidth = 0.8;
     ctx.stroke();
-    ctx.strokeStyle = rgba(220, 245, 255, 0.18 * gp * f);
+    ctx.strokeStyle = pn.rgba(220, 245, 255, 0.18 * gp * f);
     ctx.lineWidth = 0.6;
     ctx.beginPath();
     for (int k = 0; k <= 9; ++k) {
@@ -226,12 +227,12 @@ void Painter::draw_lacrymaria(const Obj& o, double f) {
     c1 = H - 1.2 * d + 1.955 * n;
     e1 = H - 3.2 * d + 0.9 * n;
     ctx.quadraticCurveTo(c1.x, c1.y, e1.x, e1.y);
-    ctx.fillStyle = rgba(200, 238, 255, 0.45 * h * f);
+    ctx.fillStyle = pn.rgba(200, 238, 255, 0.45 * h * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(220, 245, 255, 0.6 * h * f);
+    ctx.strokeStyle = pn.rgba(220, 245, 255, 0.6 * h * f);
     ctx.lineWidth = 0.7;
     ctx.stroke();
-    ctx.strokeStyle = rgba(225, 248, 255, 0.5 * h * f);
+    ctx.strokeStyle = pn.rgba(225, 248, 255, 0.5 * h * f);
     ctx.lineWidth = 0.5;
     ctx.beginPath();
     for (int k = 0; k <= 10; ++k) {
@@ -244,7 +245,8 @@ void Painter::draw_lacrymaria(const Obj& o, double f) {
   }
 }
 
-void Painter::draw_didinium(const Obj& o, double f) {
+void draw_didinium(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed);
   if (!draw::drawable(r)) return;
   const bool catching = o.gt >= 0;
@@ -288,18 +290,18 @@ void Painter::draw_didinium(const Obj& o, double f) {
     ctx.closePath();
   };
   closedOutline();
-  ctx.fillStyle = rgba(240, 165, 85, 0.2 * f);
+  ctx.fillStyle = pn.rgba(240, 165, 85, 0.2 * f);
   ctx.fill();
   outline();
   if (gp < 0.05) ctx.closePath();  // an open mouth leaves the front edge unstroked
-  ctx.strokeStyle = rgba(255, 205, 145, 0.7 * f);
+  ctx.strokeStyle = pn.rgba(255, 205, 145, 0.7 * f);
   ctx.lineWidth = 1.1;
   ctx.stroke();
   closedOutline();
   ctx.save();
   ctx.clip();
 
-  ctx.fillStyle = rgba(255, 220, 175, 0.22 * f);
+  ctx.fillStyle = pn.rgba(255, 220, 175, 0.22 * f);
   for (const double be : {0.55, 1.9}) {
     for (int k = 1; k <= 11; ++k) {
       const double v = 2.0 * k / 12 - 1;
@@ -311,17 +313,17 @@ void Painter::draw_didinium(const Obj& o, double f) {
     const double h1 = 0.5 + 0.5 * std::sin(7.1 * seed + 12.9898 * k);
     const double h2 = 0.5 + 0.5 * std::sin(3.7 * seed + 78.233 * k);
     const double a = TAU * h1 + 0.15 * ph, rho = 0.82 * std::sqrt(h2);
-    ctx.fillStyle = rgba(255, 200, 130, (0.15 + 0.1 * ((7 * k) % 3)) * f);
+    ctx.fillStyle = pn.rgba(255, 200, 130, (0.15 + 0.1 * ((7 * k) % 3)) * f);
     circlePath(ctx, 0.85 * r * rho * std::cos(a), 0.8 * r * rho * std::sin(a), 0.45 + 0.65 * h1 * h2);
     ctx.fill();
   }
   // The horseshoe macronucleus, open toward the front, and the contractile vacuole.
-  ctx.strokeStyle = rgba(255, 195, 120, 0.18 * f);
+  ctx.strokeStyle = pn.rgba(255, 195, 120, 0.18 * f);
   ctx.lineWidth = 0.096 * r;
   ctx.beginPath();
   ctx.arc(-0.12 * r, 0, 0.288 * r, 0.9, TAU - 0.9);
   ctx.stroke();
-  ctx.strokeStyle = rgba(255, 230, 200, 0.35 * f);
+  ctx.strokeStyle = pn.rgba(255, 230, 200, 0.35 * f);
   ctx.lineWidth = 0.6;
   circlePath(ctx, -0.82 * r, 0, 0.4 + 0.09 * r * (0.5 + 0.5 * std::max(std::sin(0.9 * ph + seed), 0.0)));
   ctx.stroke();
@@ -332,7 +334,7 @@ void Painter::draw_didinium(const Obj& o, double f) {
   ctx.lineWidth = 0.5;
   for (int q = 0; q <= 2; ++q) {
     const double u0 = q / 3.0, u1 = (q + 1) / 3.0;
-    ctx.strokeStyle = rgba(255, 215, 165, (0.2 - 0.06 * q) * f);
+    ctx.strokeStyle = pn.rgba(255, 215, 165, (0.2 - 0.06 * q) * f);
     ctx.beginPath();
     for (const double k : {1.0, -1.0, 0.33, -0.33}) {
       ctx.moveTo(rodX(u0), k * rodW(u0));
@@ -344,16 +346,16 @@ void Painter::draw_didinium(const Obj& o, double f) {
   if (gv > 0.01) {  // the prey inside, only its part within the cell showing
     const double s = 0.45 * r * (0.5 + 0.5 * std::min(orz(o.bulge, 0), 1.0));
     ellipsePath(ctx, px, py, 1.2 * s, s);
-    ctx.fillStyle = rgba(255, 200, 140, 0.12 * gv * f);
+    ctx.fillStyle = pn.rgba(255, 200, 140, 0.12 * gv * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(255, 220, 170, 0.5 * gv * f);
+    ctx.strokeStyle = pn.rgba(255, 220, 170, 0.5 * gv * f);
     ctx.lineWidth = 0.8;
     ctx.stroke();
   }
   ctx.restore();
 
   // The two girdles of cilia swept toward the rear; the front one follows the opening mouth.
-  ctx.strokeStyle = rgba(255, 220, 175, 0.5 * f);
+  ctx.strokeStyle = pn.rgba(255, 220, 175, 0.5 * f);
   ctx.lineWidth = 0.6;
   ctx.beginPath();
   for (const double b0 : {0.55, 1.9}) {
@@ -376,7 +378,7 @@ void Painter::draw_didinium(const Obj& o, double f) {
   }
   ctx.stroke();
   if (gp > 0.05) {
-    ctx.strokeStyle = rgba(255, 220, 170, 0.6 * gp * f);
+    ctx.strokeStyle = pn.rgba(255, 220, 170, 0.6 * gp * f);
     ctx.lineWidth = 1;
     ellipsePath(ctx, tx, 0, std::max(0.28 * W, 0.6), W);
     ctx.stroke();
@@ -385,7 +387,7 @@ void Painter::draw_didinium(const Obj& o, double f) {
   const double xe = px - 0.85 * pr;
   if (catching && gp < 0.05 && xe > tx + 0.5) {
     const double gt = std::isfinite(o.gt) ? o.gt : 0.0;
-    ctx.strokeStyle = rgba(255, 235, 200, 0.55 * f);
+    ctx.strokeStyle = pn.rgba(255, 235, 200, 0.55 * f);
     ctx.lineWidth = 0.5;
     ctx.beginPath();
     for (int k = -1; k <= 1; ++k) {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/ProtistDraw.h"
 
 namespace velm {
@@ -39,13 +39,14 @@ struct P2 {
 
 }  // namespace
 
-void Painter::draw_slipper(const Obj& o, double f) {
+void draw_slipper(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed);
   if (!draw::drawable(r)) return;
   const SlipperForm& F = o.d && orz(o.d->photo, 0) > 0 ? kGreen : kClear;
   const double L = F.L * r, W = F.W * r;
   const double rho = orz(o.rollPh, 0) + 0.3 * ph;
-  auto tone = [&](double a) { return rgba(F.tone[0], F.tone[1], F.tone[2], a * f); };
+  auto tone = [&](double a) { return pn.rgba(F.tone[0], F.tone[1], F.tone[2], a * f); };
 
   // The outline, once: the rear narrows and the +y side carries the oral groove.
   std::array<P2, 64> P;
@@ -87,7 +88,7 @@ void Painter::draw_slipper(const Obj& o, double f) {
     ctx.quadraticCurveTo(p.x, p.y, (p.x + q.x) / 2, (p.y + q.y) / 2);
   }
   ctx.closePath();
-  ctx.fillStyle = rgba(F.body[0], F.body[1], F.body[2], F.bodyA * f);
+  ctx.fillStyle = pn.rgba(F.body[0], F.body[1], F.body[2], F.bodyA * f);
   ctx.fill();
   ctx.strokeStyle = tone(0.62);
   ctx.lineWidth = 1;
@@ -150,14 +151,14 @@ void Painter::draw_slipper(const Obj& o, double f) {
     const double a = TAU * h2 + rho + 0.08 * ph;
     const double y = 0.85 * W * std::sqrt(std::max(0.0, 1 - xl * xl)) * std::cos(a), facing = std::sin(a);
     if (green) {
-      ctx.fillStyle = rgba(70, 215, 85, (0.32 + 0.25 * facing) * f);
+      ctx.fillStyle = pn.rgba(70, 215, 85, (0.32 + 0.25 * facing) * f);
       circlePath(ctx, x, y, 0.055 * r);
       ctx.fill();
-      ctx.fillStyle = rgba(190, 255, 170, (0.25 + 0.2 * facing) * f);
+      ctx.fillStyle = pn.rgba(190, 255, 170, (0.25 + 0.2 * facing) * f);
       circlePath(ctx, x - 0.015 * r, y - 0.015 * r, 0.018 * r);
       ctx.fill();
     } else if (facing > -0.5) {
-      ctx.fillStyle = rgba(215, 235, 255, (0.2 + 0.15 * facing) * f);
+      ctx.fillStyle = pn.rgba(215, 235, 255, (0.2 + 0.15 * facing) * f);
       circlePath(ctx, x, y, 0.03 * r);
       ctx.fill();
     }
@@ -177,16 +178,16 @@ void Painter::draw_slipper(const Obj& o, double f) {
   for (int q = 0; q < F.vacuoles; ++q) {
     const double th = 1.257 * q + seed + 0.25 * ph;
     const double cx = 0.55 * L * std::cos(th), cy = 0.45 * W * std::sin(th);
-    ctx.fillStyle = rgba(255, 205, 140, 0.3 * f);
+    ctx.fillStyle = pn.rgba(255, 205, 140, 0.3 * f);
     circlePath(ctx, cx, cy, 0.09 * r);
     ctx.fill();
-    ctx.fillStyle = rgba(255, 225, 170, 0.45 * f);
+    ctx.fillStyle = pn.rgba(255, 225, 170, 0.45 * f);
     circlePath(ctx, cx - 0.02 * r, cy - 0.02 * r, 0.035 * r);
     ctx.fill();
   }
 
   // Two star-shaped contractile vacuoles half a cycle apart: slow filling, quick emptying.
-  ctx.strokeStyle = rgba(220, 245, 255, 0.45 * f);
+  ctx.strokeStyle = pn.rgba(220, 245, 255, 0.45 * f);
   ctx.lineWidth = 0.6;
   for (const auto& [vx, off] : {std::pair{-0.6 * L, 0.0}, std::pair{0.6 * L, 0.5}}) {
     const double p = std::fmod(0.35 * ph + off, 1.0);
@@ -204,7 +205,8 @@ void Painter::draw_slipper(const Obj& o, double f) {
   ctx.restore();
 }
 
-void Painter::draw_blepharisma(const Obj& o, double f) {
+void draw_blepharisma(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed);
   if (!draw::drawable(r)) return;
   ctx.beginPath();
@@ -213,15 +215,15 @@ void Painter::draw_blepharisma(const Obj& o, double f) {
   ctx.bezierCurveTo(-1.15 * r, -0.45 * r, -1.15 * r, 0.45 * r, -0.6 * r, 0.55 * r);
   ctx.bezierCurveTo(0.1 * r, 0.62 * r, r, 0.25 * r, 1.25 * r, 0);
   ctx.closePath();
-  ctx.fillStyle = rgba(255, 110, 160, 0.2 * f);
+  ctx.fillStyle = pn.rgba(255, 110, 160, 0.2 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(255, 175, 205, 0.75 * f);
+  ctx.strokeStyle = pn.rgba(255, 175, 205, 0.75 * f);
   ctx.lineWidth = 1.1;
   ctx.stroke();
   ctx.save();
   ctx.clip();
 
-  ctx.strokeStyle = rgba(255, 190, 215, 0.16 * f);
+  ctx.strokeStyle = pn.rgba(255, 190, 215, 0.16 * f);
   ctx.lineWidth = 1;
   ctx.beginPath();
   for (const double v : {-0.4, -0.15, 0.1, 0.35}) {
@@ -229,13 +231,13 @@ void Painter::draw_blepharisma(const Obj& o, double f) {
     ctx.quadraticCurveTo(0, 1.3 * v * r, -1.1 * r, 0.9 * v * r);
   }
   ctx.stroke();
-  ctx.strokeStyle = rgba(255, 215, 230, 0.5 * f);
+  ctx.strokeStyle = pn.rgba(255, 215, 230, 0.5 * f);
   ctx.beginPath();
   ctx.moveTo(1.12 * r, -0.04 * r);
   ctx.quadraticCurveTo(0.45 * r, -0.42 * r, -0.08 * r, -0.2 * r);
   ctx.stroke();
   // Membranelles along the peristome keep their length whatever the size.
-  ctx.strokeStyle = rgba(255, 225, 235, 0.55 * f);
+  ctx.strokeStyle = pn.rgba(255, 225, 235, 0.55 * f);
   ctx.lineWidth = 0.7;
   ctx.beginPath();
   for (int k = 0; k <= 10; ++k) {
@@ -248,18 +250,18 @@ void Painter::draw_blepharisma(const Obj& o, double f) {
   ctx.stroke();
   for (int k = 0; k <= 3; ++k) {
     const double th = 1.57 * k + seed + 0.2 * ph;
-    ctx.fillStyle = rgba(255, 205, 140, (0.28 + 0.1 * (k % 2)) * f);
+    ctx.fillStyle = pn.rgba(255, 205, 140, (0.28 + 0.1 * (k % 2)) * f);
     circlePath(ctx, -0.25 * r + 0.6 * r * std::cos(th), 0.05 * r + 0.28 * r * std::sin(th),
                (0.06 + 0.02 * (k % 3)) * r);
     ctx.fill();
   }
-  ctx.fillStyle = rgba(255, 200, 220, 0.38 * f);
+  ctx.fillStyle = pn.rgba(255, 200, 220, 0.38 * f);
   for (int k = 0; k <= 6; ++k) {
     const double t = k / 6.0;
     circlePath(ctx, (0.5 - 1.1 * t) * r, (0.15 - 0.05 * std::sin(TAU * t)) * r, 0.075 * r);
     ctx.fill();
   }
-  ctx.strokeStyle = rgba(255, 220, 235, 0.45 * f);
+  ctx.strokeStyle = pn.rgba(255, 220, 235, 0.45 * f);
   circlePath(ctx, -0.85 * r, 0, 0.12 * r);
   ctx.stroke();
   ctx.restore();
@@ -269,14 +271,15 @@ void Painter::draw_blepharisma(const Obj& o, double f) {
   if (gp > 0) {
     const double k = (0.12 * o.z + 1) * (1 + 0.3 * orz(o.bulge, 0));
     const double g = ratio(orz(o.gr, 4), k);
-    ctx.strokeStyle = rgba(255, 200, 225, 0.75 * gp * f);
+    ctx.strokeStyle = pn.rgba(255, 200, 225, 0.75 * gp * f);
     ctx.lineWidth = 1;
     ellipsePath(ctx, -0.08 * r, -0.2 * r, 0.06 * r + 0.3 * g * gp, std::max(0.12 * r, 1.1 * g) * gp, -0.4);
     ctx.stroke();
   }
 }
 
-void Painter::draw_spirostomum(const Obj& o, double f) {
+void draw_spirostomum(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed);
   if (!draw::drawable(r)) return;
   const double c = nz(o.c, 1);
@@ -303,19 +306,19 @@ void Painter::draw_spirostomum(const Obj& o, double f) {
     ctx.closePath();
   };
   outline();
-  ctx.fillStyle = rgba(235, 210, 195, 0.11 * f);
+  ctx.fillStyle = pn.rgba(235, 210, 195, 0.11 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(245, 230, 215, 0.55 * f);
+  ctx.strokeStyle = pn.rgba(245, 230, 215, 0.55 * f);
   ctx.lineWidth = 1;
   ctx.stroke();
   ctx.save();
   ctx.clip();
-  dimOn();
-  ctx.fillStyle = rgba(0, 0, 0, 0.14 * f);
+  pn.dimOn();
+  ctx.fillStyle = pn.rgba(0, 0, 0, 0.14 * f);
   ctx.fill();
-  dimOff();
+  pn.dimOff();
 
-  ctx.strokeStyle = rgba(250, 235, 220, 0.05 * f);
+  ctx.strokeStyle = pn.rgba(250, 235, 220, 0.05 * f);
   for (const double lw : {0.5, 0.36, 0.22}) {
     ctx.lineWidth = lw * HW;
     ctx.beginPath();
@@ -326,7 +329,7 @@ void Painter::draw_spirostomum(const Obj& o, double f) {
 
   // Spiral kineties, winding tighter as the cell contracts; the rows on the far side are hidden.
   const double twist = (0.25 + 2.2 * k) * PI;
-  ctx.strokeStyle = rgba(250, 235, 220, 0.13 * f);
+  ctx.strokeStyle = pn.rgba(250, 235, 220, 0.13 * f);
   ctx.lineWidth = 0.45;
   for (int j = 0; j < 14; ++j) {
     ctx.beginPath();
@@ -351,7 +354,7 @@ void Painter::draw_spirostomum(const Obj& o, double f) {
     x = 0.82 * t * HL;
     y = 0.12 * HW * std::sin(3 * seed + 5 * t) - 0.08 * HW;
   };
-  ctx.strokeStyle = rgba(240, 225, 215, 0.2 * f);
+  ctx.strokeStyle = pn.rgba(240, 225, 215, 0.2 * f);
   ctx.lineWidth = 0.5;
   ctx.beginPath();
   for (int n = 0; n <= 40; ++n) {
@@ -368,20 +371,20 @@ void Painter::draw_spirostomum(const Obj& o, double f) {
     strand(-0.85 + 1.6 * q / 12, x, y);
     const double ry = 0.2 * HW * (0.85 + 0.15 * std::sin(2.7 * q + seed)), rx = (1.25 - 0.35 * k) * ry;
     ellipsePath(ctx, x, y, rx, ry);
-    ctx.fillStyle = rgba(235, 220, 215, 0.18 * f);
+    ctx.fillStyle = pn.rgba(235, 220, 215, 0.18 * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(245, 235, 230, 0.32 * f);
+    ctx.strokeStyle = pn.rgba(245, 235, 230, 0.32 * f);
     ctx.stroke();
   }
 
   const double beat = 0.45 + 0.55 * std::max(std::sin(0.9 * ph), 0.0);
-  ctx.strokeStyle = rgba(235, 245, 255, 0.42 * f);
-  ctx.fillStyle = rgba(225, 240, 255, 0.05 * f);
+  ctx.strokeStyle = pn.rgba(235, 245, 255, 0.42 * f);
+  ctx.fillStyle = pn.rgba(225, 240, 255, 0.05 * f);
   ctx.lineWidth = 0.7;
   ellipsePath(ctx, -0.86 * HL, 0, 0.2 * HW + 0.1 * HL * beat, 0.55 * HW * beat);
   ctx.fill();
   ctx.stroke();
-  ctx.strokeStyle = rgba(235, 245, 255, 0.28 * f);
+  ctx.strokeStyle = pn.rgba(235, 245, 255, 0.28 * f);
   ctx.beginPath();
   ctx.moveTo(-0.76 * HL, -0.5 * HW);
   ctx.quadraticCurveTo(0, -0.66 * HW, 0.72 * HL, -0.42 * HW);
@@ -390,14 +393,14 @@ void Painter::draw_spirostomum(const Obj& o, double f) {
   // Food vacuoles drift backwards, shrinking and fading.
   for (int q = 0; q <= 5; ++q) {
     const double F = std::fmod(0.01 * ph + q / 6.0, 1.0);
-    ctx.fillStyle = rgba(215, 180, 120, (0.3 - 0.15 * F) * f);
+    ctx.fillStyle = pn.rgba(215, 180, 120, (0.3 - 0.15 * F) * f);
     circlePath(ctx, -(0.4 + 0.4 * F) * HL + 0.4 * HW * std::sin(2.3 * q),
                0.25 * HW * std::sin(0.3 * ph + 2.1 * q), 0.22 * HW * (1 - 0.55 * F));
     ctx.fill();
   }
 
   // The peristome along the +y side with its membranelles, and the mouth at its end.
-  ctx.strokeStyle = rgba(250, 235, 215, 0.32 * f);
+  ctx.strokeStyle = pn.rgba(250, 235, 215, 0.32 * f);
   ctx.lineWidth = 0.6;
   ctx.beginPath();
   for (int n = 0; n <= 30; ++n) {
@@ -408,7 +411,7 @@ void Painter::draw_spirostomum(const Obj& o, double f) {
       ctx.lineTo(u * HL, y);
   }
   ctx.stroke();
-  ctx.strokeStyle = rgba(255, 240, 215, 0.38 * f);
+  ctx.strokeStyle = pn.rgba(255, 240, 215, 0.38 * f);
   ctx.lineWidth = 0.45;
   ctx.beginPath();
   for (int n = 0; n <= 25; ++n) {
@@ -419,13 +422,13 @@ void Painter::draw_spirostomum(const Obj& o, double f) {
   }
   ctx.stroke();
   const double s7 = std::sin(0.7 * ph);
-  ctx.fillStyle = rgba(220, 185, 125, 0.18 * f);
+  ctx.fillStyle = pn.rgba(220, 185, 125, 0.18 * f);
   circlePath(ctx, -0.4 * HL, 0.35 * edge(-0.4), 0.16 * HW * (0.5 + 0.5 * s7 * s7));
   ctx.fill();
   ctx.restore();
 
   // Somatic cilia lean backwards and beat in a wave.
-  ctx.strokeStyle = rgba(245, 230, 215, 0.22 * f);
+  ctx.strokeStyle = pn.rgba(245, 230, 215, 0.22 * f);
   ctx.lineWidth = 0.5;
   ctx.beginPath();
   for (const double s : {-1.0, 1.0}) {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/ProtistDraw.h"
 #include "painter/ProtistOutline.h"
 
@@ -15,10 +15,6 @@ using draw::circlePath;
 using draw::ellipsePath;
 
 namespace {
-
-double clamp01(double x) {
-  return clamp(x, 0.0, 1.0);
-}
 
 // Slow filling and quick emptying of a contractile vacuole, 0 to 1, at cycle position u.
 double pulse(double u) {
@@ -38,18 +34,19 @@ struct Droplet {
 
 }  // namespace
 
-void Painter::adraw_suctorian(const Obj& o, double f) {
+void adraw_suctorian(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
   const double r = o.r, ph = draw::phaseOf(o.ph), S = 1.8 * r, B = 1.45 * r, q = 1 + 0.06 * orz(o.gulp, 0);
   const double s = draw::seedOf(o.seed), w = 0.08 * r * std::sin(0.4 * ph + s);
 
-  ctx.strokeStyle = rgba(200, 220, 245, 0.16 * f);
+  ctx.strokeStyle = pn.rgba(200, 220, 245, 0.16 * f);
   ctx.lineWidth = 0.12 * r;
   ctx.beginPath();
   ctx.moveTo(0, 0);
   ctx.quadraticCurveTo(0.5 * S, w, S, 0);
   ctx.stroke();
-  ctx.strokeStyle = rgba(225, 238, 255, 0.4 * f);
+  ctx.strokeStyle = pn.rgba(225, 238, 255, 0.4 * f);
   ctx.lineWidth = 0.5;
   ctx.beginPath();
   for (const double e : {-0.025 * r, 0.025 * r}) {
@@ -58,7 +55,7 @@ void Painter::adraw_suctorian(const Obj& o, double f) {
   }
   ctx.stroke();
   ellipsePath(ctx, 0, 0, 0.06 * r, 0.18 * r);
-  ctx.fillStyle = rgba(210, 228, 250, 0.3 * f);
+  ctx.fillStyle = pn.rgba(210, 228, 250, 0.3 * f);
   ctx.fill();
 
   // Four fans of nine tentacles.
@@ -126,10 +123,10 @@ void Painter::adraw_suctorian(const Obj& o, double f) {
     ctx.moveTo(T.base.x, T.base.y);
     ctx.quadraticCurveTo(T.ctrl.x, T.ctrl.y, T.tip.x, T.tip.y);
   }
-  ctx.strokeStyle = rgba(200, 220, 250, 0.16 * f);
+  ctx.strokeStyle = pn.rgba(200, 220, 250, 0.16 * f);
   ctx.lineWidth = 0.07 * r;
   ctx.stroke();
-  ctx.strokeStyle = rgba(225, 240, 255, 0.42 * f);
+  ctx.strokeStyle = pn.rgba(225, 240, 255, 0.42 * f);
   ctx.lineWidth = 0.45;
   ctx.stroke();
 
@@ -143,32 +140,32 @@ void Painter::adraw_suctorian(const Obj& o, double f) {
     ctx.closePath();
   };
   cell();
-  ctx.fillStyle = rgba(195, 212, 250, 0.15 * f);
+  ctx.fillStyle = pn.rgba(195, 212, 250, 0.15 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(225, 238, 255, 0.6 * f);
+  ctx.strokeStyle = pn.rgba(225, 238, 255, 0.6 * f);
   ctx.lineWidth = 1;
   ctx.stroke();
   ctx.save();
   ctx.clip();
-  dimOn();
-  ctx.fillStyle = rgba(0, 0, 0, 0.14 * f);
+  pn.dimOn();
+  ctx.fillStyle = pn.rgba(0, 0, 0, 0.14 * f);
   ctx.fill();
-  dimOff();
+  pn.dimOff();
 
-  ctx.fillStyle = rgba(215, 228, 255, 0.05 * f);
+  ctx.fillStyle = pn.rgba(215, 228, 255, 0.05 * f);
   for (int n = 0; n < 4; ++n) {
     const double t = 0.1 + 0.18 * n;
     ellipsePath(ctx, S + 0.62 * B - 0.15 * B * t, -0.2 * r * t, (1 - t) * 0.55 * B, (1 - t) * 0.6 * r);
     ctx.fill();
   }
   cell();
-  ctx.strokeStyle = rgba(220, 235, 255, 0.05 * f);
+  ctx.strokeStyle = pn.rgba(220, 235, 255, 0.05 * f);
   for (const double lw : {0.05, 0.1, 0.15}) {
     ctx.lineWidth = lw * r;
     ctx.stroke();
   }
 
-  ctx.fillStyle = rgba(230, 236, 255, 0.22 * f);
+  ctx.fillStyle = pn.rgba(230, 236, 255, 0.22 * f);
   for (int j = 0; j < 40; ++j) {
     const double h = fract(43758.5 * std::sin(12.9898 * j + 13 * s));
     const double u = 0.15 + 0.8 * std::fmod(0.618 * j, 1.0);  // along the cell, so (x - S) / B
@@ -180,12 +177,12 @@ void Painter::adraw_suctorian(const Obj& o, double f) {
   if (o.vr) {  // a ciliated internal bud
     const Vec2 E{S + 0.42 * B, 0.12 * r};
     ellipsePath(ctx, E.x, E.y, 0.22 * r, 0.16 * r, 0.2);
-    ctx.fillStyle = rgba(220, 232, 255, 0.12 * f);
+    ctx.fillStyle = pn.rgba(220, 232, 255, 0.12 * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(235, 242, 255, 0.35 * f);
+    ctx.strokeStyle = pn.rgba(235, 242, 255, 0.35 * f);
     ctx.lineWidth = 0.5;
     ctx.stroke();
-    ctx.strokeStyle = rgba(235, 242, 255, 0.25 * f);
+    ctx.strokeStyle = pn.rgba(235, 242, 255, 0.25 * f);
     ctx.lineWidth = 0.35;
     ctx.beginPath();
     for (int n = 0; n < 3; ++n) {
@@ -199,12 +196,12 @@ void Painter::adraw_suctorian(const Obj& o, double f) {
 
   const Vec2 N{S + 0.6 * B, -0.05 * r};
   ellipsePath(ctx, N.x, N.y, 0.3 * r, 0.26 * r, 0.2);
-  ctx.fillStyle = rgba(200, 212, 255, 0.18 * f);
+  ctx.fillStyle = pn.rgba(200, 212, 255, 0.18 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(215, 225, 255, 0.35 * f);
+  ctx.strokeStyle = pn.rgba(215, 225, 255, 0.35 * f);
   ctx.lineWidth = 0.5;
   ctx.stroke();
-  ctx.fillStyle = rgba(225, 232, 255, 0.3 * f);
+  ctx.fillStyle = pn.rgba(225, 232, 255, 0.3 * f);
   for (int j = 0; j < 11; ++j) {
     const double al = 2.39996 * j + 2 * s, d = 0.22 * r * std::sqrt((j + 0.5) / 11);
     circlePath(ctx, N.x + d * std::cos(al), N.y + 0.85 * d * std::sin(al), 0.022 * r);
@@ -215,40 +212,41 @@ void Painter::adraw_suctorian(const Obj& o, double f) {
     const double rad = 0.12 * r * pulse(std::fmod(0.16 * ph + s + 0.5 * v, 1.0));
     if (!(rad > 0.02 * r)) continue;
     circlePath(ctx, S + 0.8 * B, (v == 0 ? -0.32 : 0.32) * r, rad);
-    ctx.fillStyle = rgba(10, 18, 30, 0.3 * f);
+    ctx.fillStyle = pn.rgba(10, 18, 30, 0.3 * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(225, 240, 255, 0.38 * f);
+    ctx.strokeStyle = pn.rgba(225, 240, 255, 0.38 * f);
     ctx.lineWidth = 0.5;
     ctx.stroke();
   }
 
   if (k > 0) {
     circlePath(ctx, S + 0.72 * B, 0.4 * bundles[grip].y, 0.25 * r * clamp(0.25 * gt, 0.2, 1.0));
-    ctx.fillStyle = rgba(255, 220, 170, 0.22 * f * k);
+    ctx.fillStyle = pn.rgba(255, 220, 170, 0.22 * f * k);
     ctx.fill();
   }
   ctx.restore();
 
-  ctx.fillStyle = rgba(255, 225, 175, 0.7 * f);
+  ctx.fillStyle = pn.rgba(255, 225, 175, 0.7 * f);
   for (int i = 0; i < nd; ++i) {
     const Droplet& d = drops[static_cast<std::size_t>(i)];
     if (!(d.k > 0)) continue;  // a droplet whose cycle has not begun yet
     circlePath(ctx, d.p.x, d.p.y, 0.04 * r);
-    ctx.fillStyle = rgba(255, 225, 175, 0.7 * f * d.k);
+    ctx.fillStyle = pn.rgba(255, 225, 175, 0.7 * f * d.k);
     ctx.fill();
   }
 
   for (const Tentacle& T : ten) {
     ellipsePath(ctx, T.tip.x, T.tip.y, 0.045 * r, 0.035 * r, T.tipA);
-    ctx.fillStyle = rgba(225, 238, 255, 0.4 * f);
+    ctx.fillStyle = pn.rgba(225, 238, 255, 0.4 * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(245, 250, 255, 0.7 * f);
+    ctx.strokeStyle = pn.rgba(245, 250, 255, 0.7 * f);
     ctx.lineWidth = 0.45;
     ctx.stroke();
   }
 }
 
-void Painter::adraw_stentor(const Obj& o, double f) {
+void adraw_stentor(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
   const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed), c = nz(o.c, 1);
   const double ct = clamp01((1 - c) / 0.65), op = clamp01((c - 0.6) / 0.3), L = 4 * r * c;
@@ -258,7 +256,7 @@ void Painter::adraw_stentor(const Obj& o, double f) {
     return (0.05 + 0.95 * std::pow(u, e)) * W * (1 + 0.35 * ct * std::sin(PI * u));
   };
 
-  ctx.strokeStyle = rgba(150, 190, 255, 0.35 * f);
+  ctx.strokeStyle = pn.rgba(150, 190, 255, 0.35 * f);
   ctx.lineWidth = 0.5;
   ctx.beginPath();
   for (int m = -2; m <= 2; ++m) {
@@ -274,19 +272,19 @@ void Painter::adraw_stentor(const Obj& o, double f) {
   ctx.quadraticCurveTo(L + 0.12 * W, 0, L, hw(1));
   for (int j = 30; j >= 0; --j) ctx.lineTo(L * j / 30, hw(j / 30.0));
   ctx.closePath();
-  ctx.fillStyle = rgba(70, 130, 255, 0.17 * f);
+  ctx.fillStyle = pn.rgba(70, 130, 255, 0.17 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(140, 185, 255, 0.55 * f);
+  ctx.strokeStyle = pn.rgba(140, 185, 255, 0.55 * f);
   ctx.lineWidth = 1;
   ctx.stroke();
   ctx.save();
   ctx.clip();
-  dimOn();
-  ctx.fillStyle = rgba(0, 0, 0, 0.12 * f);
+  pn.dimOn();
+  ctx.fillStyle = pn.rgba(0, 0, 0, 0.12 * f);
   ctx.fill();
-  dimOff();
+  pn.dimOff();
 
-  ctx.fillStyle = rgba(150, 195, 255, 0.05 * f);
+  ctx.fillStyle = pn.rgba(150, 195, 255, 0.05 * f);
   for (const double t : {0.1, 0.3, 0.5}) {
     ellipsePath(ctx, 0.62 * L, -0.22 * W * t - 0.1 * W, (1 - t) * 0.45 * L, (1 - t) * 0.75 * W);
     ctx.fill();
@@ -295,10 +293,10 @@ void Painter::adraw_stentor(const Obj& o, double f) {
   // Clear and pigmented stripes, twisting slightly along the body and held inside the outline.
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 0) {
-      ctx.strokeStyle = rgba(150, 200, 255, 0.12 * f);
+      ctx.strokeStyle = pn.rgba(150, 200, 255, 0.12 * f);
       ctx.lineWidth = 0.02 * r;
     } else {
-      ctx.strokeStyle = rgba(60, 120, 255, 0.28 * f);
+      ctx.strokeStyle = pn.rgba(60, 120, 255, 0.28 * f);
       ctx.lineWidth = 0.035 * r;
     }
     ctx.beginPath();
@@ -316,7 +314,7 @@ void Painter::adraw_stentor(const Obj& o, double f) {
     ctx.stroke();
   }
 
-  ctx.strokeStyle = rgba(200, 220, 255, 0.18 * f);
+  ctx.strokeStyle = pn.rgba(200, 220, 255, 0.18 * f);
   ctx.lineWidth = 0.5;
   ctx.beginPath();
   for (int n = 0; n <= 20; ++n) {
@@ -330,9 +328,9 @@ void Painter::adraw_stentor(const Obj& o, double f) {
   for (int k = 0; k <= 10; ++k) {
     const double t = 0.25 + 0.06 * k, rho = std::max(0.05 * r, 0.12 * hw(t));
     ellipsePath(ctx, t * L, 0.25 * hw(t) * std::sin(9 * t + seed), rho * (1.2 - 0.3 * ct), rho);
-    ctx.fillStyle = rgba(200, 222, 255, 0.24 * f);
+    ctx.fillStyle = pn.rgba(200, 222, 255, 0.24 * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(220, 235, 255, 0.4 * f);
+    ctx.strokeStyle = pn.rgba(220, 235, 255, 0.4 * f);
     ctx.lineWidth = 0.45;
     ctx.stroke();
   }
@@ -341,13 +339,13 @@ void Painter::adraw_stentor(const Obj& o, double f) {
     const double u = std::fmod(m / 6.0 + 0.02 * ph + 0.1 * seed, 1.0), t = 0.8 - 0.55 * u;
     circlePath(ctx, t * L, 0.45 * hw(t) * std::sin(2.4 * m + seed),
                (0.05 + 0.03 * (m % 3)) * r * (1 - 0.4 * u));
-    ctx.fillStyle = rgba(150, 220, 140, (0.28 - 0.12 * u) * f);
+    ctx.fillStyle = pn.rgba(150, 220, 140, (0.28 - 0.12 * u) * f);
     ctx.fill();
   }
 
   const double pv = 0.45 + 0.55 * std::max(std::sin(1.2 * ph), 0.0);
-  ctx.strokeStyle = rgba(215, 235, 255, 0.42 * f);
-  ctx.fillStyle = rgba(200, 225, 255, 0.06 * f);
+  ctx.strokeStyle = pn.rgba(215, 235, 255, 0.42 * f);
+  ctx.fillStyle = pn.rgba(200, 225, 255, 0.06 * f);
   ctx.lineWidth = 0.6;
   circlePath(ctx, 0.86 * L, -0.55 * hw(0.86), std::max(0.03 * r, 0.13 * W * pv));
   ctx.fill();
@@ -360,24 +358,24 @@ void Painter::adraw_stentor(const Obj& o, double f) {
   }
   ctx.stroke();
 
-  ctx.strokeStyle = rgba(200, 225, 255, 0.4 * f);
+  ctx.strokeStyle = pn.rgba(200, 225, 255, 0.4 * f);
   ctx.lineWidth = 0.05 * r;
   ctx.beginPath();
   ctx.moveTo(L - 0.02 * W, 0.8 * hw(1));
   ctx.quadraticCurveTo(0.94 * L, 0.3 * hw(0.94), 0.86 * L, 0.15 * hw(0.86));
   ctx.stroke();
   ellipsePath(ctx, 0.86 * L, 0.15 * hw(0.86), 0.1 * r, 0.07 * r, 0.6);
-  ctx.fillStyle = rgba(10, 20, 40, 0.25 * f);
+  ctx.fillStyle = pn.rgba(10, 20, 40, 0.25 * f);
   ctx.fill();
   ctx.restore();
 
   ellipsePath(ctx, L, 0, 0.14 * W, hw(1));
-  ctx.strokeStyle = rgba(170, 205, 255, 0.5 * f);
+  ctx.strokeStyle = pn.rgba(170, 205, 255, 0.5 * f);
   ctx.lineWidth = 0.8;
   ctx.stroke();
 
   if (op > 0) {  // the crown of membranelles, with a wave running round it, and the feeding current
-    ctx.strokeStyle = rgba(210, 230, 255, 0.55 * f * op);
+    ctx.strokeStyle = pn.rgba(210, 230, 255, 0.55 * f * op);
     ctx.lineWidth = 0.5;
     ctx.beginPath();
     for (int n = 0; n < 40; ++n) {
@@ -388,17 +386,17 @@ void Painter::adraw_stentor(const Obj& o, double f) {
       ctx.lineTo(x0 + k * lam, y0 + 0.5 * lam * std::sin(phi) + 0.25 * lam * b);
     }
     ctx.stroke();
-    if (!MEAS)
+    if (!pn.MEAS)
       for (int i = 0; i < 10; ++i) {
         const double u = std::fmod(0.37 * i + 0.45 * ph, 1.0), sg = i % 2 == 1 ? 1.0 : -1.0;
         const double be = sg * (0.4 + 0.35 * (i % 3)) * (1 - u) * 1.6, d = 3 * W * (1 - u);
         circlePath(ctx, L + d * std::cos(be), d * std::sin(be), 0.03 * r);
-        ctx.fillStyle = rgba(200, 220, 255, 0.5 * f * op * std::min(4 * u * (1 - u), 1.0));
+        ctx.fillStyle = pn.rgba(200, 220, 255, 0.5 * f * op * std::min(4 * u * (1 - u), 1.0));
         ctx.fill();
       }
   }
 
-  ctx.strokeStyle = rgba(170, 205, 255, 0.2 * f);
+  ctx.strokeStyle = pn.rgba(170, 205, 255, 0.2 * f);
   ctx.lineWidth = 0.35;
   ctx.beginPath();
   for (int j = 2; j <= 27; ++j) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/ProtistDraw.h"
 #include "painter/ProtistOutline.h"
 
@@ -16,10 +16,6 @@ using draw::ellipsePath;
 
 namespace {
 
-double clamp01(double x) {
-  return clamp(x, 0.0, 1.0);
-}
-
 // The held prey in the body frame at scale s, (0, 0) while nothing is held.
 Vec2 preyPoint(const Obj& o, double s) {
   if (!(o.gt >= 0)) return {0, 0};
@@ -29,11 +25,12 @@ Vec2 preyPoint(const Obj& o, double s) {
 
 }  // namespace
 
-void Painter::draw_arcella(const Obj& o, double f) {
+void draw_arcella(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
   const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed), g = orz(o.gas, 0);
-  ctx.fillStyle = rgba(210, 215, 235, 0.12 * f);
-  ctx.strokeStyle = rgba(225, 230, 255, 0.45 * f);
+  ctx.fillStyle = pn.rgba(210, 215, 235, 0.12 * f);
+  ctx.strokeStyle = pn.rgba(225, 230, 255, 0.45 * f);
   ctx.lineWidth = 1;
   for (int k = 0; k < 3; ++k) {
     const double th = 0.6 * (k - 1) + 0.2 * std::sin(0.7 * ph + k);
@@ -45,15 +42,15 @@ void Painter::draw_arcella(const Obj& o, double f) {
   }
 
   circlePath(ctx, 0, 0, r);
-  ctx.fillStyle = rgba(180, 105, 35, 0.4 * f);
+  ctx.fillStyle = pn.rgba(180, 105, 35, 0.4 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(240, 190, 110, 0.8 * f);
+  ctx.strokeStyle = pn.rgba(240, 190, 110, 0.8 * f);
   ctx.lineWidth = 1.3;
   ctx.stroke();
   ctx.save();
   ctx.clip();
 
-  ctx.fillStyle = rgba(235, 160, 75, 0.45 * f);
+  ctx.fillStyle = pn.rgba(235, 160, 75, 0.45 * f);
   const struct {
     int n;
     double rad, off;
@@ -66,7 +63,7 @@ void Painter::draw_arcella(const Obj& o, double f) {
     }
 
   circlePath(ctx, 0, 0, 0.32 * r);
-  ctx.strokeStyle = rgba(250, 210, 140, 0.6 * f);
+  ctx.strokeStyle = pn.rgba(250, 210, 140, 0.6 * f);
   ctx.lineWidth = 1;
   ctx.stroke();
 
@@ -76,23 +73,24 @@ void Painter::draw_arcella(const Obj& o, double f) {
       const double an = 1.047 * m + seed;
       circlePath(ctx, 0.62 * r * std::cos(an), 0.62 * r * std::sin(an),
                  (0.07 + 0.06 * std::sin(2.3 * m + seed)) * r * g);
-      ctx.fillStyle = rgba(20, 30, 40, 0.35 * f * g);
+      ctx.fillStyle = pn.rgba(20, 30, 40, 0.35 * f * g);
       ctx.fill();
-      ctx.strokeStyle = rgba(240, 250, 255, 0.75 * f * g);
+      ctx.strokeStyle = pn.rgba(240, 250, 255, 0.75 * f * g);
       ctx.stroke();
     }
   }
   ctx.restore();
 }
 
-void Painter::draw_difflugia(const Obj& o, double f) {
+void draw_difflugia(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
   const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed), X0 = 1.05 * r,
                s = 0.12 * o.z + 1;
   const Vec2 P = preyPoint(o, s);
   const double G = orz(o.gr, 4) / s;
-  ctx.fillStyle = rgba(200, 220, 240, 0.13 * f);
-  ctx.strokeStyle = rgba(215, 232, 250, 0.5 * f);
+  ctx.fillStyle = pn.rgba(200, 220, 240, 0.13 * f);
+  ctx.strokeStyle = pn.rgba(215, 232, 250, 0.5 * f);
   ctx.lineWidth = 0.9;
   const double gt = o.gt;
   const double grip = gt >= 0 ? clamp01(1.2 * gt) * (1 - clamp01((gt - 2) / 1.5)) : 0.0;
@@ -134,9 +132,9 @@ void Painter::draw_difflugia(const Obj& o, double f) {
       ctx.lineTo(x, y);
   }
   ctx.closePath();
-  ctx.fillStyle = rgba(170, 125, 70, 0.38 * f);
+  ctx.fillStyle = pn.rgba(170, 125, 70, 0.38 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(230, 195, 140, 0.75 * f);
+  ctx.strokeStyle = pn.rgba(230, 195, 140, 0.75 * f);
   ctx.lineWidth = 1.2;
   ctx.stroke();
   ctx.save();
@@ -149,11 +147,11 @@ void Painter::draw_difflugia(const Obj& o, double f) {
     const double t = TAU * h1, rho = std::sqrt(h2);
     const double cx = rho * r * std::cos(t), cy = 0.78 * rho * r * std::sin(t) * taper(std::cos(t));
     if (h3 < 0.15)
-      ctx.fillStyle = rgba(235, 240, 245, 0.35 * f);
+      ctx.fillStyle = pn.rgba(235, 240, 245, 0.35 * f);
     else if (h3 < 0.6)
-      ctx.fillStyle = rgba(205, 165, 105, 0.45 * f);
+      ctx.fillStyle = pn.rgba(205, 165, 105, 0.45 * f);
     else
-      ctx.fillStyle = rgba(150, 120, 85, 0.45 * f);
+      ctx.fillStyle = pn.rgba(150, 120, 85, 0.45 * f);
     const double S = (0.07 + 0.07 * h3) * r;
     ctx.beginPath();
     for (int n = 0; n < 5; ++n) {
@@ -167,24 +165,25 @@ void Painter::draw_difflugia(const Obj& o, double f) {
     ctx.fill();
   }
 
-  ctx.strokeStyle = rgba(210, 230, 240, 0.4 * f);
+  ctx.strokeStyle = pn.rgba(210, 230, 240, 0.4 * f);
   ctx.lineWidth = 0.8;
   ctx.beginPath();
   ctx.moveTo(-0.6 * r, -0.2 * r);
   ctx.lineTo(-0.1 * r, -0.35 * r);
   ctx.stroke();
   ellipsePath(ctx, 0.75 * r, 0, 0.28 * r, 0.3 * r);
-  ctx.fillStyle = rgba(200, 225, 240, 0.2 * f);
+  ctx.fillStyle = pn.rgba(200, 225, 240, 0.2 * f);
   ctx.fill();
   ctx.restore();
 
   ellipsePath(ctx, 1.03 * r, 0, 0.08 * r, 0.38 * r);
-  ctx.strokeStyle = rgba(240, 215, 170, 0.7 * f);
+  ctx.strokeStyle = pn.rgba(240, 215, 170, 0.7 * f);
   ctx.lineWidth = 1;
   ctx.stroke();
 }
 
-void Painter::draw_heliozoa(const Obj& o, double f) {
+void draw_heliozoa(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
   const double r = o.r, ph = draw::phaseOf(o.ph), seed = draw::seedOf(o.seed), R0 = 0.55 * r, gt = o.gt;
   const double s = (0.12 * o.z + 1) * (0.3 * orz(o.bulge, 0) + 1);
@@ -197,7 +196,7 @@ void Painter::draw_heliozoa(const Obj& o, double f) {
   const double Lp = std::max(R0, D);
 
   double len[32];
-  ctx.strokeStyle = rgba(230, 240, 255, 0.35 * f);
+  ctx.strokeStyle = pn.rgba(230, 240, 255, 0.35 * f);
   ctx.lineWidth = 0.7;
   ctx.beginPath();
   for (int m = 0; m < 32; ++m) {
@@ -208,7 +207,7 @@ void Painter::draw_heliozoa(const Obj& o, double f) {
   }
   ctx.stroke();
 
-  ctx.fillStyle = rgba(240, 245, 255, 0.6 * f);
+  ctx.fillStyle = pn.rgba(240, 245, 255, 0.6 * f);
   for (int m = 0; m < 32; ++m) {
     const double t = TAU * m / 32, u = std::fmod(0.37 * m + 0.15 * ph, 1.0), d = R0 + (len[m] - R0) * u;
     circlePath(ctx, d * std::cos(t), d * std::sin(t), 0.8);
@@ -225,14 +224,14 @@ void Painter::draw_heliozoa(const Obj& o, double f) {
       ctx.lineTo(rad * std::cos(t), rad * std::sin(t));
   }
   ctx.closePath();
-  ctx.fillStyle = rgba(210, 225, 255, 0.12 * f);
+  ctx.fillStyle = pn.rgba(210, 225, 255, 0.12 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(225, 235, 255, 0.5 * f);
+  ctx.strokeStyle = pn.rgba(225, 235, 255, 0.5 * f);
   ctx.lineWidth = 1;
   ctx.stroke();
   ctx.save();
   ctx.clip();
-  ctx.strokeStyle = rgba(225, 235, 255, 0.2 * f);
+  ctx.strokeStyle = pn.rgba(225, 235, 255, 0.2 * f);
   ctx.beginPath();
   for (int i = 0; i < 6; ++i) {
     const double an = seed + 1.1 * i, cx = 0.5 * R0 * std::cos(an), cy = 0.5 * R0 * std::sin(an);
@@ -243,12 +242,13 @@ void Painter::draw_heliozoa(const Obj& o, double f) {
   ctx.restore();
 }
 
-void Painter::draw_vampyrella(const Obj& o, double f) {
+void draw_vampyrella(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   if (!(o.r > 0) || !draw::drawable(o.r)) return;  // no size, or a broken one: nothing to show
   const double ph = draw::phaseOf(o.ph), R = o.r * (1 + orz(o.swl, 0)), gt = o.gt;
   const double k = gt >= 0 ? clamp01(gt / 0.8) : 0.0;
 
-  ctx.strokeStyle = rgba(255, 210, 180, 0.35 * f);
+  ctx.strokeStyle = pn.rgba(255, 210, 180, 0.35 * f);
   ctx.lineWidth = 0.5;
   ctx.beginPath();
   for (int l = 0; l < 26; ++l) {
@@ -262,7 +262,7 @@ void Painter::draw_vampyrella(const Obj& o, double f) {
   if (gt >= 0) {  // the feeding wedge to the prey, and a green droplet running back along it
     const Vec2 P = preyPoint(o, 0.12 * o.z + 1);
     const double psi = std::atan2(P.y, P.x);
-    ctx.fillStyle = rgba(255, 140, 90, 0.28 * f * k);
+    ctx.fillStyle = pn.rgba(255, 140, 90, 0.28 * f * k);
     ctx.beginPath();
     ctx.moveTo(0.9 * R * std::cos(psi + 0.5), 0.9 * R * std::sin(psi + 0.5));
     ctx.lineTo(k * P.x + (1 - k) * R * std::cos(psi), k * P.y + (1 - k) * R * std::sin(psi));
@@ -271,21 +271,21 @@ void Painter::draw_vampyrella(const Obj& o, double f) {
     ctx.fill();
     const double u = std::fmod(1.2 * gt, 1.0);
     circlePath(ctx, (1 - u) * k * P.x, (1 - u) * k * P.y, 1.4);
-    ctx.fillStyle = rgba(120, 220, 120, 0.7 * f * k);
+    ctx.fillStyle = pn.rgba(120, 220, 120, 0.7 * f * k);
     ctx.fill();
   }
 
   circlePath(ctx, 0, 0, R);
-  ctx.fillStyle = rgba(255, 190, 150, 0.12 * f);
+  ctx.fillStyle = pn.rgba(255, 190, 150, 0.12 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(255, 210, 185, 0.55 * f);
+  ctx.strokeStyle = pn.rgba(255, 210, 185, 0.55 * f);
   ctx.lineWidth = 0.8;
   ctx.stroke();
   circlePath(ctx, 0, 0, 0.72 * R);
-  ctx.fillStyle = rgba(240, 95, 45, 0.55 * f);
+  ctx.fillStyle = pn.rgba(240, 95, 45, 0.55 * f);
   ctx.fill();
 
-  ctx.fillStyle = rgba(255, 170, 110, 0.5 * f);
+  ctx.fillStyle = pn.rgba(255, 170, 110, 0.5 * f);
   for (int t = 0; t < 10; ++t) {
     const double an = 0.2 * ph + 2.4 * t, d = (0.3 + 0.7 * std::fmod(0.37 * t, 1.0)) * 0.45 * R;
     circlePath(ctx, d * std::cos(an), d * std::sin(an), 0.9);
@@ -293,7 +293,7 @@ void Painter::draw_vampyrella(const Obj& o, double f) {
   }
 
   circlePath(ctx, -0.15 * R, 0.1 * R, 0.25 * R);
-  ctx.fillStyle = rgba(110, 200, 100, 0.45 * f * std::min(orz(o.vac, 0) + k, 1.0));
+  ctx.fillStyle = pn.rgba(110, 200, 100, 0.45 * f * std::min(orz(o.vac, 0) + k, 1.0));
   ctx.fill();
 }
 

@@ -8,6 +8,7 @@
 
 namespace velm::mm {
 
+// u clamped to [0, 1]; unlike velm::clamp01, a NaN u stays NaN.
 inline double clamp01(double u) {
   return std::min(std::max(u, 0.0), 1.0);
 }

@@ -32,6 +32,7 @@
 #include "model/Spec.h"
 #include "model/Speck.h"
 #include "model/Splash.h"
+#include "sim/BodyMeal.h"
 #include "sim/Census.h"
 #include "sim/DropEntry.h"
 #include "sim/FishState.h"
@@ -110,11 +111,16 @@ class VelmSim {
   static constexpr double kMaxSubStep = 0.04;
 
   // Constants of the world (the tables live beside their records).
+  // The population cap of a species of abundance n (Spec::n): max(CAP_X · n, n + CAP_ADD), from capOf.
+  // Division stops at it, and regulate trims a species above the same cap.
   static constexpr double CAP_X = 1.5;
   static constexpr double CAP_ADD = 2.0;
   static constexpr const SpeciesTable<LifeSpan, 35>& LIFE = LIFE_SPANS;
   static constexpr const std::array<std::pair<MealMode, double>, 5>& DUR = MEAL_DURATIONS;
+  // The side of a cell of the spatial grid, in world units (the grid itself uses CellIndex::kCell).
   static constexpr double CS = 120;
+  // The detritus mass: MASS_N outline points, then MASS_S strands of MASS_J joints each, in its geometry
+  // rows; MASS_P is the chance that the initial fill places one (always, at 1).
   static constexpr int MASS_N = 24;
   static constexpr int MASS_S = 5;
   static constexpr int MASS_J = 6;
@@ -476,7 +482,24 @@ class VelmSim {
   void digestGrab(Obj& prey, const Ptr& host, double dt);
   void digestStick(Obj& prey, const Ptr& host, double dt);
   void digestLatch(Obj& prey, Obj& host, double dt);
+  // The meal at the predator's body, by the step of its mode (a mode without a body step of its own,
+  // none of the five, takes the plain one).
   void digestBody(Obj& prey, const Ptr& host, double dt);
+  void bodySwallow(Obj& prey, const Ptr& host, const BodyMeal& m);
+  void bodyEngulf(Obj& prey, const Ptr& host, const BodyMeal& m);
+  void bodyDrain(Obj& prey, const Ptr& host, const BodyMeal& m);
+  void bodyChew(Obj& prey, const Ptr& host, const BodyMeal& m);
+  void bodySuck(Obj& prey, const Ptr& host, const BodyMeal& m);
+  void bodyPlain(Obj& prey, const Ptr& host, const BodyMeal& m);
+  // Steps the body meals share: the food item at the prey's place, the struggle (false while the
+  // struggle window lasts; after it, a jerk of strength s), the prey's jerk, and the cell-by-cell
+  // piercing (true when the prey is a cell-by-cell meal, whose step it then ends).
+  void bodyFood(const Obj& prey, const BodyMeal& m, double len) const;
+  bool bodyStruggle(Obj& prey, const BodyMeal& m, double s) const;
+  void bodyJerk(Obj& prey, const BodyMeal& m, double s) const;
+  bool bodyPierce(Obj& prey, const Ptr& host, const BodyMeal& m);
+  // The end of the meal when `over`: the prey dies and bursts at its predator with strength k.
+  void bodyEnd(Obj& prey, const Ptr& host, const BodyMeal& m, bool over, double k);
   void mouthMeal(Obj& prey, const Ptr& host, double dt);
   void neckMeal(Obj& prey, const Ptr& host, double dt);
   void detachBud(Obj& o, double dist);

@@ -10,7 +10,6 @@
 
 namespace velm {
 
-using mm::clamp01;
 using mm::smooth;
 using mm::wrap;
 
@@ -73,7 +72,7 @@ void VelmSim::digestGrab(Obj& prey, const Ptr& host, double dt) {
   const double L = prey.r * std::max(P.bl, 1.0);
   const double t = prey.t, d = t - prey.sw;
   const double k = smooth(d / 8);
-  const double v = clamp01((d - 10) / std::max(prey.dur - prey.sw - 10, 0.1));
+  const double v = mm::clamp01((d - 10) / std::max(prey.dur - prey.sw - 10, 0.1));
   const double p = v - 0.6 * std::sin(8 * PI * v) / (8 * PI);
   const double s = t < prey.sw ? 1 : 1 - k;
   if (s > 0) struggle(prey, s, dt);
@@ -116,7 +115,7 @@ void VelmSim::digestStick(Obj& prey, const Ptr& host, double dt) {
   const Spec& P = prey.spec();
   const double t = prey.t, d = t - prey.sw;
   const double k = smooth(d / 3);
-  const double p = clamp01((d - 3) / std::max(prey.dur - prey.sw - 3, 0.1));
+  const double p = mm::clamp01((d - 3) / std::max(prey.dur - prey.sw - 3, 0.1));
   const double s = t < prey.sw ? 1 : 1 - k;
   if (s > 0) struggle(prey, s, dt);
   const double beta = std::atan2(prey.oy, prey.ox);
@@ -139,7 +138,7 @@ void VelmSim::digestLatch(Obj& prey, Obj& H, double dt) {
   const double t = prey.t;
   const double R = 1.2 * H.r;
   const double nearD = 0.75 * prey.r + R, farD = 1.4 * prey.r + nearD;
-  const double u = clamp01(t / 2.4) * 3;
+  const double u = mm::clamp01(t / 2.4) * 3;
   const double i = std::min(std::floor(u), 2.0);
   const double f = u - i;
   const double b = f < 0.6 ? smooth(f / 0.6) : 1 - 0.1 * std::sin(PI * (f - 0.6) / 0.4);

@@ -12,7 +12,6 @@
 
 namespace velm {
 
-using mm::clamp01;
 using mm::smooth;
 using mm::sqrt0;
 using mm::wrap;
@@ -128,7 +127,7 @@ void VelmSim::mouthMeal(Obj& prey, const Ptr& host, double dt) {
     D = L1;
   }
 
-  const double p = clamp01((e - T1 - T2 - 1.5) / std::max(prey.dur - prey.sw - T1 - T2 - 1.5, 0.1));
+  const double p = mm::clamp01((e - T1 - T2 - 1.5) / std::max(prey.dur - prey.sw - T1 - T2 - 1.5, 0.1));
   if (p > 0) {
     x += p * H.r * 0.05 * std::sin(0.9 * t + prey.seed);
     y += p * H.r * 0.05 * std::cos(0.7 * t + prey.seed);
@@ -177,7 +176,7 @@ void VelmSim::neckMeal(Obj& prey, const Ptr& host, double dt) {
   auto placeAt = [&](double pc) -> NeckPoint {
     if (pc <= 0)
       return {head.x + (-pc * zf) * std::cos(head.dir), head.y + (-pc * zf) * std::sin(head.dir), head.dir};
-    return neckPt(H, clamp01(1 - pc / std::max(nl, 1.0)));
+    return neckPt(H, mm::clamp01(1 - pc / std::max(nl, 1.0)));
   };
   auto turn = [&](double rate, double dir) {
     prey.a += std::min(rate * dt, 1.0) * wrap(dir + PI + prey.flp - prey.a);
@@ -214,7 +213,7 @@ void VelmSim::neckMeal(Obj& prey, const Ptr& host, double dt) {
     gape = 1 - smooth((e - 4.7) / 0.8);
     vac = smooth((e - 4.7) / 0.8);
   } else if (e < 20.5) {
-    const double v = clamp01((e - 5.5) / 15);
+    const double v = mm::clamp01((e - 5.5) / 15);
     const double s = Lp + 0.5, f = std::max(s, nl - 0.3 * Lp);
     pc = s + (f - s) * (v - 0.7 * std::sin(12 * PI * v) / (12 * PI));
     D = L1;
@@ -240,7 +239,7 @@ void VelmSim::neckMeal(Obj& prey, const Ptr& host, double dt) {
     vac = 1;
   }
 
-  const double p = clamp01((e - 22.5) / std::max(prey.dur - prey.sw - 22.5, 0.1));
+  const double p = mm::clamp01((e - 22.5) / std::max(prey.dur - prey.sw - 22.5, 0.1));
   if (p > 0) {
     x += p * H.r * 0.05 * std::sin(0.9 * t + prey.seed);
     y += p * H.r * 0.05 * std::cos(0.7 * t + prey.seed);

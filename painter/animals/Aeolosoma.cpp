@@ -4,7 +4,7 @@
 // in a chain, so it shows two or three of them, with fission zones where new heads form.
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/animals/AnimalDraw.h"
 
 namespace velm {
@@ -55,7 +55,8 @@ struct Worm {
 
 }  // namespace
 
-void Painter::draw_aeolosoma(const Obj& o, double f) {
+void draw_aeolosoma(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r;
   if (!(r > 0 && std::isfinite(r))) return;  // a body of no size (or none) draws nothing
   const double seed = nz(o.seed, 0);
@@ -86,7 +87,7 @@ void Painter::draw_aeolosoma(const Obj& o, double f) {
         const int n = fmodFloor((5 * seed + 1.9 * j + 3.7 * s + (sg > 0 ? 1.3 : 0.0)) * 11, 4) + 2;
         const Vec2 base{x0 + (j == 0 ? 0.1 : -0.35) * L * ws, 0.85 * sg * be};
         const double wv = std::sin(1.6 * ph - 0.55 * s + j + (sg > 0 ? 0.7 : 0.0));
-        ctx.strokeStyle = rgba(235, 230, 220, (j == 0 ? 0.34 : 0.26) * f);
+        ctx.strokeStyle = pn.rgba(235, 230, 220, (j == 0 ? 0.34 : 0.26) * f);
         ctx.beginPath();
         for (int k = 0; k < n; ++k) {
           const double l =
@@ -113,16 +114,16 @@ void Painter::draw_aeolosoma(const Obj& o, double f) {
   }
   for (int i = 120; i >= 0; --i) ctx.lineTo(x(i / 120.0), b(i / 120.0));
   ctx.closePath();
-  ctx.fillStyle = rgba(230, 220, 205, 0.09 * f);
+  ctx.fillStyle = pn.rgba(230, 220, 205, 0.09 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(240, 232, 222, 0.55 * f);
+  ctx.strokeStyle = pn.rgba(240, 232, 222, 0.55 * f);
   ctx.lineWidth = 0.8;
   ctx.stroke();
   ctx.save();
   ctx.clip();
 
   // Body wall lines and the septa between the segments.
-  ctx.strokeStyle = rgba(240, 232, 222, 0.12 * f);
+  ctx.strokeStyle = pn.rgba(240, 232, 222, 0.12 * f);
   ctx.lineWidth = 0.4;
   for (const double sg : animal::kSides) {
     ctx.beginPath();
@@ -141,11 +142,11 @@ void Painter::draw_aeolosoma(const Obj& o, double f) {
     ctx.moveTo(x(u), -b(u));
     ctx.quadraticCurveTo(x(u) - 0.25 * L * ws, 0, x(u), b(u));
   }
-  ctx.strokeStyle = rgba(240, 232, 222, 0.14 * f);
+  ctx.strokeStyle = pn.rgba(240, 232, 222, 0.14 * f);
   ctx.stroke();
 
   // Coiled excretory tubules, on alternate sides.
-  ctx.strokeStyle = rgba(225, 235, 240, 0.16 * f);
+  ctx.strokeStyle = pn.rgba(225, 235, 240, 0.16 * f);
   ctx.lineWidth = 0.35;
   for (int s = 1; s <= w.ns - 2; ++s) {
     const double u = (s + 0.5) * ws + 0.09, y0 = (s % 2 == 1 ? 0.58 : -0.58) * b(u), c = 0.06 * r;
@@ -166,9 +167,9 @@ void Painter::draw_aeolosoma(const Obj& o, double f) {
   for (int n = 1; n <= 60; ++n) ctx.lineTo(x(0.054 + 0.0156 * n), -gw(0.054 + 0.0156 * n));
   for (int n = 60; n >= 0; --n) ctx.lineTo(x(0.054 + 0.0156 * n), gw(0.054 + 0.0156 * n));
   ctx.closePath();
-  ctx.fillStyle = rgba(215, 175, 95, 0.2 * f);
+  ctx.fillStyle = pn.rgba(215, 175, 95, 0.2 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(235, 205, 145, 0.3 * f);
+  ctx.strokeStyle = pn.rgba(235, 205, 145, 0.3 * f);
   ctx.lineWidth = 0.45;
   ctx.stroke();
   ctx.beginPath();
@@ -176,13 +177,13 @@ void Painter::draw_aeolosoma(const Obj& o, double f) {
     const double u = 0.0675 + 0.3 * k * ws;
     animal::line(ctx, {x(u), -gw(u)}, {x(u), gw(u)});
   }
-  ctx.strokeStyle = rgba(240, 215, 170, 0.3 * f);
+  ctx.strokeStyle = pn.rgba(240, 215, 170, 0.3 * f);
   ctx.lineWidth = 0.35;
   ctx.stroke();
   for (int n = 0; n <= 25; ++n) {
     const double h = fract(43758.5 * std::sin(12.9898 * n + seed));
     const double u = (0.09 + 2.8 * ws) + (0.81 - 2.8 * ws) * fract(0.004 * ph + h);
-    animal::fillCircle(ctx, rgba(120, 85, 45, 0.5 * f), x(u), 0.4 * gw(u) * std::sin(0.4 * ph + 2.1 * n),
+    animal::fillCircle(ctx, pn.rgba(120, 85, 45, 0.5 * f), x(u), 0.4 * gw(u) * std::sin(0.4 * ph + 2.1 * n),
                        r * (0.03 + 0.03 * fract(0.37 * n)));
   }
 
@@ -193,7 +194,7 @@ void Painter::draw_aeolosoma(const Obj& o, double f) {
     const double u0 = 0.09 + 2 * ws + n * d, u1 = u0 + d, p = std::max(std::sin(3.2 * ph + 18 * u0), 0.0);
     ctx.beginPath();
     animal::line(ctx, {x(u0), -gw(u0) - 0.03 * r}, {x(u1), -gw(u1) - 0.03 * r});
-    ctx.strokeStyle = rgba(240, 220, 170, (0.1 + 0.22 * p * p * p * p) * f);
+    ctx.strokeStyle = pn.rgba(240, 220, 170, (0.1 + 0.22 * p * p * p * p) * f);
     ctx.stroke();
   }
   ctx.beginPath();
@@ -204,15 +205,15 @@ void Painter::draw_aeolosoma(const Obj& o, double f) {
     else
       ctx.lineTo(x(u), gw(u) + 0.05 * r);
   }
-  ctx.strokeStyle = rgba(230, 235, 245, 0.12 * f);
+  ctx.strokeStyle = pn.rgba(230, 235, 245, 0.12 * f);
   ctx.lineWidth = 0.4;
   ctx.stroke();
 
   // Head pits, and the new heads forming behind each fission zone.
   for (const double sg : animal::kSides)
-    animal::fillEllipse(ctx, rgba(235, 238, 245, 0.16 * f), 0.901 * L, 0.09 * sg * r, 0.1 * r, 0.08 * r);
+    animal::fillEllipse(ctx, pn.rgba(235, 238, 245, 0.16 * f), 0.901 * L, 0.09 * sg * r, 0.1 * r, 0.08 * r);
   for (int e = 1; e < w.nz; ++e)
-    animal::fillEllipse(ctx, rgba(235, 238, 245, 0.12 * f), x(7 * e * ws + 0.09 + 0.45 * ws), 0, 0.08 * r,
+    animal::fillEllipse(ctx, pn.rgba(235, 238, 245, 0.12 * f), x(7 * e * ws + 0.09 + 0.45 * ws), 0, 0.08 * r,
                         0.12 * r);
 
   // Orange and yellow skin droplets, each with a highlight.
@@ -223,14 +224,15 @@ void Painter::draw_aeolosoma(const Obj& o, double f) {
     const double u = ((0.5 * h1 + k) / m) * 0.95 + 0.02;
     const double cx = x(u), cy = (2 * h2 - 1) * 0.82 * b(u);
     const double rho = r * (0.035 + 0.04 * (0.6 * fract(0.618 * k) + 0.4 * h2));
-    animal::fillCircle(ctx, h2 > 0.88 ? rgba(255, 220, 110, 0.7 * f) : rgba(255, 95 + 45 * h2, 50, 0.8 * f),
+    animal::fillCircle(ctx,
+                       h2 > 0.88 ? pn.rgba(255, 220, 110, 0.7 * f) : pn.rgba(255, 95 + 45 * h2, 50, 0.8 * f),
                        cx, cy, rho);
-    animal::fillCircle(ctx, rgba(255, 245, 225, 0.55 * f), cx - 0.3 * rho, cy - 0.3 * rho, 0.3 * rho);
+    animal::fillCircle(ctx, pn.rgba(255, 245, 225, 0.55 * f), cx - 0.3 * rho, cy - 0.3 * rho, 0.3 * rho);
   }
   ctx.restore();
 
   // Sense organs and cilia of the head, the fission zones and the tail.
-  ctx.strokeStyle = rgba(245, 240, 230, 0.35 * f);
+  ctx.strokeStyle = pn.rgba(245, 240, 230, 0.35 * f);
   ctx.lineWidth = 0.35;
   const double uh = 0.09 + 0.1 * ws, xh = x(uh), bh = b(uh);
   for (const double sg : animal::kSides) {
@@ -245,7 +247,7 @@ void Painter::draw_aeolosoma(const Obj& o, double f) {
     }
     ctx.stroke();
   }
-  ctx.strokeStyle = rgba(245, 240, 230, 0.3 * f);
+  ctx.strokeStyle = pn.rgba(245, 240, 230, 0.3 * f);
   ctx.beginPath();
   for (int i = 0; i <= 25; ++i) {
     const double a = 2.9 * i / 25 - 1.45;

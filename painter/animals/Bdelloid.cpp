@@ -5,12 +5,13 @@
 #include <array>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/animals/AnimalDraw.h"
 
 namespace velm {
 
-void Painter::draw_bdelloid(const Obj& o, double f) {
+void draw_bdelloid(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r;
   if (!(r > 0 && std::isfinite(r))) return;  // a body of no size (or none) draws nothing
   const double ph = nz(o.ph, 0), fe = orz(o.fe, 0);
@@ -41,7 +42,7 @@ void Painter::draw_bdelloid(const Obj& o, double f) {
   };
 
   // Foot spurs and the four toes.
-  ctx.strokeStyle = rgba(255, 225, 235, 0.55 * f);
+  ctx.strokeStyle = pn.rgba(255, 225, 235, 0.55 * f);
   ctx.beginPath();
   for (const double s : animal::kSides)
     animal::line(ctx, {x0 + 0.02 * r, 0.03 * s * r}, {x0 - 0.22 * r, s * (0.1 + 0.04 * fe) * r});
@@ -58,8 +59,8 @@ void Painter::draw_bdelloid(const Obj& o, double f) {
     const double R = 0.22 * r * fe;
     for (const double s : animal::kSides) {
       const Vec2 C{0.5 * Lb + 0.28 * r * fe, 0.26 * s * r * fe};
-      ctx.fillStyle = rgba(255, 225, 235, 0.14 * f * fe);
-      ctx.strokeStyle = rgba(255, 230, 240, 0.5 * f * fe);
+      ctx.fillStyle = pn.rgba(255, 225, 235, 0.14 * f * fe);
+      ctx.strokeStyle = pn.rgba(255, 230, 240, 0.5 * f * fe);
       ctx.lineWidth = 0.7;
       ctx.beginPath();
       animal::line(ctx, {0.5 * Lb - 0.05 * r, 0.08 * s * r}, {C.x - 0.6 * R, C.y - 0.3 * s * R});
@@ -74,7 +75,7 @@ void Painter::draw_bdelloid(const Obj& o, double f) {
         animal::line(ctx, C + animal::dir(th) * (1.06 * R),
                      C + animal::dir(th + 0.4 * s * m) * (R * (1.35 + 0.15 * m)));
       }
-      ctx.strokeStyle = rgba(255, 245, 250, 0.55 * f * fe);
+      ctx.strokeStyle = pn.rgba(255, 245, 250, 0.55 * f * fe);
       ctx.lineWidth = 0.45;
       ctx.stroke();
     }
@@ -86,9 +87,9 @@ void Painter::draw_bdelloid(const Obj& o, double f) {
     const double P = 0.35 * r * pr, xs = 0.5 * Lb + 0.6 * u;
     ctx.beginPath();
     ctx.ellipse(xs + 0.5 * P, 0, 0.6 * P + 0.03 * r, 0.1 * r, 0, 0, TAU);
-    ctx.fillStyle = rgba(255, 215, 230, 0.16 * f);
+    ctx.fillStyle = pn.rgba(255, 215, 230, 0.16 * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(255, 225, 235, 0.6 * f);
+    ctx.strokeStyle = pn.rgba(255, 225, 235, 0.6 * f);
     ctx.lineWidth = 0.8;
     ctx.stroke();
     const double xt = xs + 1.1 * P + 0.03 * r;
@@ -98,41 +99,41 @@ void Painter::draw_bdelloid(const Obj& o, double f) {
       animal::line(ctx, {xt + 0.02 * r * std::cos(al), 0.06 * r * std::sin(al)},
                    {xt + 0.14 * r * std::cos(al), 0.12 * r * std::sin(al)});
     }
-    ctx.strokeStyle = rgba(255, 245, 250, 0.45 * f);
+    ctx.strokeStyle = pn.rgba(255, 245, 250, 0.45 * f);
     ctx.lineWidth = 0.4;
     ctx.stroke();
   }
 
   // Body, rim, clip and the dim pass; sheen and the inner glow of the rim.
   body();
-  ctx.fillStyle = rgba(255, 210, 225, 0.15 * f);
+  ctx.fillStyle = pn.rgba(255, 210, 225, 0.15 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(255, 225, 235, 0.65 * f);
+  ctx.strokeStyle = pn.rgba(255, 225, 235, 0.65 * f);
   ctx.lineWidth = 1;
   ctx.stroke();
-  animal::clipAndDim(*this, 0.12 * f);
+  animal::clipAndDim(pn, 0.12 * f);
   ctx.beginPath();
   animal::line(ctx, {-0.4 * Lb, -0.16 * W}, {0.42 * Lb, -0.16 * W});
-  animal::strokeWidths(ctx, rgba(255, 235, 245, 0.06 * f), {0.18 * r, 0.11 * r});
+  animal::strokeWidths(ctx, pn.rgba(255, 235, 245, 0.06 * f), {0.18 * r, 0.11 * r});
   body();
-  animal::strokeWidths(ctx, rgba(255, 235, 245, 0.05 * f), {0.05 * r, 0.11 * r});
+  animal::strokeWidths(ctx, pn.rgba(255, 235, 245, 0.05 * f), {0.05 * r, 0.11 * r});
 
   // Stomach and its turning food balls, the glands and the egg.
-  animal::fillEllipse(ctx, rgba(230, 150, 130, 0.22 * f), -0.04 * Lb, 0, 0.24 * Lb, 0.2 * W);
+  animal::fillEllipse(ctx, pn.rgba(230, 150, 130, 0.22 * f), -0.04 * Lb, 0, 0.24 * Lb, 0.2 * W);
   for (int n = 0; n <= 6; ++n) {
     const double b = 0.3 * ph + 2.5 * n;
-    const Rgba c = n % 3 == 1 ? rgba(110, 200, 120, 0.35 * f) : rgba(220, 160, 110, 0.32 * f);
+    const Rgba c = n % 3 == 1 ? pn.rgba(110, 200, 120, 0.35 * f) : pn.rgba(220, 160, 110, 0.32 * f);
     animal::fillCircle(ctx, c, -0.04 * Lb + 0.16 * Lb * std::cos(b), 0.11 * W * std::sin(b),
                        (0.035 + 0.02 * (n % 2)) * r);
   }
   for (const double s : animal::kSides)
-    animal::fillEllipse(ctx, rgba(255, 235, 225, 0.12 * f), -0.15 * Lb, 0.2 * s * W, 0.12 * Lb, 0.07 * r);
+    animal::fillEllipse(ctx, pn.rgba(255, 235, 225, 0.12 * f), -0.15 * Lb, 0.2 * s * W, 0.12 * Lb, 0.07 * r);
   if (o.vr) {
     ctx.beginPath();
     ctx.ellipse(-0.26 * Lb, 0, 0.22 * r, 0.14 * W, 0, 0, TAU);
-    ctx.fillStyle = rgba(250, 225, 200, 0.2 * f);
+    ctx.fillStyle = pn.rgba(250, 225, 200, 0.2 * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(255, 240, 225, 0.4 * f);
+    ctx.strokeStyle = pn.rgba(255, 240, 225, 0.4 * f);
     ctx.lineWidth = 0.5;
     ctx.stroke();
   }
@@ -141,16 +142,16 @@ void Painter::draw_bdelloid(const Obj& o, double f) {
   const double p = 0.5 + 0.5 * std::max(std::sin(1.3 * ph), 0.0);
   ctx.beginPath();
   ctx.arc(-0.4 * Lb, 0.05 * r, (0.5 + 0.5 * p) * 0.06 * r, 0, TAU);
-  ctx.strokeStyle = rgba(240, 245, 255, 0.3 * f);
+  ctx.strokeStyle = pn.rgba(240, 245, 255, 0.3 * f);
   ctx.lineWidth = 0.5;
   ctx.stroke();
 
   // The mastax and its two chewing jaws of five teeth each.
   ctx.beginPath();
   ctx.ellipse(0.3 * Lb, 0, 0.17 * r, 0.15 * r, 0, 0, TAU);
-  ctx.fillStyle = rgba(255, 215, 190, 0.22 * f);
+  ctx.fillStyle = pn.rgba(255, 215, 190, 0.22 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(255, 235, 215, 0.35 * f);
+  ctx.strokeStyle = pn.rgba(255, 235, 215, 0.35 * f);
   ctx.lineWidth = 0.5;
   ctx.stroke();
   for (const double s : animal::kSides) {
@@ -160,7 +161,7 @@ void Painter::draw_bdelloid(const Obj& o, double f) {
       ctx.arc(J.x, J.y, 0.1 * r, PI, TAU);
     else
       ctx.arc(J.x, J.y, 0.1 * r, 0, PI);
-    ctx.strokeStyle = rgba(255, 245, 230, 0.6 * f);
+    ctx.strokeStyle = pn.rgba(255, 245, 230, 0.6 * f);
     ctx.lineWidth = 0.7;
     ctx.stroke();
     ctx.beginPath();
@@ -168,15 +169,15 @@ void Painter::draw_bdelloid(const Obj& o, double f) {
       const double x = 0.3 * Lb + 0.035 * k * r + 0.01 * s * ch * r;
       animal::line(ctx, {x, J.y + 0.01 * s * r}, {x, J.y + 0.08 * s * r * std::sqrt(1 - k * k / 9.0)});
     }
-    ctx.strokeStyle = rgba(255, 245, 230, 0.4 * f);
+    ctx.strokeStyle = pn.rgba(255, 245, 230, 0.4 * f);
     ctx.lineWidth = 0.35;
     ctx.stroke();
   }
 
   // Brain and eyespots.
-  animal::fillEllipse(ctx, rgba(255, 235, 240, 0.12 * f), 0.42 * Lb, 0, 0.1 * r, 0.12 * r);
+  animal::fillEllipse(ctx, pn.rgba(255, 235, 240, 0.12 * f), 0.42 * Lb, 0, 0.1 * r, 0.12 * r);
   for (const double s : animal::kSides)
-    animal::fillCircle(ctx, rgba(255, 60, 60, 0.8 * f), 0.45 * Lb, 0.06 * s * r, 0.028 * r);
+    animal::fillCircle(ctx, pn.rgba(255, 60, 60, 0.8 * f), 0.45 * Lb, 0.06 * s * r, 0.028 * r);
   ctx.restore();
 
   // The telescope folds between the pseudo-segments.
@@ -186,7 +187,7 @@ void Painter::draw_bdelloid(const Obj& o, double f) {
     ctx.moveTo(x - 0.12 * u, -h);
     ctx.quadraticCurveTo(x + 0.15 * u, 0, x - 0.12 * u, h);
   }
-  ctx.strokeStyle = rgba(255, 225, 235, 0.28 * f);
+  ctx.strokeStyle = pn.rgba(255, 225, 235, 0.28 * f);
   ctx.lineWidth = 0.7;
   ctx.stroke();
 }

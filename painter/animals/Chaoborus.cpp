@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/animals/AnimalDraw.h"
 
 namespace velm {
@@ -15,10 +15,10 @@ using animal::line;
 
 }  // namespace
 
-void Painter::draw_chaoborus(const Obj& o, double f) {
+void draw_chaoborus(Painter& pn, const Obj& o, double f) {
   const double r = o.r, ph = o.ph;
   const double L = 1.6 * r, W = 0.22 * r, sag = 0.08 * r * std::sin(1.5 * ph);
-  Canvas& c = ctx;
+  Canvas& c = pn.ctx;
   auto yc = [&](double x) { return L > 0 ? (1 - (x / L) * (x / L)) * sag : 0.0; };
   auto hw = [&](double x) {
     const double u = (L + x) / (2 * L);
@@ -45,13 +45,13 @@ void Painter::draw_chaoborus(const Obj& o, double f) {
   std::array<double, 11> fan{};
   for (int j = -5; j <= 5; ++j)
     fan[static_cast<std::size_t>(j + 5)] = 0.13 * j + 0.03 * std::sin(1.2 * ph + j + 5);
-  c.strokeStyle = rgba(220, 235, 250, 0.3 * f);
+  c.strokeStyle = pn.rgba(220, 235, 250, 0.3 * f);
   c.lineWidth = 0.6;
   c.beginPath();
   for (const double al : fan)
     line(c, {-L - 0.02 * r, 0}, {-L - 0.6 * r * std::cos(al), 0.6 * r * std::sin(al)});
   c.stroke();
-  c.strokeStyle = rgba(220, 235, 250, 0.12 * f);
+  c.strokeStyle = pn.rgba(220, 235, 250, 0.12 * f);
   c.lineWidth = 0.35;
   c.beginPath();
   for (const double al : fan)
@@ -67,27 +67,27 @@ void Painter::draw_chaoborus(const Obj& o, double f) {
     const double be = PI + d;
     c.beginPath();
     c.ellipse(-0.97 * L + 0.1 * r * std::cos(be), 0.1 * r * std::sin(be), 0.08 * r, 0.025 * r, be, 0, TAU);
-    c.fillStyle = rgba(225, 238, 250, 0.1 * f);
+    c.fillStyle = pn.rgba(225, 238, 250, 0.1 * f);
     c.fill();
-    c.strokeStyle = rgba(225, 238, 250, 0.3 * f);
+    c.strokeStyle = pn.rgba(225, 238, 250, 0.3 * f);
     c.stroke();
   }
 
   // Body, then inside it segment lines, side lines, gut, food and the air sacs.
   body();
-  c.fillStyle = rgba(210, 225, 240, 0.04 * f);
+  c.fillStyle = pn.rgba(210, 225, 240, 0.04 * f);
   c.fill();
-  c.strokeStyle = rgba(220, 235, 250, 0.3 * f);
+  c.strokeStyle = pn.rgba(220, 235, 250, 0.3 * f);
   c.lineWidth = 0.8;
   c.stroke();
   c.save();
   c.clip();
   body();
-  c.strokeStyle = rgba(225, 238, 252, 0.05 * f);
+  c.strokeStyle = pn.rgba(225, 238, 252, 0.05 * f);
   c.lineWidth = 0.06 * r;
   c.stroke();
 
-  c.strokeStyle = rgba(220, 235, 250, 0.1 * f);
+  c.strokeStyle = pn.rgba(220, 235, 250, 0.1 * f);
   c.lineWidth = 0.6;
   c.beginPath();
   for (int k = 1; k <= 10; ++k) {
@@ -97,7 +97,7 @@ void Painter::draw_chaoborus(const Obj& o, double f) {
   }
   c.stroke();
 
-  c.strokeStyle = rgba(220, 235, 250, 0.06 * f);
+  c.strokeStyle = pn.rgba(220, 235, 250, 0.06 * f);
   c.lineWidth = 0.18 * W;
   c.beginPath();
   for (const double sg : animal::kSides)
@@ -110,7 +110,7 @@ void Painter::draw_chaoborus(const Obj& o, double f) {
     }
   c.stroke();
 
-  c.strokeStyle = rgba(230, 190, 110, 0.3 * f);
+  c.strokeStyle = pn.rgba(230, 190, 110, 0.3 * f);
   c.lineWidth = 0.22 * W;
   c.beginPath();
   for (int i = 0; i <= 20; ++i) {
@@ -121,7 +121,7 @@ void Painter::draw_chaoborus(const Obj& o, double f) {
       c.lineTo(x, 0.9 * yc(x));
   }
   c.stroke();
-  animal::fillEllipse(c, rgba(210, 170, 100, 0.32 * f), 0.1 * r, yc(0.1 * r), W, 0.25 * W);
+  animal::fillEllipse(c, pn.rgba(210, 170, 100, 0.32 * f), 0.1 * r, yc(0.1 * r), W, 0.25 * W);
 
   for (const Vec2 pair : {Vec2{0.75, 1}, Vec2{-1.05, 0.8}}) {
     const double X = pair.x * r, hl = 0.27 * r * pair.y, hh = 0.08 * r * pair.y;
@@ -133,9 +133,9 @@ void Painter::draw_chaoborus(const Obj& o, double f) {
       c.bezierCurveTo(X + hl, Y + 0.9 * sg * hh, X + 0.2 * hl, Y + 0.4 * sg * hh, X, Y + 0.55 * sg * hh);
       c.bezierCurveTo(X - 0.2 * hl, Y + 0.4 * sg * hh, X - hl, Y + 0.9 * sg * hh, X - hl, Y);
       c.closePath();
-      c.fillStyle = rgba(215, 225, 240, 0.28 * f);
+      c.fillStyle = pn.rgba(215, 225, 240, 0.28 * f);
       c.fill();
-      c.strokeStyle = rgba(250, 252, 255, 0.85 * f);
+      c.strokeStyle = pn.rgba(250, 252, 255, 0.85 * f);
       c.lineWidth = 1;
       c.stroke();
       c.beginPath();
@@ -146,11 +146,11 @@ void Painter::draw_chaoborus(const Obj& o, double f) {
           line(c, C, C + Vec2{0.035 * r * std::cos(th), 0.02 * r * std::sin(th)});
         }
       }
-      dimOn();
-      c.strokeStyle = rgba(0, 0, 0, 0.35 * f);
+      pn.dimOn();
+      c.strokeStyle = pn.rgba(0, 0, 0, 0.35 * f);
       c.lineWidth = 0.012 * r;
       c.stroke();
-      dimOff();
+      pn.dimOff();
     }
   }
   c.restore();
@@ -158,7 +158,7 @@ void Painter::draw_chaoborus(const Obj& o, double f) {
   // Head. The catch fields are read only while a catch is under way, so an unset meal never reaches the
   // picture.
   const bool catching = animal::catching(o);
-  const double q0 = animal::depthScale(*this, o) * (0.3 * orz(o.bulge, 0) + 1);
+  const double q0 = animal::depthScale(pn, o) * (0.3 * orz(o.bulge, 0) + 1);
   double g = 0, hold = 0, pr = 0;
   animal::Prey prey;
   if (catching) {
@@ -173,21 +173,21 @@ void Painter::draw_chaoborus(const Obj& o, double f) {
   }
   c.beginPath();
   c.ellipse(L + 0.2 * r, 0, W, 0.17 * r + 0.6 * pr * g, 0, 0, TAU);
-  c.fillStyle = rgba(220, 235, 250, 0.12 * f);
+  c.fillStyle = pn.rgba(220, 235, 250, 0.12 * f);
   c.fill();
-  c.strokeStyle = rgba(225, 240, 255, 0.5 * f);
+  c.strokeStyle = pn.rgba(225, 240, 255, 0.5 * f);
   c.lineWidth = 0.8;
   c.stroke();
   for (const double s : animal::kSides) {
     c.beginPath();
     c.ellipse(L + 0.22 * r, 0.1 * r * s, 0.06 * r, 0.04 * r, 0, 0, TAU);
-    animal::dimFill(*this, 0.6 * f);
+    animal::dimFill(pn, 0.6 * f);
   }
   for (const double s : animal::kSides)
-    animal::fillDot(c, rgba(255, 255, 255, 0.5 * f), L + 0.12 * r, 0.09 * r * s, 0.015 * r);
+    animal::fillDot(c, pn.rgba(255, 255, 255, 0.5 * f), L + 0.12 * r, 0.09 * r * s, 0.015 * r);
 
   if (g > 0) {
-    c.strokeStyle = rgba(240, 248, 255, 0.75 * g * f);
+    c.strokeStyle = pn.rgba(240, 248, 255, 0.75 * g * f);
     c.lineWidth = 1.1;
     c.beginPath();
     for (const double s : animal::kSides) {
@@ -202,7 +202,7 @@ void Painter::draw_chaoborus(const Obj& o, double f) {
   const double k = std::max(nz(o.boost, 0), 0.9 * g), e = 0.3 * k + 0.02, qq = 0.35 * k + 0.15;
   const double M = L + 0.55 * r, cx = L + 0.7 * r + (std::max(prey.x, L + 0.7 * r) - L - 0.7 * r) * hold,
                tx = M + (prey.x - M) * hold;
-  c.strokeStyle = rgba(235, 245, 255, 0.6 * f);
+  c.strokeStyle = pn.rgba(235, 245, 255, 0.6 * f);
   c.lineWidth = 1;
   c.beginPath();
   c.moveTo(L + 0.35 * r, -0.08 * r);

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/animals/AnimalDraw.h"
 #include "painter/animals/LimbList.h"
 
@@ -57,11 +57,11 @@ const std::array<Vec2, kOutline> kOutlinePts = outline();
 
 }  // namespace
 
-void Painter::draw_copepod(const Obj& o, double f) {
+void draw_copepod(Painter& pn, const Obj& o, double f) {
   const double r = o.r, kick = clamp(1.5 * o.boost, 0.0, 1.0), ph = o.ph;
-  Canvas& c = ctx;
+  Canvas& c = pn.ctx;
   auto P = [r](double x, double y) { return Vec2{x * r, y * r}; };
-  LimbList limbs({rgba(250, 220, 165, 1), 0.75, rgba(255, 245, 225, 1), 0.5, 0.3, 0.18}, r, f);
+  LimbList limbs({pn.rgba(250, 220, 165, 1), 0.75, pn.rgba(255, 245, 225, 1), 0.5, 0.3, 0.18}, r, f);
 
   // Egg sacs.
   if (o.vr) {
@@ -70,12 +70,12 @@ void Painter::draw_copepod(const Obj& o, double f) {
       const double ca = std::cos(0.3 * s), sa = std::sin(0.3 * s);
       c.beginPath();
       c.ellipse(C.x, C.y, 0.46 * r, 0.2 * r, 0.3 * s, 0, TAU);
-      c.fillStyle = rgba(150, 115, 70, 0.22 * f);
+      c.fillStyle = pn.rgba(150, 115, 70, 0.22 * f);
       c.fill();
-      c.strokeStyle = rgba(225, 200, 160, 0.3 * f);
+      c.strokeStyle = pn.rgba(225, 200, 160, 0.3 * f);
       c.lineWidth = 0.6;
       c.stroke();
-      const Rgba eggFill = rgba(120, 95, 60, 0.45 * f), eggRim = rgba(215, 185, 135, 0.22 * f);
+      const Rgba eggFill = pn.rgba(120, 95, 60, 0.45 * f), eggRim = pn.rgba(215, 185, 135, 0.22 * f);
       c.lineWidth = 0.4;
       for (int i = 0; i < 4; ++i) {
         const double oi = i % 2 ? 0.5 : 0.0, v = (i - 1.5) / 2.1;
@@ -94,7 +94,7 @@ void Painter::draw_copepod(const Obj& o, double f) {
           c.stroke();
         }
       }
-      c.strokeStyle = rgba(225, 200, 160, 0.3 * f);
+      c.strokeStyle = pn.rgba(225, 200, 160, 0.3 * f);
       c.lineWidth = 0.7;
       c.beginPath();
       line(c, P(-0.55, 0.12 * s), P(-0.58, 0.22 * s));
@@ -104,7 +104,7 @@ void Painter::draw_copepod(const Obj& o, double f) {
 
   // Swimming legs: at rest forward and out at 0.6 rad, swept back to 2.2 rad by a full stroke, the
   // hindmost pair leading.
-  const Rgba legSetae = rgba(245, 230, 200, 0.28 * f);
+  const Rgba legSetae = pn.rgba(245, 230, 200, 0.28 * f);
   for (int k = 0; k < 4; ++k) {
     for (const double s : kSides) {
       const double x0 = 0.42 - 0.2 * k, ak = clamp(1.3 * kick - 0.12 * (3 - k), 0.0, 1.0);
@@ -131,7 +131,7 @@ void Painter::draw_copepod(const Obj& o, double f) {
 
   // Antennae: the antennule curves gently back at rest and lies straight back in a full stroke; the
   // second antenna beats with the phase.
-  const Rgba antSetae = rgba(245, 230, 200, 0.3 * f);
+  const Rgba antSetae = pn.rgba(245, 230, 200, 0.3 * f);
   for (const double s : kSides) {
     Vec2 Pi = P(0.86, 0.18 * s);
     double psi = (0.6 + 1.9 * kick) * s;
@@ -149,7 +149,7 @@ void Painter::draw_copepod(const Obj& o, double f) {
       psi += (0.05 + 0.03 * i / 17) * s * (1 - kick);
       Pi = next;
     }
-    c.strokeStyle = rgba(245, 235, 210, 0.35 * f);
+    c.strokeStyle = pn.rgba(245, 235, 210, 0.35 * f);
     c.lineWidth = 0.35;
     c.beginPath();
     for (const double d : {-0.25, 0.25}) {
@@ -185,7 +185,7 @@ void Painter::draw_copepod(const Obj& o, double f) {
       const double g = beta + s * (0.32 - 0.2 * m) + 0.04 * std::sin(2 * ph + s) - 0.1 * kick * s;
       const double L = kCaudal[m] * r;
       const Vec2 u = dir(g), T = E + u * (0.015 * r);
-      c.strokeStyle = rgba(245, 230, 200, (middle ? 0.45 : 0.3) * f);
+      c.strokeStyle = pn.rgba(245, 230, 200, (middle ? 0.45 : 0.3) * f);
       c.lineWidth = middle ? 0.6 : 0.4;
       c.beginPath();
       const Vec2 ctl = T + u * (0.5 * L) + Vec2{0, 0.05 * L * s}, end = T + u * L + Vec2{0, 0.12 * L * s};
@@ -193,7 +193,7 @@ void Painter::draw_copepod(const Obj& o, double f) {
       c.quadraticCurveTo(ctl.x, ctl.y, end.x, end.y);
       c.stroke();
       if (middle) {
-        c.strokeStyle = rgba(245, 230, 200, 0.16 * f);
+        c.strokeStyle = pn.rgba(245, 230, 200, 0.16 * f);
         c.lineWidth = 0.3;
         c.beginPath();
         for (int q = 1; q <= 7; ++q) {
@@ -226,21 +226,21 @@ void Painter::draw_copepod(const Obj& o, double f) {
     c.closePath();
   };
   body();
-  c.fillStyle = rgba(235, 190, 105, 0.2 * f);
+  c.fillStyle = pn.rgba(235, 190, 105, 0.2 * f);
   c.fill();
-  c.strokeStyle = rgba(255, 225, 160, 0.8 * f);
+  c.strokeStyle = pn.rgba(255, 225, 160, 0.8 * f);
   c.lineWidth = 1.1;
   c.stroke();
-  animal::clipAndDim(*this, 0.16 * f);
+  animal::clipAndDim(pn, 0.16 * f);
 
   for (const double g : {0.9, 0.72, 0.54, 0.36})
-    animal::fillEllipse(c, rgba(255, 215, 150, 0.06 * f), (0.25 - 0.2 * (1 - g)) * r, -0.16 * (1 - g) * r,
+    animal::fillEllipse(c, pn.rgba(255, 215, 150, 0.06 * f), (0.25 - 0.2 * (1 - g)) * r, -0.16 * (1 - g) * r,
                         0.72 * g * r, 0.4 * g * r);
   body();
-  animal::strokeWidths(c, rgba(255, 235, 190, 0.05 * f), {0.05 * r, 0.11 * r, 0.17 * r});
+  animal::strokeWidths(c, pn.rgba(255, 235, 190, 0.05 * f), {0.05 * r, 0.11 * r, 0.17 * r});
 
   // Segment rings, bowed towards the tail.
-  c.strokeStyle = rgba(255, 235, 205, 0.28 * f);
+  c.strokeStyle = pn.rgba(255, 235, 205, 0.28 * f);
   c.lineWidth = 0.8;
   c.beginPath();
   for (const Vec2 q : kRings) {
@@ -249,7 +249,7 @@ void Painter::draw_copepod(const Obj& o, double f) {
   }
   c.stroke();
 
-  c.strokeStyle = rgba(255, 230, 190, 0.1 * f);
+  c.strokeStyle = pn.rgba(255, 230, 190, 0.1 * f);
   c.lineWidth = 0.05 * r;
   c.beginPath();
   for (const double s : kSides) {
@@ -259,8 +259,8 @@ void Painter::draw_copepod(const Obj& o, double f) {
   c.stroke();
 
   if (o.vr) {
-    dimOn();
-    c.strokeStyle = rgba(0, 0, 0, 0.22 * f);
+    pn.dimOn();
+    c.strokeStyle = pn.rgba(0, 0, 0, 0.22 * f);
     c.lineWidth = 0.05 * r;
     c.beginPath();
     for (const double s : kSides) {
@@ -272,11 +272,11 @@ void Painter::draw_copepod(const Obj& o, double f) {
       line(c, P(-0.22, 0.17 * s), P(-0.27, 0.24 * s));
     }
     c.stroke();
-    dimOff();
+    pn.dimOff();
   }
 
   // Gut, hindgut, food and oil drops.
-  c.strokeStyle = rgba(200, 140, 60, 0.4 * f);
+  c.strokeStyle = pn.rgba(200, 140, 60, 0.4 * f);
   c.lineWidth = 0.15 * r;
   c.beginPath();
   c.moveTo(0.68 * r, 0);
@@ -291,26 +291,26 @@ void Painter::draw_copepod(const Obj& o, double f) {
   line(c, gutEnd, P(-0.9, 0));
   c.stroke();
   for (int q = 0; q < 5; ++q)
-    animal::fillDot(c, rgba(150, 175, 90, 0.35 * f), (0.5 - 0.2 * q + 0.02 * std::sin(0.6 * ph + q)) * r,
+    animal::fillDot(c, pn.rgba(150, 175, 90, 0.35 * f), (0.5 - 0.2 * q + 0.02 * std::sin(0.6 * ph + q)) * r,
                     0.035 * std::sin(2.2 * q) * r, 0.035 * r);
   for (int q = 0; q < 4; ++q) {
     const double sg = q % 2 ? 1.0 : -1.0, x = (0.38 - 0.2 * q) * r, y = sg * (0.16 + 0.03 * q) * r;
     const double rho = (0.075 + 0.015 * ((3 * q) % 4)) * r;
-    animal::fillCircle(c, rgba(240, 95, 40, 0.45 * f), x, y, rho);
-    animal::fillCircle(c, rgba(255, 170, 110, 0.25 * f), x - 0.25 * rho, y - 0.25 * rho, 0.55 * rho);
+    animal::fillCircle(c, pn.rgba(240, 95, 40, 0.45 * f), x, y, rho);
+    animal::fillCircle(c, pn.rgba(255, 170, 110, 0.25 * f), x - 0.25 * rho, y - 0.25 * rho, 0.55 * rho);
   }
 
   // Eye.
-  animal::fillEllipse(c, rgba(230, 40, 35, 0.85 * f), 0.84 * r, 0, 0.045 * r, 0.06 * r);
+  animal::fillEllipse(c, pn.rgba(230, 40, 35, 0.85 * f), 0.84 * r, 0, 0.045 * r, 0.06 * r);
   for (const double s : kSides)
-    animal::fillDot(c, rgba(255, 120, 100, 0.5 * f), 0.87 * r, 0.035 * s * r, 0.022 * r);
+    animal::fillDot(c, pn.rgba(255, 120, 100, 0.5 * f), 0.87 * r, 0.035 * s * r, 0.022 * r);
 
   // Mouthparts reaching for a prey, cut at the body outline.
   if (animal::catching(o)) {
-    const animal::Prey q = animal::withinReach(animal::preyPoint(o, animal::depthScale(*this, o), 3), 4 * r);
+    const animal::Prey q = animal::withinReach(animal::preyPoint(o, animal::depthScale(pn, o), 3), 4 * r);
     const double w = 0.8 * std::sin(12 * o.gt);
     if (animal::finite(q) && std::isfinite(w)) {
-      c.strokeStyle = rgba(255, 235, 205, 0.75 * f);
+      c.strokeStyle = pn.rgba(255, 235, 205, 0.75 * f);
       c.lineWidth = 0.8;
       c.beginPath();
       for (const double s : kSides) {

@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/animals/AnimalDraw.h"
 
 namespace velm {
@@ -51,10 +51,10 @@ Stroke strokeOf(double b) {
 
 }  // namespace
 
-void Painter::draw_daphnia(const Obj& o, double f) {
+void draw_daphnia(Painter& pn, const Obj& o, double f) {
   const double r = o.r, ph = o.ph, b = orz(o.boost, 0);
   const Stroke st = strokeOf(b);
-  Canvas& c = ctx;
+  Canvas& c = pn.ctx;
   auto P = [r](double x, double y) { return Vec2{x * r, y * r}; };
   auto body = [&] {
     c.beginPath();
@@ -77,7 +77,7 @@ void Painter::draw_daphnia(const Obj& o, double f) {
   // plumed setae.
   auto antenna = [&](double A0, double al) {
     const Vec2 B = P(0.42, -0.22), Pp = B + dir(A0) * (0.42 * r);
-    c.strokeStyle = rgba(225, 240, 255, al * f);
+    c.strokeStyle = pn.rgba(225, 240, 255, al * f);
     c.lineWidth = 0.07 * r;
     c.beginPath();
     line(c, B, Pp);
@@ -90,13 +90,13 @@ void Painter::draw_daphnia(const Obj& o, double f) {
       for (int j = 0; j < n; ++j) {
         const Vec2 q = p + dir(th) * seg;
         const double w = (0.045 - 0.007 * j) * r;
-        c.strokeStyle = rgba(225, 240, 255, 0.8 * al * f);
+        c.strokeStyle = pn.rgba(225, 240, 255, 0.8 * al * f);
         c.lineWidth = w;
         c.beginPath();
         line(c, p, q);
         c.stroke();
         const Vec2 sh{-0.01 * r * std::sin(th), -0.01 * r * std::cos(th)};
-        c.strokeStyle = rgba(245, 250, 255, 0.5 * al * f);
+        c.strokeStyle = pn.rgba(245, 250, 255, 0.5 * al * f);
         c.lineWidth = 0.3 * w;
         c.beginPath();
         line(c, p + sh, q + sh);
@@ -108,7 +108,7 @@ void Painter::draw_daphnia(const Obj& o, double f) {
         const double phi = th + (0.3 * k + 0.35) * s * (0.5 * st.c1 + 0.5) + 0.25 * st.c2;
         const double len = (0.55 - 0.08 * k) * r;
         const Vec2 u = dir(phi);
-        c.strokeStyle = rgba(230, 242, 255, 0.7 * al * f);
+        c.strokeStyle = pn.rgba(230, 242, 255, 0.7 * al * f);
         c.lineWidth = 0.012 * r;
         c.beginPath();
         line(c, p, p + u * len);
@@ -129,14 +129,14 @@ void Painter::draw_daphnia(const Obj& o, double f) {
   antenna(st.A - 0.25, 0.35);
 
   body();
-  c.fillStyle = rgba(225, 240, 255, 0.12 * f);
+  c.fillStyle = pn.rgba(225, 240, 255, 0.12 * f);
   c.fill();
-  c.strokeStyle = rgba(235, 245, 255, 0.8 * f);
+  c.strokeStyle = pn.rgba(235, 245, 255, 0.8 * f);
   c.lineWidth = 1.2;
   c.stroke();
 
   // Tail-spine denticles and ventral marginal setae.
-  c.strokeStyle = rgba(235, 245, 255, 0.35 * f);
+  c.strokeStyle = pn.rgba(235, 245, 255, 0.35 * f);
   c.lineWidth = 0.01 * r;
   c.beginPath();
   for (int k = 0; k <= 11; ++k) {
@@ -155,7 +155,7 @@ void Painter::draw_daphnia(const Obj& o, double f) {
   body();
   c.clip();
   body();
-  animal::strokeWidths(c, rgba(225, 240, 255, 0.05 * f), {0.06 * r, 0.13 * r, 0.2 * r});
+  animal::strokeWidths(c, pn.rgba(225, 240, 255, 0.05 * f), {0.06 * r, 0.13 * r, 0.2 * r});
 
   // Honeycomb sculpture: jittered flat-topped hexagons, shrunk towards a dome, shown only in a ring
   // between the middle and the margin, in four strengths.
@@ -199,7 +199,7 @@ void Painter::draw_daphnia(const Obj& o, double f) {
       }
     }
     for (int band = 0; band < 4 && ne > 0; ++band) {
-      c.strokeStyle = rgba(225, 240, 255, (0.035 + 0.03 * band) * f);
+      c.strokeStyle = pn.rgba(225, 240, 255, (0.035 + 0.03 * band) * f);
       c.lineWidth = 0.45;
       c.beginPath();
       for (std::size_t k = 0; k < ne; ++k)
@@ -209,7 +209,7 @@ void Painter::draw_daphnia(const Obj& o, double f) {
   }
 
   // Head ridge.
-  c.strokeStyle = rgba(225, 240, 255, 0.25 * f);
+  c.strokeStyle = pn.rgba(225, 240, 255, 0.25 * f);
   c.lineWidth = 0.8;
   c.beginPath();
   c.moveTo(0.42 * r, -0.54 * r);
@@ -219,13 +219,13 @@ void Painter::draw_daphnia(const Obj& o, double f) {
   // Thoracic limbs, beating fast.
   for (int k = 0; k < 5; ++k) {
     const double X = (0.34 - 0.17 * k) * r, w = 0.05 * r * std::sin(14 * ph - 0.9 * k);
-    c.strokeStyle = rgba(225, 240, 255, 0.4 * f);
+    c.strokeStyle = pn.rgba(225, 240, 255, 0.4 * f);
     c.lineWidth = 0.025 * r;
     c.beginPath();
     c.moveTo(X + w, 0.06 * r);
     c.quadraticCurveTo(X + w - 0.12 * r, 0.28 * r, X + w - 0.02 * r, 0.48 * r);
     c.stroke();
-    c.strokeStyle = rgba(225, 240, 255, 0.18 * f);
+    c.strokeStyle = pn.rgba(225, 240, 255, 0.18 * f);
     c.lineWidth = 0.008 * r;
     c.beginPath();
     for (int m = 1; m <= 5; ++m) {
@@ -237,7 +237,7 @@ void Painter::draw_daphnia(const Obj& o, double f) {
   }
 
   // Gut with its front branches, and the food drifting back along it.
-  c.strokeStyle = rgba(150, 175, 90, 0.42 * f);
+  c.strokeStyle = pn.rgba(150, 175, 90, 0.42 * f);
   c.lineWidth = 0.1 * r;
   c.beginPath();
   c.moveTo(0.62 * r, 0.22 * r);
@@ -254,13 +254,13 @@ void Painter::draw_daphnia(const Obj& o, double f) {
   c.stroke();
   for (int k = 0; k < 8; ++k) {
     const double u = fract(0.05 * ph + 0.125 * k);
-    animal::fillDot(c, rgba(110, 130, 60, 0.6 * f), 0.3 * r - 0.85 * r * u, -0.14 * r + 0.3 * r * u * u,
+    animal::fillDot(c, pn.rgba(110, 130, 60, 0.6 * f), 0.3 * r - 0.85 * r * u, -0.14 * r + 0.3 * r * u * u,
                     0.025 * r);
   }
 
   // Heart.
   const double hb = 1 + 0.35 * std::max(std::sin(16 * ph), 0.0);
-  animal::fillEllipse(c, rgba(255, 220, 220, 0.3 * f), 0.28 * r, -0.42 * r, 0.07 * r * hb, 0.05 * r * hb,
+  animal::fillEllipse(c, pn.rgba(255, 220, 220, 0.3 * f), 0.28 * r, -0.42 * r, 0.07 * r * hb, 0.05 * r * hb,
                       0.2);
 
   // Brood: three embryos with eyes, or four eggs.
@@ -269,9 +269,9 @@ void Painter::draw_daphnia(const Obj& o, double f) {
     const Vec2 e = P(0.08 - 0.18 * k, -0.42 + 0.04 * std::sin(2.1 * k));
     c.beginPath();
     c.ellipse(e.x, e.y, 0.1 * r, 0.075 * r, 0.2, 0, TAU);
-    c.fillStyle = o.vr ? rgba(210, 225, 245, 0.22 * f) : rgba(180, 200, 120, 0.3 * f);
+    c.fillStyle = o.vr ? pn.rgba(210, 225, 245, 0.22 * f) : pn.rgba(180, 200, 120, 0.3 * f);
     c.fill();
-    c.strokeStyle = rgba(225, 240, 255, 0.35 * f);
+    c.strokeStyle = pn.rgba(225, 240, 255, 0.35 * f);
     c.lineWidth = 0.6;
     c.stroke();
     if (o.vr) {
@@ -280,14 +280,14 @@ void Painter::draw_daphnia(const Obj& o, double f) {
         const animal::CoarseCurves coarse(c);
         c.arc(e.x + 0.05 * r, e.y - 0.01 * r, 0.018 * r, 0, TAU);
       }
-      animal::dimFill(*this, 0.6 * f);
+      animal::dimFill(pn, 0.6 * f);
     }
   }
 
-  for (const Vec2 d : kFat) animal::fillDot(c, rgba(255, 200, 110, 0.45 * f), d.x * r, d.y * r, 0.028 * r);
+  for (const Vec2 d : kFat) animal::fillDot(c, pn.rgba(255, 200, 110, 0.45 * f), d.x * r, d.y * r, 0.028 * r);
 
   // Postabdomen with teeth, claws and bristles.
-  const Rgba pa = rgba(225, 240, 255, 0.55 * f);
+  const Rgba pa = pn.rgba(225, 240, 255, 0.55 * f);
   c.strokeStyle = pa;
   c.lineWidth = 0.05 * r;
   c.beginPath();
@@ -310,7 +310,7 @@ void Painter::draw_daphnia(const Obj& o, double f) {
   c.stroke();
 
   // Two plumed setae.
-  c.strokeStyle = rgba(230, 242, 255, 0.3 * f);
+  c.strokeStyle = pn.rgba(230, 242, 255, 0.3 * f);
   c.lineWidth = 0.01 * r;
   c.beginPath();
   for (int v = 0; v < 2; ++v) {
@@ -328,16 +328,16 @@ void Painter::draw_daphnia(const Obj& o, double f) {
   const double tremor = 0.06 * std::sin(100 * ph) + 0.1 * std::sin(25 * ph);
   c.beginPath();
   c.arc(0.76 * r, -0.1 * r, 0.12 * r, 0, TAU);
-  animal::dimFill(*this, 0.85 * f);
+  animal::dimFill(pn, 0.85 * f);
   c.beginPath();
   c.arc(0.68 * r, 0.06 * r, 0.03 * r, 0, TAU);
-  animal::dimFill(*this, 0.85 * f);
+  animal::dimFill(pn, 0.85 * f);
   for (int k = 0; k < 22; ++k) {
     const double an = k / 22.0 * TAU + tremor, d = 0.12 * r * (k % 2 ? 0.95 : 0.75);
-    animal::fillDot(c, rgba(220, 235, 255, 0.75 * f), 0.76 * r + d * std::cos(an),
+    animal::fillDot(c, pn.rgba(220, 235, 255, 0.75 * f), 0.76 * r + d * std::cos(an),
                     -0.1 * r + d * std::sin(an), 0.016 * r);
   }
-  c.strokeStyle = rgba(225, 240, 255, 0.2 * f);
+  c.strokeStyle = pn.rgba(225, 240, 255, 0.2 * f);
   c.lineWidth = 0.02 * r;
   c.beginPath();
   c.moveTo(0.64 * r, -0.1 * r);
@@ -346,7 +346,7 @@ void Painter::draw_daphnia(const Obj& o, double f) {
   c.restore();
 
   // Antennule with its sensory hairs.
-  c.strokeStyle = rgba(235, 245, 255, 0.5 * f);
+  c.strokeStyle = pn.rgba(235, 245, 255, 0.5 * f);
   c.lineWidth = 0.02 * r;
   c.beginPath();
   line(c, P(0.9, 0.36), P(0.92, 0.46));

@@ -3,7 +3,7 @@
 // granules, sometimes an egg, longer lateral spines and a fringe of beating cilia.
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/animals/AnimalDraw.h"
 
 namespace velm {
@@ -30,7 +30,8 @@ double bodyHalfWidth(double x, double L, double W) {
 
 }  // namespace
 
-void Painter::draw_gastrotrich(const Obj& o, double f) {
+void draw_gastrotrich(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r;
   if (!(r > 0 && std::isfinite(r))) return;  // a body of no size (or none) draws nothing
   const double ph = nz(o.ph, 0);
@@ -56,15 +57,15 @@ void Painter::draw_gastrotrich(const Obj& o, double f) {
 
   // Body, rim, clip and the dim pass.
   outline();
-  ctx.fillStyle = rgba(230, 235, 220, 0.14 * f);
+  ctx.fillStyle = pn.rgba(230, 235, 220, 0.14 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(240, 245, 230, 0.65 * f);
+  ctx.strokeStyle = pn.rgba(240, 245, 230, 0.65 * f);
   ctx.lineWidth = 1.0;
   ctx.stroke();
-  animal::clipAndDim(*this, 0.12 * f);
+  animal::clipAndDim(pn, 0.12 * f);
 
   // Glow, brightest behind and to one side of the centre.
-  ctx.fillStyle = rgba(240, 245, 230, 0.05 * f);
+  ctx.fillStyle = pn.rgba(240, 245, 230, 0.05 * f);
   for (const double s : {0.9, 0.7, 0.5}) {
     ctx.beginPath();
     ctx.ellipse(-0.1 * L - 0.1 * L * (1 - s), -0.3 * W * (1 - s), 0.8 * L * s, 0.95 * W * s, 0, 0, TAU);
@@ -74,13 +75,13 @@ void Painter::draw_gastrotrich(const Obj& o, double f) {
   // Pharynx and its three-rayed lumen.
   ctx.beginPath();
   ctx.ellipse(0.62 * L, 0, 0.3 * L, 0.24 * W, 0, 0, TAU);
-  ctx.fillStyle = rgba(250, 235, 210, 0.22 * f);
+  ctx.fillStyle = pn.rgba(250, 235, 210, 0.22 * f);
   ctx.fill();
   ctx.beginPath();
   animal::line(ctx, {0.92 * L, 0}, {0.32 * L, 0});
   animal::line(ctx, {0.9 * L, -0.04 * W}, {0.34 * L, -0.12 * W});
   animal::line(ctx, {0.9 * L, 0.04 * W}, {0.34 * L, 0.12 * W});
-  ctx.strokeStyle = rgba(255, 240, 220, 0.4 * f);
+  ctx.strokeStyle = pn.rgba(255, 240, 220, 0.4 * f);
   ctx.lineWidth = 0.5;
   ctx.stroke();
 
@@ -89,10 +90,10 @@ void Painter::draw_gastrotrich(const Obj& o, double f) {
   ctx.moveTo(0.32 * L, 0);
   ctx.bezierCurveTo(0.2 * L, -0.45 * W, -0.6 * L, -0.4 * W, -0.82 * L, 0);
   ctx.bezierCurveTo(-0.6 * L, 0.4 * W, 0.2 * L, 0.45 * W, 0.32 * L, 0);
-  ctx.fillStyle = rgba(230, 180, 110, 0.26 * f);
+  ctx.fillStyle = pn.rgba(230, 180, 110, 0.26 * f);
   ctx.fill();
   for (int k = 0; k <= 5; ++k) {
-    const Rgba c = k % 2 == 0 ? rgba(200, 150, 80, 0.4 * f) : rgba(110, 200, 110, 0.4 * f);
+    const Rgba c = k % 2 == 0 ? pn.rgba(200, 150, 80, 0.4 * f) : pn.rgba(110, 200, 110, 0.4 * f);
     animal::fillCircle(ctx, c, (0.15 - 0.15 * k) * L, 0.15 * W * std::sin(2.3 * k + ph), 0.08 * r);
   }
 
@@ -100,9 +101,9 @@ void Painter::draw_gastrotrich(const Obj& o, double f) {
   if (std::fmod(o.seed, 1.0) > 0.4) {
     ctx.beginPath();
     ctx.ellipse(-0.25 * L, -0.45 * W, 0.26 * L, 0.3 * W, 0, 0, TAU);
-    ctx.fillStyle = rgba(255, 235, 215, 0.1 * f);
+    ctx.fillStyle = pn.rgba(255, 235, 215, 0.1 * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(255, 235, 215, 0.4 * f);
+    ctx.strokeStyle = pn.rgba(255, 235, 215, 0.4 * f);
     ctx.lineWidth = 0.6;
     ctx.stroke();
   }
@@ -113,13 +114,13 @@ void Painter::draw_gastrotrich(const Obj& o, double f) {
   ctx.quadraticCurveTo(-0.1 * L, -0.8 * W, -0.4 * L, -0.58 * W);
   ctx.moveTo(0.3 * L, 0.62 * W);
   ctx.quadraticCurveTo(-0.1 * L, 0.8 * W, -0.4 * L, 0.58 * W);
-  ctx.strokeStyle = rgba(235, 245, 255, 0.22 * f);
+  ctx.strokeStyle = pn.rgba(235, 245, 255, 0.22 * f);
   ctx.lineWidth = 0.5;
   ctx.stroke();
 
   // Rows of scales, each with a backward spine that lengthens towards the tail.
   ctx.lineWidth = 0.45;
-  const Rgba scale = rgba(240, 245, 230, 0.2 * f), spine = rgba(245, 248, 238, 0.3 * f);
+  const Rgba scale = pn.rgba(240, 245, 230, 0.2 * f), spine = pn.rgba(245, 248, 238, 0.3 * f);
   for (int i = 0; i <= 11; ++i) {
     const double x = 0.42 * L - 0.11 * L * i, w = hw(x);
     const double shift = i % 2 == 1 ? 0.18 * w : 0.0;
@@ -145,7 +146,7 @@ void Painter::draw_gastrotrich(const Obj& o, double f) {
     animal::line(ctx, {x - 0.02 * r, -(w + 0.03 * r)}, {x - lam, -(w + 0.6 * lam)});
     animal::line(ctx, {x - 0.02 * r, w + 0.03 * r}, {x - lam, w + 0.6 * lam});
   }
-  ctx.strokeStyle = rgba(240, 245, 230, 0.32 * f);
+  ctx.strokeStyle = pn.rgba(240, 245, 230, 0.32 * f);
   ctx.lineWidth = 0.55;
   ctx.stroke();
 
@@ -156,7 +157,7 @@ void Painter::draw_gastrotrich(const Obj& o, double f) {
     animal::line(ctx, {x, -(w + 0.02 * r)}, {x + d, -(w + 0.1 * r)});
     animal::line(ctx, {x, w + 0.02 * r}, {x + d, w + 0.1 * r});
   }
-  ctx.strokeStyle = rgba(240, 245, 230, 0.14 * f);
+  ctx.strokeStyle = pn.rgba(240, 245, 230, 0.14 * f);
   ctx.lineWidth = 0.35;
   ctx.stroke();
 
@@ -164,7 +165,7 @@ void Painter::draw_gastrotrich(const Obj& o, double f) {
   ctx.beginPath();
   animal::line(ctx, {-1.16 * L, -0.56 * W}, {-1.27 * L, -0.62 * W});
   animal::line(ctx, {-1.16 * L, 0.56 * W}, {-1.27 * L, 0.62 * W});
-  ctx.strokeStyle = rgba(240, 245, 230, 0.45 * f);
+  ctx.strokeStyle = pn.rgba(240, 245, 230, 0.45 * f);
   ctx.lineWidth = 0.6;
   ctx.stroke();
 
@@ -178,7 +179,7 @@ void Painter::draw_gastrotrich(const Obj& o, double f) {
       animal::line(ctx, {x0, y0}, {x0 + 0.6 * r * std::cos(phi), y0 + 0.6 * r * std::sin(phi)});
     }
   }
-  ctx.strokeStyle = rgba(245, 248, 240, 0.45 * f);
+  ctx.strokeStyle = pn.rgba(245, 248, 240, 0.45 * f);
   ctx.lineWidth = 0.5;
   ctx.stroke();
 }

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "model/BodyShape.h"
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/animals/AnimalDraw.h"
 
 namespace velm {
@@ -24,8 +24,8 @@ double len(Vec2 v) {
 
 }  // namespace
 
-void Painter::adraw_hydra(const Obj& o, double f) {
-  Canvas& c = ctx;
+void adraw_hydra(Painter& pn, const Obj& o, double f) {
+  Canvas& c = pn.ctx;
   const double r = o.r, ph = o.ph;
   const double heading = nz(o.a, 0), base = std::isfinite(o.a0) ? o.a0 : heading;
   const double delta = std::atan2(std::sin(heading - base), std::cos(heading - base));
@@ -34,7 +34,7 @@ void Painter::adraw_hydra(const Obj& o, double f) {
   // The catch fields are read only while a catch is under way and its prey has a place.
   const bool catching = o.gt >= 0 && std::isfinite(o.gx) && std::isfinite(o.gy);
   const double gp = catching ? nz(orz(o.gape, 0), 0) : 0.0, gi = catching ? nz(orz(o.gin, 0), 0) : 0.0;
-  const double rho = orz(o.gr, 4) / animal::depthScale(*this, o);
+  const double rho = orz(o.gr, 4) / animal::depthScale(pn, o);
   const double L = 2.2 * r * (std::isfinite(o.c) ? o.c : 1.0);
   const double bendy = o.spec().bendy;
 
@@ -91,7 +91,7 @@ void Painter::adraw_hydra(const Obj& o, double f) {
   for (int k = 25; k >= 0; --k) c.lineTo(B[k].x, B[k].y);
   c.quadraticCurveTo(-0.2 * r, 0, A[0].x, A[0].y);
   c.closePath();
-  c.fillStyle = rgba(140, 220, 170, 0.24 * f);
+  c.fillStyle = pn.rgba(140, 220, 170, 0.24 * f);
   c.fill();
 
   const double side = orz(o.kside, 0), gap = orz(o.kgap, 0);
@@ -112,7 +112,7 @@ void Painter::adraw_hydra(const Obj& o, double f) {
       c.lineTo(B[k].x, B[k].y);
   }
   if (t < 0.5) c.quadraticCurveTo(-0.2 * r, 0, A[0].x, A[0].y);
-  c.strokeStyle = rgba(185, 255, 205, 0.75 * f * (isBud ? clamp(orz(o.bud, 0) / 0.35, 0.15, 1.0) : 1.0));
+  c.strokeStyle = pn.rgba(185, 255, 205, 0.75 * f * (isBud ? clamp(orz(o.bud, 0) / 0.35, 0.15, 1.0) : 1.0));
   c.lineWidth = 1.2;
   c.stroke();
 
@@ -120,10 +120,10 @@ void Painter::adraw_hydra(const Obj& o, double f) {
   if (orz(o.drift, 0) > 0 && !isBud) {
     c.beginPath();
     c.arc(-0.32 * r, 0, 0.2 * r, 0, TAU);
-    c.strokeStyle = rgba(220, 240, 255, 0.55 * f);
+    c.strokeStyle = pn.rgba(220, 240, 255, 0.55 * f);
     c.lineWidth = 0.8;
     c.stroke();
-    animal::fillDot(c, rgba(240, 250, 255, 0.5 * f), -0.38 * r, -0.07 * r, 0.05 * r);
+    animal::fillDot(c, pn.rgba(240, 250, 255, 0.5 * f), -0.38 * r, -0.07 * r, 0.05 * r);
   }
 
   // 5.-7. Gastric cavity, its lining and food particles.
@@ -141,28 +141,28 @@ void Painter::adraw_hydra(const Obj& o, double f) {
     const Vec2 cb = M[3] - d * (1.2 * 0.55 * len(A[3] - B[3]) / dl);
     c.quadraticCurveTo(cb.x, cb.y, a3.x, a3.y);
     c.closePath();
-    c.fillStyle = rgba(40, 90, 60, 0.15 * f);
+    c.fillStyle = pn.rgba(40, 90, 60, 0.15 * f);
     c.fill();
-    c.strokeStyle = rgba(170, 240, 190, 0.3 * f * (1 - t));
+    c.strokeStyle = pn.rgba(170, 240, 190, 0.3 * f * (1 - t));
     c.lineWidth = 0.7;
     c.stroke();
   }
   for (int k = 4; k <= 24; k += 2)
     for (const auto* E : {&A, &B}) {
       const Vec2 p = M[k] + ((*E)[k] - M[k]) * 0.7;
-      animal::fillDot(c, rgba(150, 220, 160, 0.4 * f), p.x, p.y, 0.025 * r);
+      animal::fillDot(c, pn.rgba(150, 220, 160, 0.4 * f), p.x, p.y, 0.025 * r);
     }
   for (int j = 0; j < 4; ++j) {
     const int k = static_cast<int>(std::floor((0.45 + 0.12 * j) * 26));
-    animal::fillDot(c, rgba(220, 180, 110, 0.35 * f), M[k].x, M[k].y + 0.04 * r * std::sin(0.3 * ph + 2 * j),
-                    0.05 * r);
+    animal::fillDot(c, pn.rgba(220, 180, 110, 0.35 * f), M[k].x,
+                    M[k].y + 0.04 * r * std::sin(0.3 * ph + 2 * j), 0.05 * r);
   }
 
   // 8. Mouth rim and throat while the mouth is open.
   if (gp > 0.02) {
     c.beginPath();
     c.ellipse(O.x, O.y, 0.3 * Cm, 0.95 * Cm, thH, PI / 2, 3 * PI / 2);
-    c.strokeStyle = rgba(205, 255, 220, 0.6 * f * g3);
+    c.strokeStyle = pn.rgba(205, 255, 220, 0.6 * f * g3);
     c.lineWidth = 0.9;
     c.stroke();
     const double k1 = clamp((gp - 0.15) / 0.85, 0.0, 1.0);
@@ -170,7 +170,7 @@ void Painter::adraw_hydra(const Obj& o, double f) {
       const Vec2 tc = O - hd * (0.04 * Cm);
       c.beginPath();
       c.ellipse(tc.x, tc.y, 0.22 * Cm * k1, 0.76 * Cm * k1, thH, 0, TAU);
-      c.strokeStyle = rgba(150, 220, 160, 0.4 * f * k1);
+      c.strokeStyle = pn.rgba(150, 220, 160, 0.4 * f * k1);
       c.lineWidth = 0.6;
       c.stroke();
     }
@@ -181,7 +181,7 @@ void Painter::adraw_hydra(const Obj& o, double f) {
   if (ringA > 0.01) {
     const Vec2 Q = M[26] + hd * (0.7 * h);
     for (int n = 0; n < 7; ++n)
-      animal::fillDot(c, rgba(220, 255, 230, ringA), Q.x + 0.6 * 0.035 * r * std::cos(TAU * n / 7),
+      animal::fillDot(c, pn.rgba(220, 255, 230, ringA), Q.x + 0.6 * 0.035 * r * std::cos(TAU * n / 7),
                       Q.y + 0.035 * r * std::sin(TAU * n / 7), 0.012 * r);
   }
 
@@ -262,14 +262,14 @@ void Painter::adraw_hydra(const Obj& o, double f) {
       for (int g = g0 + 1; g <= g1; ++g) c.lineTo(left[g].x, left[g].y);
       for (int g = g1; g >= g0; --g) c.lineTo(right[g].x, right[g].y);
       c.closePath();
-      c.fillStyle = rgba(120, 225, 175, 0.5 * kappa * f * e * phi);
+      c.fillStyle = pn.rgba(120, 225, 175, 0.5 * kappa * f * e * phi);
       c.fill();
       c.beginPath();
       c.moveTo(left[g0].x, left[g0].y);
       for (int g = g0 + 1; g <= g1; ++g) c.lineTo(left[g].x, left[g].y);
       c.moveTo(right[g0].x, right[g0].y);
       for (int g = g0 + 1; g <= g1; ++g) c.lineTo(right[g].x, right[g].y);
-      c.strokeStyle = rgba(200, 255, 220, std::min(1.2 * kappa * f * e * phi, 1.0));
+      c.strokeStyle = pn.rgba(200, 255, 220, std::min(1.2 * kappa * f * e * phi, 1.0));
       c.lineWidth = 0.32 * tw;
       c.stroke();
     }
@@ -279,7 +279,7 @@ void Painter::adraw_hydra(const Obj& o, double f) {
       const bool onLeft = g % 2 == 0 && g <= 16, onRight = g % 2 == 1 && g >= 9;
       if (!onLeft && !onRight) continue;
       const Vec2 E = onLeft ? left[g] : right[g], q = E + (E - pt[g]) * 0.35;
-      animal::fillDot(c, rgba(235, 255, 240, std::min((kappa + 0.3) * f * e * (0.3 + 0.7 * tau[g]), 1.0)),
+      animal::fillDot(c, pn.rgba(235, 255, 240, std::min((kappa + 0.3) * f * e * (0.3 + 0.7 * tau[g]), 1.0)),
                       q.x, q.y, (0.55 - 0.2 * g / 18) * tw);
     }
 
@@ -299,25 +299,25 @@ void Painter::adraw_hydra(const Obj& o, double f) {
                            (0.5 + 0.5 * std::fabs(std::sin(1.7 * g + 3.1 * V))) * clamp(4 * dl, 0.0, 1.0);
           animal::line(c, E, E + dir(an) * l);
         }
-        c.strokeStyle = rgba(240, 255, 250, std::min(0.9 * fl * f * e, 1.0));
+        c.strokeStyle = pn.rgba(240, 255, 250, std::min(0.9 * fl * f * e, 1.0));
         c.lineWidth = 0.22 * tw;
         c.stroke();
         for (int g = 8; g <= 18; ++g) {
           const Vec2 E = edgeAt(g);
           if (len(T - E) < 0.45 * r)
-            animal::fillDot(c, rgba(245, 255, 250, std::min(0.7 * fl * f * e, 1.0)), E.x, E.y, 0.9 * tw);
+            animal::fillDot(c, pn.rgba(245, 255, 250, std::min(0.7 * fl * f * e, 1.0)), E.x, E.y, 0.9 * tw);
         }
       }
     }
 
     // 10h. Tip knob.
-    animal::fillDot(c, rgba(200, 255, 215, kappa * f * e), pt[18].x, pt[18].y, 0.8 * tlw);
+    animal::fillDot(c, pn.rgba(200, 255, 215, kappa * f * e), pt[18].x, pt[18].y, 0.8 * tlw);
   }
 
   // 11. Foot disc cells.
   for (int n = 0; n < 9; ++n) {
     const double y = (n / 8.0 - 0.5) * 0.46 * r;
-    animal::fillDot(c, rgba(170, 235, 190, 0.45 * f), 0.03 * r + 0.08 * std::fabs(y), y, 0.022 * r);
+    animal::fillDot(c, pn.rgba(170, 235, 190, 0.45 * f), 0.03 * r + 0.08 * std::fabs(y), y, 0.022 * r);
   }
 }
 

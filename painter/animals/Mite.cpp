@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/animals/AnimalDraw.h"
 #include "painter/animals/LimbList.h"
 #include "painter/animals/MiteColours.h"
@@ -57,13 +57,13 @@ double smooth(double v) {
 
 }  // namespace
 
-void Painter::draw_mitelegs(const Obj& o, double f) {
+void draw_mitelegs(Painter& pn, const Obj& o, double f) {
   const double r = o.r, ph = o.ph;
   const Rgb L = mite::legColour(o);
-  Canvas& c = ctx;
-  LimbList limbs(miteLook(*this, L), r, f);
-  const Rgba hairCol = rgba(cap(L.r + 20), cap(L.g + 60), cap(L.b + 60), 1);
-  const Rgba clawCol = rgba(cap(L.r + 20), cap(L.g + 50), cap(L.b + 50), 0.7 * f);
+  Canvas& c = pn.ctx;
+  LimbList limbs(miteLook(pn, L), r, f);
+  const Rgba hairCol = pn.rgba(cap(L.r + 20), cap(L.g + 60), cap(L.b + 60), 1);
+  const Rgba clawCol = pn.rgba(cap(L.r + 20), cap(L.g + 50), cap(L.b + 50), 0.7 * f);
   for (int i = 0; i < 4; ++i) {
     const Leg& leg = kLegs[static_cast<std::size_t>(i)];
     for (const double s : kSides) {
@@ -91,7 +91,7 @@ void Painter::draw_mitelegs(const Obj& o, double f) {
       Vec2 a{leg.bx * r, leg.by * s * r};
       const double spread = 1.15 * p + 0.22, reach = (0.4 * p + 0.6) * leg.hairLen * r;
       Rgba hair = hairCol;
-      hair.a = rgba(0, 0, 0, (0.12 * p + 0.22) * f).a;
+      hair.a = pn.rgba(0, 0, 0, (0.12 * p + 0.22) * f).a;
       for (int j = 0; j < 6; ++j) {
         const Vec2 e = a + dir(th) * (kSegFrac[static_cast<std::size_t>(j)] * leg.len * r);
         limbs.add(c, a, e, width, 0.85 - 0.04 * j, j >= 1 ? 1 : 0);
@@ -122,12 +122,12 @@ void Painter::draw_mitelegs(const Obj& o, double f) {
   limbs.flush(c);
 }
 
-void Painter::draw_mitepalps(const Obj& o, double f) {
+void draw_mitepalps(Painter& pn, const Obj& o, double f) {
   const double r = o.r, ph = o.ph;
   const Rgb P = mite::palpColour(o);
   const bool shield = mite::shielded(o);
-  Canvas& c = ctx;
-  LimbList limbs(miteLook(*this, P), r, f);
+  Canvas& c = pn.ctx;
+  LimbList limbs(miteLook(pn, P), r, f);
 
   // The prey point is needed only while catching; otherwise the palps rest and the meal fields are not
   // read at all.
@@ -135,8 +135,8 @@ void Painter::draw_mitepalps(const Obj& o, double f) {
   double g = 0;
   animal::Prey q;
   if (catching) {
-    q = animal::withinReach(
-        animal::preyPoint(o, animal::depthScale(*this, o) * (0.3 * orz(o.bulge, 0) + 1), 4), 4 * r);
+    q = animal::withinReach(animal::preyPoint(o, animal::depthScale(pn, o) * (0.3 * orz(o.bulge, 0) + 1), 4),
+                            4 * r);
     g = animal::finite(q) ? clamp(o.gt / 0.4, 0.0, 1.0) : 0.0;
     if (!animal::finite(q)) q = {};
   }
@@ -147,13 +147,13 @@ void Painter::draw_mitepalps(const Obj& o, double f) {
   c.quadraticCurveTo(1.12 * r, -0.1 * r, 1.14 * r, 0);
   c.quadraticCurveTo(1.12 * r, 0.1 * r, 0.88 * r, 0.17 * r);
   c.closePath();
-  c.fillStyle = rgba(P.r, P.g - 30, P.b - 30, 0.55 * f);
+  c.fillStyle = pn.rgba(P.r, P.g - 30, P.b - 30, 0.55 * f);
   c.fill();
-  c.strokeStyle = rgba(P.r, P.g, P.b, 0.8 * f);
+  c.strokeStyle = pn.rgba(P.r, P.g, P.b, 0.8 * f);
   c.lineWidth = 0.9;
   c.stroke();
 
-  const Rgba joint = rgba(0, 0, 0, 0.35 * f);
+  const Rgba joint = pn.rgba(0, 0, 0, 0.35 * f);
   for (const double s : kSides) {
     const double cc = std::min(0.3 * r, 0.3 * q.r);
     Vec2 prev{0.92 * r, 0.2 * r * s};
@@ -182,45 +182,45 @@ void Painter::draw_mitepalps(const Obj& o, double f) {
   if (catching && g > 0) {
     const double pulse = 0.5 + 0.5 * std::sin(10 * o.gt);
     const double mx = q.x - 0.7 * q.r, e = mx - 0.15 * pulse * (mx - m0);
-    c.strokeStyle = rgba(255, 235, 210, 0.9 * f * g);
+    c.strokeStyle = pn.rgba(255, 235, 210, 0.9 * f * g);
     c.lineWidth = 0.9;
     c.beginPath();
     line(c, {m0, -0.04 * r}, {e, q.y - 0.04 * q.r});
     line(c, {m0, 0.04 * r}, {e, q.y + 0.04 * q.r});
     c.stroke();
     const double v = fract(1.6 * o.gt);
-    animal::fillDot(c, rgba(255, 235, 200, 0.7 * f * g), (m0 - q.x) * v + q.x, (1 - v) * q.y, 1.3);
+    animal::fillDot(c, pn.rgba(255, 235, 200, 0.7 * f * g), (m0 - q.x) * v + q.x, (1 - v) * q.y, 1.3);
   }
   limbs.flush(c);
 }
 
-void Painter::draw_mite(const Obj& o, double f) {
+void draw_mite(Painter& pn, const Obj& o, double f) {
   const double r = o.r;
-  Canvas& c = ctx;
+  Canvas& c = pn.ctx;
   c.save();
   c.rotate(0.05 * std::sin(3.2 * TAU * o.ph));
-  draw_mitelegs(o, f);
+  draw_mitelegs(pn, o, f);
 
   c.beginPath();
   c.ellipse(0, 0, r, 0.9 * r, 0, 0, TAU);
-  animal::dimFill(*this, 0.95 * lf(o));  // hides the inner ends of the legs
-  c.fillStyle = rgba(255, 55, 35, 0.55 * f);
+  animal::dimFill(pn, 0.95 * pn.lf(o));  // hides the inner ends of the legs
+  c.fillStyle = pn.rgba(255, 55, 35, 0.55 * f);
   c.fill();
-  c.strokeStyle = rgba(255, 150, 120, 0.9 * f);
+  c.strokeStyle = pn.rgba(255, 150, 120, 0.9 * f);
   c.lineWidth = 1.3;
   c.stroke();
-  animal::clipAndDim(*this, 0.3 * f);
+  animal::clipAndDim(pn, 0.3 * f);
 
   for (int k = 0; k < 12; ++k) {
     const double l = 0.88 - 0.0464 * k;
-    animal::fillEllipse(c, rgba(255, 120, 95, 0.03 * f), -0.2 * r * (1 - l), -0.24 * r * (1 - l), r * l,
+    animal::fillEllipse(c, pn.rgba(255, 120, 95, 0.03 * f), -0.2 * r * (1 - l), -0.24 * r * (1 - l), r * l,
                         0.88 * r * l);
   }
   c.beginPath();
   c.ellipse(0, 0, 0.82 * r, 0.73 * r, 0, 0, TAU);
-  animal::strokeWidths(c, rgba(255, 80, 55, 0.07 * f), {0.4 * r, 0.27 * r, 0.14 * r});
+  animal::strokeWidths(c, pn.rgba(255, 80, 55, 0.07 * f), {0.4 * r, 0.27 * r, 0.14 * r});
 
-  c.strokeStyle = rgba(255, 80, 55, 0.13 * f);
+  c.strokeStyle = pn.rgba(255, 80, 55, 0.13 * f);
   c.lineWidth = 0.16 * r;
   c.beginPath();
   c.moveTo(-0.8 * r, 0);
@@ -232,35 +232,35 @@ void Painter::draw_mite(const Obj& o, double f) {
   for (const Vec2 m : kPatches) {
     c.beginPath();
     c.ellipse(m.x * r, m.y * r, 0.26 * r, 0.2 * r, 0, 0, TAU);
-    animal::dimFill(*this, 0.18 * f);
+    animal::dimFill(pn, 0.18 * f);
   }
 
   c.lineWidth = 0.012 * r;
   for (const Vec2 gl : kGlands) {
     for (const double s : kSides) {
       const double y = gl.y * s;
-      animal::fillDot(c, rgba(255, 225, 200, 0.45 * f), gl.x * r, y * r, 0.035 * r);
-      c.strokeStyle = rgba(255, 225, 205, 0.3 * f);
+      animal::fillDot(c, pn.rgba(255, 225, 200, 0.45 * f), gl.x * r, y * r, 0.035 * r);
+      c.strokeStyle = pn.rgba(255, 225, 205, 0.3 * f);
       c.beginPath();
       line(c, {(gl.x + 0.04) * r, y * r}, {(gl.x - 0.08) * r, (y + 0.06 * s) * r});
       c.stroke();
     }
   }
 
-  animal::fillEllipse(c, rgba(255, 200, 180, 0.5 * f), -0.25 * r, -0.32 * r, 0.35 * r, 0.18 * r, -0.4);
-  animal::fillEllipse(c, rgba(255, 245, 235, 0.55 * f), -0.32 * r, -0.4 * r, 0.14 * r, 0.07 * r, -0.4);
+  animal::fillEllipse(c, pn.rgba(255, 200, 180, 0.5 * f), -0.25 * r, -0.32 * r, 0.35 * r, 0.18 * r, -0.4);
+  animal::fillEllipse(c, pn.rgba(255, 245, 235, 0.55 * f), -0.32 * r, -0.4 * r, 0.14 * r, 0.07 * r, -0.4);
 
   for (const double s : kSides) {
     c.beginPath();
     c.ellipse(0.66 * r, 0.5 * s * r, 0.11 * r, 0.07 * r, 0.6 * s, 0, TAU);
-    animal::dimFill(*this, 0.6 * f);
-    animal::fillDot(c, rgba(255, 90, 70, 0.85 * f), 0.61 * r, 0.535 * s * r, 0.035 * r);
-    animal::fillDot(c, rgba(255, 90, 70, 0.85 * f), 0.71 * r, 0.465 * s * r, 0.035 * r);
-    animal::fillDot(c, rgba(255, 240, 225, 0.8 * f), 0.67 * r, 0.48 * s * r, 0.015 * r);
+    animal::dimFill(pn, 0.6 * f);
+    animal::fillDot(c, pn.rgba(255, 90, 70, 0.85 * f), 0.61 * r, 0.535 * s * r, 0.035 * r);
+    animal::fillDot(c, pn.rgba(255, 90, 70, 0.85 * f), 0.71 * r, 0.465 * s * r, 0.035 * r);
+    animal::fillDot(c, pn.rgba(255, 240, 225, 0.8 * f), 0.67 * r, 0.48 * s * r, 0.015 * r);
   }
   c.restore();
 
-  draw_mitepalps(o, f);
+  draw_mitepalps(pn, o, f);
   c.restore();
 }
 

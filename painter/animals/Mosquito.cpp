@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/animals/AnimalDraw.h"
 
 namespace velm {
@@ -20,9 +20,9 @@ struct ProfilePoint {
 
 }  // namespace
 
-void Painter::draw_mosquito(const Obj& o, double f) {
+void draw_mosquito(Painter& pn, const Obj& o, double f) {
   const double r = o.r, ph = o.ph;
-  Canvas& c = ctx;
+  Canvas& c = pn.ctx;
 
   // Spine of the abdomen, with a wave running along it that grows towards the tail.
   std::array<Vec2, 9> S{};
@@ -78,14 +78,14 @@ void Painter::draw_mosquito(const Obj& o, double f) {
     c.lineTo(e2[static_cast<std::size_t>(i)].x, e2[static_cast<std::size_t>(i)].y);
   c.quadraticCurveTo(1.27 * r, 0, e1[0].x, e1[0].y);
   c.closePath();
-  c.fillStyle = rgba(200, 185, 150, 0.2 * f);
+  c.fillStyle = pn.rgba(200, 185, 150, 0.2 * f);
   c.fill();
-  const Rgba rim = rgba(235, 228, 210, 0.72 * f);
+  const Rgba rim = pn.rgba(235, 228, 210, 0.72 * f);
   c.strokeStyle = rim;
   c.stroke();
 
   // Gut and food.
-  c.strokeStyle = rgba(120, 110, 60, 0.45 * f);
+  c.strokeStyle = pn.rgba(120, 110, 60, 0.45 * f);
   c.lineWidth = 0.1 * r;
   c.beginPath();
   c.moveTo(0.85 * r, 0);
@@ -93,10 +93,10 @@ void Painter::draw_mosquito(const Obj& o, double f) {
   for (std::size_t j = 0; j < 8; ++j) c.lineTo(S[j].x, S[j].y);
   c.stroke();
   for (const std::size_t j : {0u, 2u, 4u, 6u})
-    animal::fillDot(c, rgba(110, 190, 100, 0.45 * f), S[j].x, S[j].y, 0.045 * r);
+    animal::fillDot(c, pn.rgba(110, 190, 100, 0.45 * f), S[j].x, S[j].y, 0.045 * r);
 
   // Tracheal lines.
-  c.strokeStyle = rgba(225, 240, 255, 0.55 * f);
+  c.strokeStyle = pn.rgba(225, 240, 255, 0.55 * f);
   c.lineWidth = 0.8;
   for (const double s : animal::kSides) {
     c.beginPath();
@@ -111,11 +111,11 @@ void Painter::draw_mosquito(const Obj& o, double f) {
   for (std::size_t j = 0; j < 8; ++j) {
     const double phi = std::atan2(S[j + 1].y - S[j].y, S[j + 1].x - S[j].x);
     const Vec2 nj{-std::sin(phi), std::cos(phi)}, Mj = animal::mid(S[j], S[j + 1]);
-    c.strokeStyle = rgba(235, 235, 245, 0.35 * f);
+    c.strokeStyle = pn.rgba(235, 235, 245, 0.35 * f);
     c.beginPath();
     line(c, S[j] + nj * (0.72 * w[j]), S[j] - nj * (0.72 * w[j]));
     c.stroke();
-    c.strokeStyle = rgba(235, 235, 245, 0.3 * f);
+    c.strokeStyle = pn.rgba(235, 235, 245, 0.3 * f);
     c.beginPath();
     line(c, {Mj.x, Mj.y - w[j]}, {Mj.x - 0.15 * r, Mj.y - w[j] - 0.25 * r});
     line(c, {Mj.x, Mj.y + w[j]}, {Mj.x - 0.15 * r, Mj.y + w[j] + 0.25 * r});
@@ -130,7 +130,7 @@ void Painter::draw_mosquito(const Obj& o, double f) {
   c.stroke();
 
   // Axial line.
-  c.strokeStyle = rgba(240, 220, 180, 0.35 * f);
+  c.strokeStyle = pn.rgba(240, 220, 180, 0.35 * f);
   c.lineWidth = 2;
   c.beginPath();
   c.moveTo(0.9 * r, 0);
@@ -140,7 +140,7 @@ void Painter::draw_mosquito(const Obj& o, double f) {
 
   c.lineWidth = 1.1;
   for (const double s : animal::kSides)
-    animal::fillCircle(c, rgba(255, 250, 240, 0.6 * f), 0.95 * r, 0.13 * r * s, 0.06 * r);
+    animal::fillCircle(c, pn.rgba(255, 250, 240, 0.6 * f), 0.95 * r, 0.13 * r * s, 0.06 * r);
 
   // Mouth brushes, beating fast and out of step.
   c.beginPath();
@@ -153,7 +153,7 @@ void Painter::draw_mosquito(const Obj& o, double f) {
     const double al = 0.2 + 0.09 * k + b2;
     line(c, {1.18 * r, 0.1 * r}, {1.18 * r + 0.3 * r * std::cos(al), 0.1 * r + 0.3 * r * std::sin(al)});
   }
-  c.strokeStyle = rgba(240, 240, 250, 0.45 * f);
+  c.strokeStyle = pn.rgba(240, 240, 250, 0.45 * f);
   c.lineWidth = 0.6;
   c.stroke();
 }

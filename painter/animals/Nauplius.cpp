@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/animals/AnimalDraw.h"
 #include "painter/animals/LimbList.h"
 
@@ -25,9 +25,9 @@ constexpr std::array<Appendage, 3> kAppendages = {
 
 }  // namespace
 
-void Painter::draw_nauplius(const Obj& o, double f) {
+void draw_nauplius(Painter& pn, const Obj& o, double f) {
   const double r = o.r, ph = o.ph, boost = nz(o.boost, 0);  // an unset stroke counts as none
-  Canvas& c = ctx;
+  Canvas& c = pn.ctx;
   auto body = [&] {
     c.beginPath();
     c.moveTo(0.98 * r, 0);
@@ -39,18 +39,18 @@ void Painter::draw_nauplius(const Obj& o, double f) {
   };
 
   body();
-  c.fillStyle = rgba(220, 235, 250, 0.09 * f);
+  c.fillStyle = pn.rgba(220, 235, 250, 0.09 * f);
   c.fill();
-  c.strokeStyle = rgba(230, 240, 255, 0.6 * f);
+  c.strokeStyle = pn.rgba(230, 240, 255, 0.6 * f);
   c.lineWidth = 1;
   c.stroke();
-  animal::clipAndDim(*this, 0.12 * f);
+  animal::clipAndDim(pn, 0.12 * f);
   for (const double g : {0.9, 0.7, 0.5})
-    animal::fillEllipse(c, rgba(225, 238, 252, 0.05 * f), (1 - g) * -0.2 * r, (1 - g) * -0.25 * r,
+    animal::fillEllipse(c, pn.rgba(225, 238, 252, 0.05 * f), (1 - g) * -0.2 * r, (1 - g) * -0.25 * r,
                         0.95 * g * r, 0.7 * g * r);
   c.restore();
 
-  c.strokeStyle = rgba(230, 240, 255, 0.16 * f);
+  c.strokeStyle = pn.rgba(230, 240, 255, 0.16 * f);
   c.lineWidth = 0.5;
   c.beginPath();
   c.ellipse(0.08 * r, 0, 0.78 * r, 0.55 * r, 0, -2.2, 2.2);
@@ -58,7 +58,7 @@ void Painter::draw_nauplius(const Obj& o, double f) {
 
   // Caudal setae, spreading and closing with the phase.
   const double t = 0.22 + 0.04 * std::sin(2 * ph);
-  c.strokeStyle = rgba(230, 240, 255, 0.45 * f);
+  c.strokeStyle = pn.rgba(230, 240, 255, 0.45 * f);
   c.lineWidth = 0.6;
   c.beginPath();
   for (const double s : animal::kSides) {
@@ -68,20 +68,20 @@ void Painter::draw_nauplius(const Obj& o, double f) {
   c.stroke();
 
   for (int i = 0; i < 4; ++i)
-    animal::fillCircle(c, rgba(255, 170, 70, 0.35 * f), (0.25 - 0.2 * i) * r, (i % 2 ? 0.33 : -0.33) * r,
+    animal::fillCircle(c, pn.rgba(255, 170, 70, 0.35 * f), (0.25 - 0.2 * i) * r, (i % 2 ? 0.33 : -0.33) * r,
                        (0.07 + 0.02 * (i % 3)) * r);
-  animal::fillEllipse(c, rgba(255, 200, 140, 0.22 * f), -0.15 * r, 0, 0.45 * r, 0.3 * r);
+  animal::fillEllipse(c, pn.rgba(255, 200, 140, 0.22 * f), -0.15 * r, 0, 0.45 * r, 0.3 * r);
   for (int q = 0; q < 4; ++q)
-    animal::fillCircle(c, rgba(120, 195, 110, 0.4 * f), (-0.4 + 0.18 * q) * r,
+    animal::fillCircle(c, pn.rgba(120, 195, 110, 0.4 * f), (-0.4 + 0.18 * q) * r,
                        0.1 * std::sin(0.5 * ph + 2 * q) * r, 0.07 * r);
 
-  c.strokeStyle = rgba(235, 240, 255, 0.35 * f);
+  c.strokeStyle = pn.rgba(235, 240, 255, 0.35 * f);
   c.lineWidth = 0.7;
   c.beginPath();
   c.ellipse(0.42 * r, 0, 0.22 * r, 0.18 * r, 0, -1.2, 1.2);
   c.stroke();
 
-  c.strokeStyle = rgba(230, 240, 255, 0.18 * f);
+  c.strokeStyle = pn.rgba(230, 240, 255, 0.18 * f);
   c.lineWidth = 0.5;
   c.beginPath();
   for (const Vec2 e : {Vec2{0.55, -0.5}, Vec2{0.55, 0.5}, Vec2{0.2, -0.5}, Vec2{0.2, 0.5}, Vec2{-0.15, -0.5},
@@ -90,8 +90,8 @@ void Painter::draw_nauplius(const Obj& o, double f) {
   c.stroke();
 
   // Appendages, over the body: each limb its own ribbon (or two), then five setae at its tip.
-  LimbList limbs({rgba(225, 235, 250, 1), 0.42, rgba(245, 250, 255, 1), 0.35, 0, 0}, r, f);
-  const Rgba setae = rgba(230, 240, 255, 0.3 * f);
+  LimbList limbs({pn.rgba(225, 235, 250, 1), 0.42, pn.rgba(245, 250, 255, 1), 0.35, 0, 0}, r, f);
+  const Rgba setae = pn.rgba(230, 240, 255, 0.3 * f);
   for (int k = 0; k < 3; ++k) {
     const Appendage& ap = kAppendages[static_cast<std::size_t>(k)];
     const double L = ap.L * r;
@@ -117,7 +117,7 @@ void Painter::draw_nauplius(const Obj& o, double f) {
   }
   limbs.flush(c);
 
-  animal::fillCircle(c, rgba(255, 80, 60, 0.85 * f), 0.72 * r, 0, 0.1 * r);
+  animal::fillCircle(c, pn.rgba(255, 80, 60, 0.85 * f), 0.72 * r, 0, 0.1 * r);
 }
 
 }  // namespace velm

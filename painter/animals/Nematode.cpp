@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/animals/AnimalDraw.h"
 
 namespace velm {
@@ -47,7 +47,8 @@ struct WormFrame {
 
 }  // namespace
 
-void Painter::draw_nematode(const Obj& o, double f) {
+void draw_nematode(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r;
   if (!(r > 0 && std::isfinite(r))) return;  // a body of no size (or none) draws nothing
   const double ph = nz(o.ph, 0), seed = nz(o.seed, 0);
@@ -103,17 +104,17 @@ void Painter::draw_nematode(const Obj& o, double f) {
 
   // Body, rim, clip and the dim pass.
   outline();
-  ctx.fillStyle = rgba(225, 220, 240, 0.11 * f);
+  ctx.fillStyle = pn.rgba(225, 220, 240, 0.11 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(240, 235, 255, 0.55 * f);
+  ctx.strokeStyle = pn.rgba(240, 235, 255, 0.55 * f);
   ctx.lineWidth = 0.8;
   ctx.stroke();
-  animal::clipAndDim(*this, 0.12 * f);
+  animal::clipAndDim(pn, 0.12 * f);
 
   // Sheen along one side.
   ctx.beginPath();
   for (int i = 1; i <= 44; ++i) pathAt(i == 1, i / 48.0, 0.45);
-  ctx.strokeStyle = rgba(245, 240, 255, 0.06 * f);
+  ctx.strokeStyle = pn.rgba(245, 240, 255, 0.06 * f);
   ctx.lineWidth = 0.35 * r;
   ctx.stroke();
   ctx.lineWidth = 0.2 * r;
@@ -125,24 +126,24 @@ void Painter::draw_nematode(const Obj& o, double f) {
     const double t = j / 112.0;
     for (const double s : animal::kSides) segment(t, 0.9 * s, t, 0.72 * s);
   }
-  ctx.strokeStyle = rgba(240, 235, 255, 0.14 * f);
+  ctx.strokeStyle = pn.rgba(240, 235, 255, 0.14 * f);
   ctx.lineWidth = 0.35;
   ctx.stroke();
 
   // Gut, its granules and its rippled wall, and the hind gut to the anus.
   ctx.beginPath();
   for (int j = 0; j <= 30; ++j) pathAt(j == 0, 0.19 + 0.66 * j / 30, 0);
-  ctx.strokeStyle = rgba(225, 195, 150, 0.16 * f);
+  ctx.strokeStyle = pn.rgba(225, 195, 150, 0.16 * f);
   ctx.lineWidth = 0.6 * r;
   ctx.stroke();
   for (int j = 0; j < 34; ++j) {
     const Vec2 c = w.at(0.2 + 0.64 * fract(0.618 * j), 0.45 * std::sin(4 * seed + 2.7 * j));
-    animal::fillCircle(ctx, rgba(235, 205, 160, (0.12 + 0.1 * fract(0.37 * j)) * f), c.x, c.y,
+    animal::fillCircle(ctx, pn.rgba(235, 205, 160, (0.12 + 0.1 * fract(0.37 * j)) * f), c.x, c.y,
                        (0.05 + 0.04 * fract(0.71 * j)) * r);
   }
   ctx.beginPath();
   for (int j = 0; j <= 40; ++j) pathAt(j == 0, 0.19 + 0.68 * j / 40, 0.08 * std::sin(seed + 1.1 * j));
-  ctx.strokeStyle = rgba(255, 235, 200, 0.22 * f);
+  ctx.strokeStyle = pn.rgba(255, 235, 200, 0.22 * f);
   ctx.lineWidth = 0.5;
   ctx.stroke();
   ctx.beginPath();
@@ -153,7 +154,7 @@ void Painter::draw_nematode(const Obj& o, double f) {
     // Egg-bearing: the genital pore, two reflexed gonads with their oocytes, and three eggs.
     ctx.beginPath();
     segment(0.5, -1, 0.5, -0.65);
-    ctx.strokeStyle = rgba(245, 240, 255, 0.35 * f);
+    ctx.strokeStyle = pn.rgba(245, 240, 255, 0.35 * f);
     ctx.lineWidth = 0.6;
     ctx.stroke();
     const double rot = std::atan2(w.N[24].y, w.N[24].x);
@@ -164,10 +165,10 @@ void Painter::draw_nematode(const Obj& o, double f) {
         const double t = q < 0.6 ? 0.5 + 0.3 * q * d : 0.5 + d * (0.18 + 0.27 * (1 - q));
         pathAt(j == 0, t, q < 0.6 ? -0.45 : 0.5);
       }
-      ctx.strokeStyle = rgba(240, 230, 245, 0.2 * f);
+      ctx.strokeStyle = pn.rgba(240, 230, 245, 0.2 * f);
       ctx.lineWidth = 0.16 * r;
       ctx.stroke();
-      ctx.fillStyle = rgba(240, 230, 245, 0.16 * f);
+      ctx.fillStyle = pn.rgba(240, 230, 245, 0.16 * f);
       for (int k = 0; k < 5; ++k) {
         const Vec2 c = w.at(0.5 + d * (0.2 + 0.022 * k), 0.5);
         ctx.beginPath();
@@ -179,19 +180,19 @@ void Painter::draw_nematode(const Obj& o, double f) {
       const Vec2 E = w.at(0.5 + 0.05 * k, -0.1);
       ctx.beginPath();
       ctx.ellipse(E.x, E.y, 0.28 * r, 0.2 * r, 0, 0, TAU);
-      ctx.fillStyle = rgba(230, 220, 200, 0.18 * f);
+      ctx.fillStyle = pn.rgba(230, 220, 200, 0.18 * f);
       ctx.fill();
-      ctx.strokeStyle = rgba(250, 245, 235, 0.4 * f);
+      ctx.strokeStyle = pn.rgba(250, 245, 235, 0.4 * f);
       ctx.lineWidth = 0.6;
       ctx.stroke();
       for (const Vec2 c : {Vec2{-0.08, -0.06}, Vec2{0.08, -0.06}, Vec2{-0.08, 0.06}, Vec2{0.08, 0.06}})
-        animal::fillCircle(ctx, rgba(240, 225, 205, 0.2 * f), E.x + c.x * r, E.y + c.y * r, 0.07 * r);
+        animal::fillCircle(ctx, pn.rgba(240, 225, 205, 0.2 * f), E.x + c.x * r, E.y + c.y * r, 0.07 * r);
     }
   } else {
     // The other form: a testis line and two tail hooks.
     ctx.beginPath();
     for (int j = 0; j <= 16; ++j) pathAt(j == 0, 0.35 + 0.45 * j / 16, -0.5);
-    ctx.strokeStyle = rgba(240, 230, 245, 0.16 * f);
+    ctx.strokeStyle = pn.rgba(240, 230, 245, 0.16 * f);
     ctx.lineWidth = 0.16 * r;
     ctx.stroke();
     ctx.beginPath();
@@ -200,7 +201,7 @@ void Painter::draw_nematode(const Obj& o, double f) {
       const Vec2 c = w.at(0.85, -0.6 + 0.15 * s), e = w.at(0.87, -0.9);
       ctx.quadraticCurveTo(c.x, c.y, e.x, e.y);
     }
-    ctx.strokeStyle = rgba(255, 245, 220, 0.5 * f);
+    ctx.strokeStyle = pn.rgba(255, 245, 220, 0.5 * f);
     ctx.lineWidth = 0.6;
     ctx.stroke();
   }
@@ -208,7 +209,7 @@ void Painter::draw_nematode(const Obj& o, double f) {
   // Pharynx: the front tube, the isthmus, the median and the pumping terminal bulb with its valve.
   ctx.beginPath();
   for (int j = 0; j <= 10; ++j) pathAt(j == 0, 0.025 + 0.07 * j / 10, 0);
-  ctx.strokeStyle = rgba(255, 240, 220, 0.3 * f);
+  ctx.strokeStyle = pn.rgba(255, 240, 220, 0.3 * f);
   ctx.lineWidth = 0.3 * r;
   ctx.stroke();
   ctx.beginPath();
@@ -219,9 +220,9 @@ void Painter::draw_nematode(const Obj& o, double f) {
   auto bulb = [&](Vec2 c, double ra, double rb) {
     ctx.beginPath();
     ctx.ellipse(c.x, c.y, ra, rb, th, 0, TAU);
-    ctx.fillStyle = rgba(255, 235, 200, 0.28 * f);
+    ctx.fillStyle = pn.rgba(255, 235, 200, 0.28 * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(255, 240, 220, 0.4 * f);
+    ctx.strokeStyle = pn.rgba(255, 240, 220, 0.4 * f);
     ctx.lineWidth = 0.6;
     ctx.stroke();
   };
@@ -236,19 +237,19 @@ void Painter::draw_nematode(const Obj& o, double f) {
     ctx.moveTo(a.x, a.y);
     ctx.lineTo(b.x, b.y);
   }
-  ctx.strokeStyle = rgba(255, 245, 230, 0.55 * f);
+  ctx.strokeStyle = pn.rgba(255, 245, 230, 0.55 * f);
   ctx.lineWidth = 0.5;
   ctx.stroke();
 
   // Nerve ring and mouth tube.
   ctx.beginPath();
   segment(0.13, -0.85, 0.13, 0.85);
-  ctx.strokeStyle = rgba(240, 235, 255, 0.16 * f);
+  ctx.strokeStyle = pn.rgba(240, 235, 255, 0.16 * f);
   ctx.lineWidth = 0.12 * r;
   ctx.stroke();
   ctx.beginPath();
   segment(0, 0, 0.03, 0);
-  ctx.strokeStyle = rgba(255, 245, 235, 0.45 * f);
+  ctx.strokeStyle = pn.rgba(255, 245, 235, 0.45 * f);
   ctx.lineWidth = 0.5;
   ctx.stroke();
   ctx.restore();
@@ -257,7 +258,7 @@ void Painter::draw_nematode(const Obj& o, double f) {
   const Vec2 fwd = animal::dir(th) * (0.05 * r);
   for (const double s : {-0.6, 0.0, 0.6}) {
     const Vec2 c = w.at(0.004, s) + fwd;
-    animal::fillCircle(ctx, rgba(245, 240, 255, 0.3 * f), c.x, c.y, 0.12 * r);
+    animal::fillCircle(ctx, pn.rgba(245, 240, 255, 0.3 * f), c.x, c.y, 0.12 * r);
   }
 }
 

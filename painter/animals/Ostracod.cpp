@@ -4,7 +4,7 @@
 // pore canals and a fringe of bristles.
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/animals/AnimalDraw.h"
 #include "painter/animals/LimbList.h"
 
@@ -25,10 +25,10 @@ Vec2 valvePoint(double A, double B, double t) {
 
 }  // namespace
 
-void Painter::draw_ostracod(const Obj& o, double f) {
+void draw_ostracod(Painter& pn, const Obj& o, double f) {
   const double r = o.r, A = 1.1 * r, B = 0.75 * r, ph = o.ph;
   const double sb = std::sin(10 * ph), out = o.held ? 0.0 : 1.0;
-  Canvas& c = ctx;
+  Canvas& c = pn.ctx;
   auto V = [&](double t) { return valvePoint(A, B, t); };
   auto valve = [&] {
     c.beginPath();
@@ -41,7 +41,7 @@ void Painter::draw_ostracod(const Obj& o, double f) {
     }
     c.closePath();
   };
-  LimbList limbs({rgba(240, 225, 195, 1), 0.75, rgba(255, 245, 225, 1), 0.45, 0, 0}, r, f);
+  LimbList limbs({pn.rgba(240, 225, 195, 1), 0.75, pn.rgba(255, 245, 225, 1), 0.45, 0, 0}, r, f);
 
   // Limbs, only while free.
   if (out == 1) {
@@ -54,7 +54,7 @@ void Painter::draw_ostracod(const Obj& o, double f) {
       P = next;
       psi += 0.18;
     }
-    c.strokeStyle = rgba(245, 235, 215, 0.3 * f);
+    c.strokeStyle = pn.rgba(245, 235, 215, 0.3 * f);
     c.lineWidth = 0.4;
     c.beginPath();
     for (int q = 0; q < 6; ++q) {
@@ -71,7 +71,7 @@ void Painter::draw_ostracod(const Obj& o, double f) {
     limbs.add(c, B0, B1, 0.08 * r, 0.6, 0);
     limbs.add(c, B1, B2, 0.06 * r, 0.55, 0);
     limbs.add(c, B2, B3, 0.045 * r, 0.5, 0);
-    c.strokeStyle = rgba(250, 240, 220, 0.35 * f);
+    c.strokeStyle = pn.rgba(250, 240, 220, 0.35 * f);
     c.lineWidth = 0.45;
     c.beginPath();
     for (int q = 0; q < 6; ++q) {
@@ -88,7 +88,7 @@ void Painter::draw_ostracod(const Obj& o, double f) {
     c.stroke();
 
     // Two walking legs with claws.
-    const Rgba claw = rgba(250, 240, 220, 0.45 * f);
+    const Rgba claw = pn.rgba(250, 240, 220, 0.45 * f);
     for (int j = 0; j < 2; ++j) {
       const Vec2 W{(0.15 - 0.35 * j) * A, 0.72 * B};
       const double al = 1.9 - 0.35 * std::sin(2.2 * j + 6 * ph);
@@ -120,7 +120,7 @@ void Painter::draw_ostracod(const Obj& o, double f) {
   // The far valve's edge showing below the near one.
   const double g = (0.06 + 0.03 * sb) * out;
   if (g > 0) {
-    c.strokeStyle = rgba(245, 230, 200, 0.3 * f);
+    c.strokeStyle = pn.rgba(245, 230, 200, 0.3 * f);
     c.lineWidth = 0.8;
     c.beginPath();
     for (int k = 4; k <= 28; ++k) {
@@ -135,39 +135,39 @@ void Painter::draw_ostracod(const Obj& o, double f) {
 
   // Shell, dim pass and glow.
   valve();
-  c.fillStyle = rgba(225, 205, 170, 0.3 * f);
+  c.fillStyle = pn.rgba(225, 205, 170, 0.3 * f);
   c.fill();
-  animal::clipAndDim(*this, 0.18 * f);
+  animal::clipAndDim(pn, 0.18 * f);
   for (const double k : {0.9, 0.72, 0.54, 0.36})
-    animal::fillEllipse(c, rgba(245, 230, 200, 0.07 * f), -0.22 * A * (1 - k), -0.3 * B * (1 - k), A * k,
+    animal::fillEllipse(c, pn.rgba(245, 230, 200, 0.07 * f), -0.22 * A * (1 - k), -0.3 * B * (1 - k), A * k,
                         0.9 * B * k);
 
   // Pigment blotches along the −y side, placed by the seed.
-  dimOn();
+  pn.dimOn();
   for (int k = 0; k < 4; ++k) {
     const double s = std::sin(9 * o.seed + 1.7 * k);
     if (!std::isfinite(s)) continue;
-    animal::fillEllipse(c, rgba(0, 0, 0, 0.1 * f), A * (0.33 * k - 0.55), -B * (0.35 - 0.12 * s), 0.16 * A,
+    animal::fillEllipse(c, pn.rgba(0, 0, 0, 0.1 * f), A * (0.33 * k - 0.55), -B * (0.35 - 0.12 * s), 0.16 * A,
                         0.24 * B, 0.5 * s);
   }
-  dimOff();
+  pn.dimOff();
 
   // Interior: food, inner ellipse, gut, glands, eggs, muscle scars and the eye.
   for (const double x : {-0.5, -0.1, 0.3})
-    animal::fillEllipse(c, rgba(150, 175, 90, 0.08 * f), x * A, -0.4 * B, 0.13 * A, 0.2 * B, 0.4);
-  c.strokeStyle = rgba(240, 225, 195, 0.14 * f);
+    animal::fillEllipse(c, pn.rgba(150, 175, 90, 0.08 * f), x * A, -0.4 * B, 0.13 * A, 0.2 * B, 0.4);
+  c.strokeStyle = pn.rgba(240, 225, 195, 0.14 * f);
   c.lineWidth = 0.6;
   c.beginPath();
   c.ellipse(0.12 * A, 0.05 * B, 0.62 * A, 0.55 * B, -0.1, 0, TAU);
   c.stroke();
-  c.strokeStyle = rgba(110, 135, 60, 0.38 * f);
+  c.strokeStyle = pn.rgba(110, 135, 60, 0.38 * f);
   c.lineWidth = 0.18 * B;
   c.beginPath();
   c.moveTo(0.55 * A, 0.25 * B);
   c.quadraticCurveTo(0.25 * A, -0.4 * B, -0.25 * A, -0.15 * B);
   c.quadraticCurveTo(-0.5 * A, 0, -0.45 * A, 0.45 * B);
   c.stroke();
-  c.strokeStyle = rgba(220, 160, 80, 0.16 * f);
+  c.strokeStyle = pn.rgba(220, 160, 80, 0.16 * f);
   c.lineWidth = 0.1 * B;
   c.beginPath();
   c.moveTo(-0.25 * A, -0.15 * B);
@@ -183,30 +183,30 @@ void Painter::draw_ostracod(const Obj& o, double f) {
         const animal::CoarseCurves coarse(c);
         c.arc(-A * (0.62 - 0.1 * (k % 3)), -B * (0.15 - 0.22 * (k / 3)), 0.09 * B, 0, TAU);
       }
-      c.fillStyle = rgba(230, 160, 80, 0.3 * f);
+      c.fillStyle = pn.rgba(230, 160, 80, 0.3 * f);
       c.fill();
-      c.strokeStyle = rgba(250, 210, 150, 0.35 * f);
+      c.strokeStyle = pn.rgba(250, 210, 150, 0.35 * f);
       c.stroke();
     }
   }
-  const Rgba scarFill = rgba(255, 245, 225, 0.28 * f);
+  const Rgba scarFill = pn.rgba(255, 245, 225, 0.28 * f);
   c.lineWidth = 0.4;
   for (int k = 0; k < 6; ++k) {
     c.beginPath();
     c.ellipse(A * (0.02 + 0.09 * (k % 2)), B * (-0.02 + 0.11 * (k / 2)), 0.045 * A, 0.035 * B, 0.3, 0, TAU);
     c.fillStyle = scarFill;
     c.fill();
-    c.strokeStyle = rgba(255, 245, 225, 0.4 * f);
+    c.strokeStyle = pn.rgba(255, 245, 225, 0.4 * f);
     c.stroke();
   }
   for (const double y : {0.12, 0.24}) animal::fillEllipse(c, scarFill, 0.24 * A, y * B, 0.03 * A, 0.04 * B);
-  dimOn();
-  animal::fillEllipse(c, rgba(0, 0, 0, 0.7 * f), 0.56 * A, -0.42 * B, 0.1 * B, 0.08 * B, 0.3);
-  dimOff();
-  animal::fillDot(c, rgba(255, 240, 220, 0.45 * f), 0.6 * A, -0.45 * B, 0.03 * B);
+  pn.dimOn();
+  animal::fillEllipse(c, pn.rgba(0, 0, 0, 0.7 * f), 0.56 * A, -0.42 * B, 0.1 * B, 0.08 * B, 0.3);
+  pn.dimOff();
+  animal::fillDot(c, pn.rgba(255, 240, 220, 0.45 * f), 0.6 * A, -0.45 * B, 0.03 * B);
 
   // Marginal lines and pore canals.
-  c.strokeStyle = rgba(250, 235, 205, 0.3 * f);
+  c.strokeStyle = pn.rgba(250, 235, 205, 0.3 * f);
   c.lineWidth = 0.6;
   c.beginPath();
   for (int k = 0; k <= 12; ++k) {
@@ -219,7 +219,7 @@ void Painter::draw_ostracod(const Obj& o, double f) {
   c.stroke();
   for (const double ts : {-0.22 * PI, 0.78 * PI}) {
     const double te = ts + 0.44 * PI;
-    c.strokeStyle = rgba(250, 235, 205, 0.2 * f);
+    c.strokeStyle = pn.rgba(250, 235, 205, 0.2 * f);
     c.lineWidth = 0.5;
     c.beginPath();
     for (int k = 0; k <= 14; ++k) {
@@ -230,7 +230,7 @@ void Painter::draw_ostracod(const Obj& o, double f) {
         c.lineTo(p.x, p.y);
     }
     c.stroke();
-    c.strokeStyle = rgba(250, 235, 205, 0.12 * f);
+    c.strokeStyle = pn.rgba(250, 235, 205, 0.12 * f);
     c.lineWidth = 0.35;
     c.beginPath();
     for (int k = 1; k <= 17; ++k) {
@@ -241,14 +241,14 @@ void Painter::draw_ostracod(const Obj& o, double f) {
   }
 
   valve();
-  animal::strokeWidths(c, rgba(250, 235, 210, 0.05 * f), {0.05 * r, 0.11 * r, 0.17 * r});
+  animal::strokeWidths(c, pn.rgba(250, 235, 210, 0.05 * f), {0.05 * r, 0.11 * r, 0.17 * r});
 
   // Mouthparts reaching for a prey, inside the clip.
   if (animal::catching(o)) {
-    const animal::Prey q = animal::withinReach(animal::preyPoint(o, animal::depthScale(*this, o), 3), 4 * r);
+    const animal::Prey q = animal::withinReach(animal::preyPoint(o, animal::depthScale(pn, o), 3), 4 * r);
     const double w = 0.8 * std::sin(12 * o.gt);
     if (animal::finite(q) && std::isfinite(w)) {
-      c.strokeStyle = rgba(250, 235, 205, 0.75 * f);
+      c.strokeStyle = pn.rgba(250, 235, 205, 0.75 * f);
       c.lineWidth = 0.8;
       c.beginPath();
       for (const double s : animal::kSides) {
@@ -266,12 +266,12 @@ void Painter::draw_ostracod(const Obj& o, double f) {
   c.restore();
 
   valve();
-  c.strokeStyle = rgba(250, 235, 205, 0.8 * f);
+  c.strokeStyle = pn.rgba(250, 235, 205, 0.8 * f);
   c.lineWidth = 1.2;
   c.stroke();
 
   // Bristle fringe: forty bristles leaning a little to one side.
-  c.strokeStyle = rgba(245, 235, 215, 0.2 * f);
+  c.strokeStyle = pn.rgba(245, 235, 215, 0.2 * f);
   c.lineWidth = 0.35;
   c.beginPath();
   for (int k = 0; k < 40; ++k) {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/animals/AnimalDraw.h"
 
 namespace velm {
@@ -59,7 +59,8 @@ struct WormShape {
 
 }  // namespace
 
-void Painter::draw_planarian(const Obj& o, double f) {
+void draw_planarian(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r;
   if (!(r > 0 && std::isfinite(r))) return;  // a body of no size (or none) draws nothing
   const double ph = nz(o.ph, 0), seed = nz(o.seed, 0);
@@ -96,16 +97,16 @@ void Painter::draw_planarian(const Obj& o, double f) {
     ctx.lineTo(X(a), h);
   }
   ctx.closePath();
-  ctx.fillStyle = juv ? rgba(215, 190, 165, 0.26 * f) : rgba(195, 150, 105, 0.34 * f);
+  ctx.fillStyle = juv ? pn.rgba(215, 190, 165, 0.26 * f) : pn.rgba(195, 150, 105, 0.34 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(240, 215, 195, 0.8 * f);
+  ctx.strokeStyle = pn.rgba(240, 215, 195, 0.8 * f);
   ctx.lineWidth = 1.4;
   ctx.stroke();
   ctx.save();
   ctx.clip();
 
   // Pigment spots, gathered to the midline, clear of the eyes and of new tissue.
-  dimOn();
+  pn.dimOn();
   for (int k = 0; k < 150; ++k) {
     const double u1 = hash(k, 12.9898, 43758.5), u2 = hash(k, 78.233, 12345.6), u3 = hash(k, 39.425, 24634.6);
     const double a = a0 + span * (0.03 + 0.95 * u1), v = 2 * u2 - 1;
@@ -117,10 +118,10 @@ void Painter::draw_planarian(const Obj& o, double f) {
     const double e2 = mtl > 0 ? clamp(1 - (a1 - a) / 0.1, 0.0, 1.0) : 0.0;
     const double A = (0.1 + 0.14 * u3) * jf * (1 - 0.6 * std::fabs(v)) * m * m * (1 - std::max(e1, e2));
     if (!(A >= 0.01)) continue;
-    animal::fillEllipse(ctx, rgba(0, 0, 0, A * f), x, y, (0.05 + 0.07 * u3) * r, (0.035 + 0.05 * u3) * r,
+    animal::fillEllipse(ctx, pn.rgba(0, 0, 0, A * f), x, y, (0.05 + 0.07 * u3) * r, (0.035 + 0.05 * u3) * r,
                         6 * u3);
   }
-  dimOff();
+  pn.dimOff();
 
   // The gut: one trunk forward, two diverging backwards, and their side branches.
   ctx.beginPath();
@@ -131,7 +132,7 @@ void Painter::draw_planarian(const Obj& o, double f) {
     ctx.moveTo(X(0.42), 0);
     for (double a = 0.42; a <= 0.86; a += 0.02) ctx.lineTo(X(a), trunk(a, s));
   }
-  ctx.strokeStyle = rgba(170, 110, 70, 0.42 * f);
+  ctx.strokeStyle = pn.rgba(170, 110, 70, 0.42 * f);
   ctx.lineWidth = 1.6;
   ctx.stroke();
   ctx.beginPath();
@@ -162,14 +163,14 @@ void Painter::draw_planarian(const Obj& o, double f) {
     ctx.lineTo(X(a + 0.006), 0);
     ctx.lineTo(X(a), 0.55 * hw(a));
   }
-  ctx.strokeStyle = rgba(235, 238, 245, 0.16 * f);
+  ctx.strokeStyle = pn.rgba(235, 238, 245, 0.16 * f);
   ctx.lineWidth = 0.6;
   ctx.stroke();
 
   // The pale surrounds of the eyes.
   if (E > 0)
     for (const double s : animal::kSides)
-      animal::fillEllipse(ctx, rgba(235, 238, 245, 0.18 * E * f), X(0.1), s * 0.15 * hw(0.1), 0.1 * r,
+      animal::fillEllipse(ctx, pn.rgba(235, 238, 245, 0.18 * E * f), X(0.1), s * 0.15 * hw(0.1), 0.1 * r,
                           0.09 * r);
 
   // The pharynx, its folds, the mouth and (adults) the genital pore.
@@ -177,24 +178,24 @@ void Painter::draw_planarian(const Obj& o, double f) {
   for (double a = 0.44; a <= 0.66; a += 0.02) ctx.lineTo(X(a), -w.pharynx(a) - 0.5);
   for (double a = 0.66; a >= 0.44; a -= 0.02) ctx.lineTo(X(a), w.pharynx(a) + 0.5);
   ctx.closePath();
-  ctx.fillStyle = rgba(255, 230, 210, 0.3 * f);
+  ctx.fillStyle = pn.rgba(255, 230, 210, 0.3 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(255, 230, 210, 0.3 * f);
+  ctx.strokeStyle = pn.rgba(255, 230, 210, 0.3 * f);
   ctx.lineWidth = 1.0;
   ctx.stroke();
   ctx.beginPath();
   for (double a = 0.47; a <= 0.63; a += 0.025) animal::line(ctx, {X(a), -w.pharynx(a)}, {X(a), w.pharynx(a)});
-  ctx.strokeStyle = rgba(255, 235, 215, 0.2 * f);
+  ctx.strokeStyle = pn.rgba(255, 235, 215, 0.2 * f);
   ctx.lineWidth = 0.5;
   ctx.stroke();
-  animal::fillCircle(ctx, rgba(255, 252, 245, 0.55 * f), X(0.665), 0, 0.05 * r);
-  if (!juv) animal::fillCircle(ctx, rgba(255, 252, 245, 0.55 * f), X(0.75), 0, 0.035 * r);
+  animal::fillCircle(ctx, pn.rgba(255, 252, 245, 0.55 * f), X(0.665), 0, 0.05 * r);
+  if (!juv) animal::fillCircle(ctx, pn.rgba(255, 252, 245, 0.55 * f), X(0.75), 0, 0.035 * r);
 
   // White and yellowish speckles.
   for (int k = 0; k < 40; ++k) {
     const double u1 = hash(k, 91.17, 43758.5), u2 = hash(k, 17.31, 12345.6);
     const double a = a0 + span * (0.12 + 0.82 * u1);
-    const Rgba c = u2 > 0.7 ? rgba(255, 225, 120, 0.4 * jf * f) : rgba(255, 250, 240, 0.35 * jf * f);
+    const Rgba c = u2 > 0.7 ? pn.rgba(255, 225, 120, 0.4 * jf * f) : pn.rgba(255, 250, 240, 0.35 * jf * f);
     animal::fillCircle(ctx, c, X(a), 0.8 * hw(a) * (2 * u2 - 1), (0.015 + 0.015 * u2) * r);
   }
 
@@ -205,7 +206,7 @@ void Painter::draw_planarian(const Obj& o, double f) {
     const double s = k % 2 == 1 ? 1.0 : -1.0, y0 = (0.8 + 0.12 * u) * hw(a) * s;
     animal::line(ctx, {X(a) - 0.02 * r, y0}, {X(a) + 0.02 * r, y0 - 0.012 * s * r});
   }
-  ctx.strokeStyle = rgba(250, 245, 235, 0.22 * f);
+  ctx.strokeStyle = pn.rgba(250, 245, 235, 0.22 * f);
   ctx.lineWidth = 0.45;
   ctx.stroke();
 
@@ -215,7 +216,7 @@ void Painter::draw_planarian(const Obj& o, double f) {
   };
   for (const Regrowth& g : {Regrowth{mh, a0, 0.12}, Regrowth{mtl, a1, -0.1}}) {
     if (!(g.m > 0)) continue;
-    ctx.fillStyle = rgba(255, 248, 240, clamp(5 * g.m, 0.0, 1.0) * 0.07 * f);
+    ctx.fillStyle = pn.rgba(255, 248, 240, clamp(5 * g.m, 0.0, 1.0) * 0.07 * f);
     const double b = g.edge - 0.3 * g.d;
     for (int i = 1; i <= 4; ++i) {
       const double wd = g.d * i;
@@ -233,17 +234,17 @@ void Painter::draw_planarian(const Obj& o, double f) {
   if (E > 0) {
     for (const double s : animal::kSides) {
       const Vec2 C{X(0.08), 0.32 * s * hw(0.08)};
-      animal::fillEllipse(ctx, rgba(255, 248, 235, 0.16 * E * f), C.x, C.y, 0.2 * r, 0.15 * r);
+      animal::fillEllipse(ctx, pn.rgba(255, 248, 235, 0.16 * E * f), C.x, C.y, 0.2 * r, 0.15 * r);
       ctx.beginPath();
       ctx.arc(C.x, C.y, 0.08 * r, 0, TAU);
-      ctx.strokeStyle = rgba(255, 245, 230, 0.85 * E * f);
+      ctx.strokeStyle = pn.rgba(255, 245, 230, 0.85 * E * f);
       ctx.lineWidth = 1.0;
       ctx.stroke();
-      dimOn();
-      animal::fillEllipse(ctx, rgba(0, 0, 0, 0.7 * E * f), C.x - 0.008 * r, C.y + 0.016 * s * r, 0.06 * r,
+      pn.dimOn();
+      animal::fillEllipse(ctx, pn.rgba(0, 0, 0, 0.7 * E * f), C.x - 0.008 * r, C.y + 0.016 * s * r, 0.06 * r,
                           0.044 * r);
-      dimOff();
-      animal::fillCircle(ctx, rgba(255, 250, 240, 0.9 * E * f), C.x, C.y - 0.036 * s * r, 0.032 * r);
+      pn.dimOff();
+      animal::fillCircle(ctx, pn.rgba(255, 250, 240, 0.9 * E * f), C.x, C.y - 0.036 * s * r, 0.032 * r);
     }
   }
   ctx.restore();
@@ -264,7 +265,7 @@ void Painter::draw_planarian(const Obj& o, double f) {
       }
     }
   }
-  ctx.strokeStyle = rgba(250, 240, 228, 0.2 * f);
+  ctx.strokeStyle = pn.rgba(250, 240, 228, 0.2 * f);
   ctx.lineWidth = 0.4;
   ctx.stroke();
 
@@ -277,12 +278,12 @@ void Painter::draw_planarian(const Obj& o, double f) {
       ctx.beginPath();
       ctx.moveTo(B.x, B.y);
       ctx.quadraticCurveTo((B.x + T.x) / 2, 0.35 * T.y, T.x, T.y);
-      ctx.strokeStyle = rgba(255, 225, 205, 0.5 * f);
+      ctx.strokeStyle = pn.rgba(255, 225, 205, 0.5 * f);
       ctx.lineWidth = 3.2 * q;
       ctx.stroke();
       ctx.beginPath();
       ctx.arc(T.x, T.y, 0.09 * r * q, 0, TAU);
-      ctx.strokeStyle = rgba(255, 240, 225, 0.75 * f);
+      ctx.strokeStyle = pn.rgba(255, 240, 225, 0.75 * f);
       ctx.lineWidth = 1.0;
       ctx.stroke();
     }

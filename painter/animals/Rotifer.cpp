@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/animals/AnimalDraw.h"
 
 namespace velm {
@@ -35,7 +35,8 @@ constexpr std::array<Glint, 3> kGlints{{{0.35, 0.37, 0}, {0.03, 0.39, 2}, {-0.29
 
 }  // namespace
 
-void Painter::draw_rotifer(const Obj& o, double f) {
+void draw_rotifer(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r;
   if (!(r > 0 && std::isfinite(r))) return;  // a body of no size (or none) draws nothing
   const double ph = nz(o.ph, 0);
@@ -71,9 +72,9 @@ void Painter::draw_rotifer(const Obj& o, double f) {
   ctx.lineTo(-1.75 * r, 4);
   ctx.closePath();
   ctx.lineWidth = 1.2;
-  ctx.fillStyle = rgba(255, 215, 225, 0.3 * f);
+  ctx.fillStyle = pn.rgba(255, 215, 225, 0.3 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(255, 230, 240, 0.85 * f);
+  ctx.strokeStyle = pn.rgba(255, 230, 240, 0.85 * f);
   ctx.stroke();
 
   // Everything inside is clipped to the shell without the foot.
@@ -90,7 +91,7 @@ void Painter::draw_rotifer(const Obj& o, double f) {
     ctx.moveTo(0.85 * r, 0.22 * s * r);
     ctx.quadraticCurveTo(0, 0.36 * s * r, -0.9 * r, 0.12 * s * r);
   }
-  ctx.strokeStyle = rgba(255, 225, 235, 0.16 * f);
+  ctx.strokeStyle = pn.rgba(255, 225, 235, 0.16 * f);
   ctx.lineWidth = 0.6;
   ctx.stroke();
   ctx.beginPath();
@@ -98,12 +99,12 @@ void Painter::draw_rotifer(const Obj& o, double f) {
     ctx.moveTo(0.55 * r, 0.3 * s * r);
     ctx.bezierCurveTo(0.1 * r, 0.42 * s * r, -0.35 * r, 0.36 * s * r, -0.62 * r, 0.12 * s * r);
   }
-  ctx.strokeStyle = rgba(230, 240, 255, 0.28 * f);
+  ctx.strokeStyle = pn.rgba(230, 240, 255, 0.28 * f);
   ctx.lineWidth = 0.5;
   ctx.stroke();
 
   // Flickering glints along the shell's edge.
-  ctx.fillStyle = rgba(240, 248, 255, 0.55 * f);
+  ctx.fillStyle = pn.rgba(240, 248, 255, 0.55 * f);
   for (const double s : animal::kSides) {
     for (const Glint& g : kGlints) {
       const double m = 0.5 + 0.5 * std::sin(30 * ph + g.phase + s);
@@ -122,65 +123,66 @@ void Painter::draw_rotifer(const Obj& o, double f) {
   ctx.moveTo(0.28 * r, 0);
   ctx.bezierCurveTo(0.25 * r, -0.3 * r, -0.45 * r, -0.32 * r, -0.55 * r, -0.05 * r);
   ctx.bezierCurveTo(-0.45 * r, 0.25 * r, 0.25 * r, 0.3 * r, 0.28 * r, 0);
-  ctx.fillStyle = rgba(230, 200, 140, 0.18 * f);
+  ctx.fillStyle = pn.rgba(230, 200, 140, 0.18 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(250, 220, 170, 0.35 * f);
+  ctx.strokeStyle = pn.rgba(250, 220, 170, 0.35 * f);
   ctx.lineWidth = 0.6;
   ctx.stroke();
   for (int K = 0; K <= 10; ++K) {
     const double al = 2.39 * K + ph * (0.3 * cr + 0.5), rho = 0.2 * r * (0.35 + 0.65 * fract(0.618 * K));
-    const Rgba c = K % 3 == 0 ? rgba(170, 130, 70, 0.5 * f) : rgba(90, 200, 100, 0.45 * f);
+    const Rgba c = K % 3 == 0 ? pn.rgba(170, 130, 70, 0.5 * f) : pn.rgba(90, 200, 100, 0.45 * f);
     animal::fillCircle(ctx, c, -0.12 * r + 1.7 * rho * std::cos(al), rho * std::sin(al), 1 + 0.4 * (K % 2));
   }
 
   // Glands, intestine and the bladder.
   for (const double s : animal::kSides)
-    animal::fillEllipse(ctx, rgba(255, 235, 215, 0.3 * f), 0.3 * r, 0.17 * s * r, 0.1 * r, 0.06 * r, 0.5 * s);
+    animal::fillEllipse(ctx, pn.rgba(255, 235, 215, 0.3 * f), 0.3 * r, 0.17 * s * r, 0.1 * r, 0.06 * r,
+                        0.5 * s);
   ctx.beginPath();
   ctx.moveTo(-0.52 * r, 0);
   ctx.quadraticCurveTo(-0.65 * r, 0.04 * r, -0.8 * r, 0);
-  ctx.strokeStyle = rgba(250, 220, 170, 0.3 * f);
+  ctx.strokeStyle = pn.rgba(250, 220, 170, 0.3 * f);
   ctx.lineWidth = 1.2;
   ctx.stroke();
   const double p = 0.7 + 0.3 * std::max(std::sin(1.6 * ph), 0.0);
   ctx.beginPath();
   ctx.arc(-0.68 * r, -0.14 * r, 0.08 * r * p, 0, TAU);
-  ctx.strokeStyle = rgba(235, 245, 255, 0.4 * f);
+  ctx.strokeStyle = pn.rgba(235, 245, 255, 0.4 * f);
   ctx.lineWidth = 0.6;
   ctx.stroke();
 
   // The germovitellarium and its nuclei, and the egg of some individuals.
-  animal::fillEllipse(ctx, rgba(255, 215, 200, 0.22 * f), -0.15 * r, 0.3 * r, 0.32 * r, 0.08 * r, -0.05);
+  animal::fillEllipse(ctx, pn.rgba(255, 215, 200, 0.22 * f), -0.15 * r, 0.3 * r, 0.32 * r, 0.08 * r, -0.05);
   for (int k = 0; k <= 4; ++k)
-    animal::fillCircle(ctx, rgba(255, 235, 225, 0.45 * f), -0.4 * r + 0.12 * k * r, 0.3 * r, 0.9);
+    animal::fillCircle(ctx, pn.rgba(255, 235, 225, 0.45 * f), -0.4 * r + 0.12 * k * r, 0.3 * r, 0.9);
   if (std::fmod(o.seed, 1.0) > 0.5) {
     ctx.beginPath();
     ctx.ellipse(-0.35 * r, -0.22 * r, 0.17 * r, 0.1 * r, 0.1, 0, TAU);
-    ctx.strokeStyle = rgba(255, 230, 215, 0.45 * f);
+    ctx.strokeStyle = pn.rgba(255, 230, 215, 0.45 * f);
     ctx.lineWidth = 0.6;
     ctx.stroke();
   }
 
   // Brain and eyespot.
-  animal::fillEllipse(ctx, rgba(250, 235, 240, 0.28 * f), 0.72 * r, -0.08 * r, 0.1 * r, 0.07 * r);
-  animal::fillCircle(ctx, rgba(255, 60, 50, 0.9 * f), 0.76 * r, -0.08 * r, 1.2);
+  animal::fillEllipse(ctx, pn.rgba(250, 235, 240, 0.28 * f), 0.72 * r, -0.08 * r, 0.1 * r, 0.07 * r);
+  animal::fillCircle(ctx, pn.rgba(255, 60, 50, 0.9 * f), 0.76 * r, -0.08 * r, 1.2);
 
   // Foot glands and the foot's rings (the clip trims them to its width).
   for (const double s : animal::kSides)
-    animal::fillEllipse(ctx, rgba(255, 235, 240, 0.25 * f), -1.15 * r, 0.045 * s * r, 0.16 * r, 0.035 * r);
+    animal::fillEllipse(ctx, pn.rgba(255, 235, 240, 0.25 * f), -1.15 * r, 0.045 * s * r, 0.16 * r, 0.035 * r);
   ctx.beginPath();
   for (const double x : {-0.75, -0.93, -1.11, -1.29}) animal::line(ctx, {x * r, -0.2 * r}, {x * r, 0.2 * r});
-  ctx.strokeStyle = rgba(255, 230, 240, 0.2 * f);
+  ctx.strokeStyle = pn.rgba(255, 230, 240, 0.2 * f);
   ctx.lineWidth = 0.5;
   ctx.stroke();
 
   // Pharynx, mastax and the two jaws opening and closing with the chewing.
   ctx.beginPath();
   animal::line(ctx, {0.92 * r, 0}, {0.55 * r, 0});
-  ctx.strokeStyle = rgba(255, 225, 210, 0.3 * f);
+  ctx.strokeStyle = pn.rgba(255, 225, 210, 0.3 * f);
   ctx.lineWidth = 1;
   ctx.stroke();
-  animal::fillEllipse(ctx, rgba(255, 215, 190, 0.28 * f), 0.45 * r, 0, 0.13 * r, 0.11 * r);
+  animal::fillEllipse(ctx, pn.rgba(255, 215, 190, 0.28 * f), 0.45 * r, 0, 0.13 * r, 0.11 * r);
   const double op = 0.025 * r + 0.035 * r * (0.5 + 0.5 * ma);
   ctx.beginPath();
   for (const double s : animal::kSides) {
@@ -190,7 +192,7 @@ void Painter::draw_rotifer(const Obj& o, double f) {
     ctx.lineTo(0.55 * r, 0.02 * s * r + d);
     animal::line(ctx, {0.47 * r, d}, {0.47 * r, 0.06 * s * r + d});
   }
-  ctx.strokeStyle = rgba(255, 245, 230, 0.75 * f);
+  ctx.strokeStyle = pn.rgba(255, 245, 230, 0.75 * f);
   ctx.lineWidth = 0.9;
   ctx.stroke();
   ctx.restore();
@@ -202,7 +204,7 @@ void Painter::draw_rotifer(const Obj& o, double f) {
     const Vec2 C{0.95 * r, 0.32 * s * r};
     ctx.beginPath();
     ctx.arc(C.x, C.y, R, 0, TAU);
-    ctx.strokeStyle = rgba(255, 235, 245, 0.4 * f);
+    ctx.strokeStyle = pn.rgba(255, 235, 245, 0.4 * f);
     ctx.stroke();
     ctx.lineWidth = 0.7;
     for (int k = 0; k < 22; ++k) {
@@ -210,7 +212,7 @@ void Painter::draw_rotifer(const Obj& o, double f) {
       ctx.beginPath();
       animal::line(ctx, C + animal::dir(th) * (1.06 * R),
                    C + animal::dir(th + 0.35 * s * w) * (R * (1.25 + 0.12 * w)));
-      ctx.strokeStyle = rgba(255, 240, 250, (0.3 + 0.6 * w) * f);
+      ctx.strokeStyle = pn.rgba(255, 240, 250, (0.3 + 0.6 * w) * f);
       ctx.stroke();
     }
   }
@@ -220,7 +222,7 @@ void Painter::draw_rotifer(const Obj& o, double f) {
     const double u = std::fmod(0.37 * K + 0.45 * ph, 1.0);
     const double v = (0.4 + 0.35 * (K % 3)) * (tb(K % 2) ? 1 : -1);
     const double th = 1.6 * v * (1 - u), d = 1.8 * r * (1 - u);
-    animal::fillCircle(ctx, rgba(255, 235, 245, 0.5 * std::min(4 * u * (1 - u), 1.0) * f),
+    animal::fillCircle(ctx, pn.rgba(255, 235, 245, 0.5 * std::min(4 * u * (1 - u), 1.0) * f),
                        0.95 * r + d * std::cos(th), d * std::sin(th), 0.7);
   }
 }

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/animals/AnimalDraw.h"
 
 namespace velm {
@@ -21,7 +21,8 @@ struct HeadPart {
 
 }  // namespace
 
-void Painter::draw_stenostomum(const Obj& o, double f) {
+void draw_stenostomum(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r;
   if (!(r > 0 && std::isfinite(r))) return;  // a body of no size (or none) draws nothing
   const double ph = nz(o.ph, 0), seed = orz(o.seed, 0);
@@ -51,12 +52,12 @@ void Painter::draw_stenostomum(const Obj& o, double f) {
 
   // Body, rim, clip and the dim pass.
   body();
-  ctx.fillStyle = rgba(250, 185, 145, 0.13 * f);
+  ctx.fillStyle = pn.rgba(250, 185, 145, 0.13 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(255, 212, 180, 0.65 * f);
+  ctx.strokeStyle = pn.rgba(255, 212, 180, 0.65 * f);
   ctx.lineWidth = 0.9;
   ctx.stroke();
-  animal::clipAndDim(*this, 0.12 * f);
+  animal::clipAndDim(pn, 0.12 * f);
 
   // Sheen and the inner glow of the rim.
   ctx.beginPath();
@@ -67,9 +68,9 @@ void Painter::draw_stenostomum(const Obj& o, double f) {
     else
       ctx.lineTo(x(u), -0.42 * hw(u));
   }
-  animal::strokeWidths(ctx, rgba(255, 230, 210, 0.06 * f), {0.3 * r, 0.18 * r});
+  animal::strokeWidths(ctx, pn.rgba(255, 230, 210, 0.06 * f), {0.3 * r, 0.18 * r});
   body();
-  animal::strokeWidths(ctx, rgba(255, 225, 200, 0.05 * f), {0.06 * r, 0.13 * r});
+  animal::strokeWidths(ctx, pn.rgba(255, 225, 200, 0.05 * f), {0.06 * r, 0.13 * r});
 
   // Gut, its lumen and the food granules.
   auto gut = [&](int h) {
@@ -91,9 +92,9 @@ void Painter::draw_stenostomum(const Obj& o, double f) {
     ctx.lineTo(p.x, p.y);
   }
   ctx.closePath();
-  ctx.fillStyle = rgba(230, 150, 85, 0.17 * f);
+  ctx.fillStyle = pn.rgba(230, 150, 85, 0.17 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(240, 170, 110, 0.28 * f);
+  ctx.strokeStyle = pn.rgba(240, 170, 110, 0.28 * f);
   ctx.lineWidth = 0.6;
   ctx.stroke();
   ctx.beginPath();
@@ -104,15 +105,15 @@ void Painter::draw_stenostomum(const Obj& o, double f) {
     else
       ctx.lineTo(x(u), y);
   }
-  ctx.strokeStyle = rgba(255, 200, 150, 0.16 * f);
+  ctx.strokeStyle = pn.rgba(255, 200, 150, 0.16 * f);
   ctx.lineWidth = 0.08 * r;
   ctx.stroke();
   for (int h = 0; h <= 11; ++h) {
     const double l = fract(43758.5 * std::sin(7 * seed + 12.9898 * h));
     const double rho = (0.04 + 0.05 * l) * r, u = 0.27 + 0.05 * h;
     const double cx = x(u), cy = 0.55 * (l - 0.5) * hw(u);
-    animal::fillCircle(ctx, rgba(255, 220, 180, 0.08 * f), cx, cy, 1.6 * rho);
-    const Rgba c = h % 4 == 1 ? rgba(140, 210, 120, 0.38 * f) : rgba(150, 85, 45, 0.36 * f);
+    animal::fillCircle(ctx, pn.rgba(255, 220, 180, 0.08 * f), cx, cy, 1.6 * rho);
+    const Rgba c = h % 4 == 1 ? pn.rgba(140, 210, 120, 0.38 * f) : pn.rgba(150, 85, 45, 0.36 * f);
     animal::fillEllipse(ctx, c, cx, cy, rho, (0.7 + 0.3 * l) * rho, 3 * l);
   }
 
@@ -125,7 +126,7 @@ void Painter::draw_stenostomum(const Obj& o, double f) {
     else
       ctx.lineTo(x(u), y);
   }
-  ctx.strokeStyle = rgba(235, 240, 255, 0.2 * f);
+  ctx.strokeStyle = pn.rgba(235, 240, 255, 0.2 * f);
   ctx.lineWidth = 0.5;
   ctx.stroke();
 
@@ -138,9 +139,9 @@ void Painter::draw_stenostomum(const Obj& o, double f) {
     const double a = 0.38 * r * c, b = 0.24 * r * c, b2 = b * (1 + 0.06 * std::sin(5 * ph));
     ctx.beginPath();
     ctx.ellipse(X, 0, a, b2, 0, 0, TAU);
-    ctx.fillStyle = rgba(255, 225, 200, 0.12 * G * f);
+    ctx.fillStyle = pn.rgba(255, 225, 200, 0.12 * G * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(250, 240, 230, 0.36 * G * f);
+    ctx.strokeStyle = pn.rgba(250, 240, 230, 0.36 * G * f);
     ctx.lineWidth = 0.7;
     ctx.stroke();
     ctx.beginPath();
@@ -149,22 +150,22 @@ void Painter::draw_stenostomum(const Obj& o, double f) {
       ctx.moveTo(xa, -0.92 * h);
       ctx.quadraticCurveTo(xa - 0.06 * a, 0, xa, 0.92 * h);
     }
-    ctx.strokeStyle = rgba(250, 240, 230, 0.13 * G * f);
+    ctx.strokeStyle = pn.rgba(250, 240, 230, 0.13 * G * f);
     ctx.lineWidth = 0.4;
     ctx.stroke();
     for (int k = 0; k <= 5; ++k) {
       const double th = 0.4 + 1.05 * k;
-      animal::fillCircle(ctx, rgba(255, 235, 215, 0.14 * G * f), X + 0.7 * a * std::cos(th),
+      animal::fillCircle(ctx, pn.rgba(255, 235, 215, 0.14 * G * f), X + 0.7 * a * std::cos(th),
                          0.65 * b * std::sin(th), 0.035 * r * c);
     }
-    dimOn();
+    pn.dimOn();
     ctx.beginPath();
     ctx.moveTo(X + 0.95 * a, -0.35 * b);
     ctx.quadraticCurveTo(X + 1.05 * a, 0, X + 0.95 * a, 0.35 * b);
-    ctx.strokeStyle = rgba(0, 0, 0, 0.35 * G * f);
+    ctx.strokeStyle = pn.rgba(0, 0, 0, 0.35 * G * f);
     ctx.lineWidth = 0.05 * r * c;
     ctx.stroke();
-    dimOff();
+    pn.dimOff();
   }
 
   // Head discs, each with a bright spot.
@@ -174,8 +175,8 @@ void Painter::draw_stenostomum(const Obj& o, double f) {
     const double X = x(D.u);
     for (const double s : animal::kSides) {
       const double y = 0.12 * r * s;
-      animal::fillEllipse(ctx, rgba(250, 235, 220, 0.12 * G * f), X, y, 0.13 * r, 0.09 * r);
-      animal::fillCircle(ctx, rgba(255, 250, 240, 0.5 * G * f), X - 0.02 * r, y, 0.035 * r);
+      animal::fillEllipse(ctx, pn.rgba(250, 235, 220, 0.12 * G * f), X, y, 0.13 * r, 0.09 * r);
+      animal::fillCircle(ctx, pn.rgba(255, 250, 240, 0.5 * G * f), X - 0.02 * r, y, 0.035 * r);
     }
   }
 
@@ -188,8 +189,8 @@ void Painter::draw_stenostomum(const Obj& o, double f) {
       const double y = 0.82 * s * hw(Q.u);
       ctx.beginPath();
       ctx.ellipse(X, y, 1.2 * v, 0.8 * v, 0, 0, TAU);
-      animal::dimFill(*this, 0.3 * G * f);
-      ctx.strokeStyle = rgba(255, 240, 225, 0.45 * G * f);
+      animal::dimFill(pn, 0.3 * G * f);
+      ctx.strokeStyle = pn.rgba(255, 240, 225, 0.45 * G * f);
       ctx.lineWidth = 0.5;
       ctx.stroke();
       ctx.beginPath();
@@ -198,7 +199,7 @@ void Painter::draw_stenostomum(const Obj& o, double f) {
         animal::line(ctx, {xk, y + 0.55 * s * v},
                      {xk + 0.25 * v * std::sin(16 * ph + 1.3 * k), y - 0.1 * s * v});
       }
-      ctx.strokeStyle = rgba(255, 245, 235, 0.3 * G * f);
+      ctx.strokeStyle = pn.rgba(255, 245, 235, 0.3 * G * f);
       ctx.lineWidth = 0.35;
       ctx.stroke();
     }
@@ -213,7 +214,7 @@ void Painter::draw_stenostomum(const Obj& o, double f) {
     animal::line(ctx, {X, -(H + 0.02 * r)}, {X + s, -(H + 0.11 * r)});
     animal::line(ctx, {X, H + 0.02 * r}, {X + s, H + 0.11 * r});
   }
-  ctx.strokeStyle = rgba(250, 240, 230, 0.2 * f);
+  ctx.strokeStyle = pn.rgba(250, 240, 230, 0.2 * f);
   ctx.lineWidth = 0.35;
   ctx.stroke();
 
@@ -225,7 +226,7 @@ void Painter::draw_stenostomum(const Obj& o, double f) {
         ctx, {L - 0.25 * r + 0.29 * r * std::cos(th), 0.36 * r * std::sin(th)},
         {L - 0.25 * r + 0.45 * r * std::cos(th) + 0.4 * std::sin(10 * ph + k), 0.5 * r * std::sin(th)});
   }
-  ctx.strokeStyle = rgba(250, 245, 235, 0.32 * f);
+  ctx.strokeStyle = pn.rgba(250, 245, 235, 0.32 * f);
   ctx.lineWidth = 0.45;
   ctx.stroke();
 }

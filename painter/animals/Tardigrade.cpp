@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "painter/Painter.h"
+#include "painter/Drawings.h"
 #include "painter/animals/AnimalDraw.h"
 
 namespace velm {
@@ -34,7 +34,8 @@ constexpr std::array<Curve, 4> kMuscles{{{-0.25, -0.45, -0.4, -0.2},
 
 }  // namespace
 
-void Painter::draw_tardigrade(const Obj& o, double f) {
+void draw_tardigrade(Painter& pn, const Obj& o, double f) {
+  Canvas& ctx = pn.ctx;
   const double r = o.r;
   if (!(r > 0 && std::isfinite(r))) return;  // a body of no size (or none) draws nothing
   const double ph = nz(o.ph, 0), seed = nz(o.seed, 0);
@@ -90,9 +91,9 @@ void Painter::draw_tardigrade(const Obj& o, double f) {
         ctx.ellipse(X, Y, 0.2 * r, 0.13 * r, -0.35 * s, 0, TAU);
       else
         ctx.ellipse(X, Y, 0.13 * r, ext, 0, 0, TAU);
-      ctx.fillStyle = rgba(235, 205, 160, 0.3 * f);
+      ctx.fillStyle = pn.rgba(235, 205, 160, 0.3 * f);
       ctx.fill();
-      ctx.strokeStyle = rgba(255, 235, 200, 0.75 * f);
+      ctx.strokeStyle = pn.rgba(255, 235, 200, 0.75 * f);
       ctx.lineWidth = 1.1;
       ctx.stroke();
 
@@ -115,7 +116,7 @@ void Painter::draw_tardigrade(const Obj& o, double f) {
           animal::line(ctx, P, P + Vec2{-0.03 * r, 0.06 * r * s});
         }
       }
-      ctx.strokeStyle = rgba(255, 245, 225, 0.75 * f);
+      ctx.strokeStyle = pn.rgba(255, 245, 225, 0.75 * f);
       ctx.lineWidth = 0.65;
       ctx.stroke();
     }
@@ -123,17 +124,17 @@ void Painter::draw_tardigrade(const Obj& o, double f) {
 
   // Body, rim, clip and the dim pass; glow towards the rear of one side and the inner rim glow.
   body();
-  ctx.fillStyle = rgba(235, 205, 160, 0.2 * f);
+  ctx.fillStyle = pn.rgba(235, 205, 160, 0.2 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(255, 235, 200, 0.75 * f);
+  ctx.strokeStyle = pn.rgba(255, 235, 200, 0.75 * f);
   ctx.lineWidth = 1.2;
   ctx.stroke();
-  animal::clipAndDim(*this, 0.14 * f);
+  animal::clipAndDim(pn, 0.14 * f);
   for (const double c : {0.9, 0.72, 0.54, 0.36})
-    animal::fillEllipse(ctx, rgba(250, 225, 185, 0.06 * f), (1 - c) * -0.2 * L, (1 - c) * -0.3 * W, c * L,
+    animal::fillEllipse(ctx, pn.rgba(250, 225, 185, 0.06 * f), (1 - c) * -0.2 * L, (1 - c) * -0.3 * W, c * L,
                         c * W);
   body();
-  animal::strokeWidths(ctx, rgba(255, 235, 200, 0.05 * f), {0.05 * r, 0.11 * r, 0.17 * r});
+  animal::strokeWidths(ctx, pn.rgba(255, 235, 200, 0.05 * f), {0.05 * r, 0.11 * r, 0.17 * r});
 
   // Segment furrows and the longitudinal muscles.
   ctx.beginPath();
@@ -142,7 +143,7 @@ void Painter::draw_tardigrade(const Obj& o, double f) {
     ctx.moveTo(x, -hw(x));
     ctx.quadraticCurveTo(x - 0.08 * r, 0, x, hw(x));
   }
-  ctx.strokeStyle = rgba(255, 235, 200, 0.16 * f);
+  ctx.strokeStyle = pn.rgba(255, 235, 200, 0.16 * f);
   ctx.lineWidth = 0.7;
   ctx.stroke();
   ctx.beginPath();
@@ -150,7 +151,7 @@ void Painter::draw_tardigrade(const Obj& o, double f) {
     ctx.moveTo(0.75 * L, m.y0 * W);
     ctx.bezierCurveTo(0.2 * L, m.y1 * W, -0.4 * L, m.y2 * W, -0.85 * L, m.y3 * W);
   }
-  ctx.strokeStyle = rgba(255, 230, 190, 0.1 * f);
+  ctx.strokeStyle = pn.rgba(255, 230, 190, 0.1 * f);
   ctx.lineWidth = 0.5;
   ctx.stroke();
 
@@ -166,31 +167,31 @@ void Painter::draw_tardigrade(const Obj& o, double f) {
       ctx.lineTo(x, y);
   }
   ctx.closePath();
-  ctx.fillStyle = rgba(140, 200, 110, 0.22 * f);
+  ctx.fillStyle = pn.rgba(140, 200, 110, 0.22 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(170, 220, 140, 0.25 * f);
+  ctx.strokeStyle = pn.rgba(170, 220, 140, 0.25 * f);
   ctx.lineWidth = 0.6;
   ctx.stroke();
   for (int m = 0; m <= 6; ++m) {
     const double n = fract(43758.5 * std::sin(12.9898 * m + 17 * seed));
-    animal::fillCircle(ctx, rgba(110, 175, 85, 0.3 * f), (n - 0.5) * 0.75 * L - 0.15 * L,
+    animal::fillCircle(ctx, pn.rgba(110, 175, 85, 0.3 * f), (n - 0.5) * 0.75 * L - 0.15 * L,
                        0.25 * W * std::sin(2.3 * m), (0.05 + 0.04 * n) * r);
   }
   ctx.beginPath();
   animal::line(ctx, {-0.64 * L, 0}, {-0.95 * L, 0});
-  ctx.strokeStyle = rgba(200, 220, 160, 0.25 * f);
+  ctx.strokeStyle = pn.rgba(200, 220, 160, 0.25 * f);
   ctx.lineWidth = 0.06 * r;
   ctx.stroke();
 
   // The ovary and its clutch of eggs.
   if (o.vr) {
-    animal::fillEllipse(ctx, rgba(255, 235, 195, 0.12 * f), -0.28 * L, -0.1 * W, 0.3 * L, 0.3 * W);
+    animal::fillEllipse(ctx, pn.rgba(255, 235, 195, 0.12 * f), -0.28 * L, -0.1 * W, 0.3 * L, 0.3 * W);
     for (int m = 0; m <= 3; ++m) {
       ctx.beginPath();
       ctx.arc(-0.48 * L + 0.14 * L * m, -0.1 * W + 0.25 * W * ((m % 2) - 0.5), 0.12 * W, 0, TAU);
-      ctx.fillStyle = rgba(255, 235, 195, 0.3 * f);
+      ctx.fillStyle = pn.rgba(255, 235, 195, 0.3 * f);
       ctx.fill();
-      ctx.strokeStyle = rgba(255, 245, 225, 0.4 * f);
+      ctx.strokeStyle = pn.rgba(255, 245, 225, 0.4 * f);
       ctx.lineWidth = 0.5;
       ctx.stroke();
     }
@@ -204,48 +205,48 @@ void Painter::draw_tardigrade(const Obj& o, double f) {
     const double rho = (0.06 + 0.025 * n) * r;
     ctx.beginPath();
     ctx.arc(cx, cy, rho, 0, TAU);
-    ctx.fillStyle = rgba(250, 230, 200, 0.12 * f);
+    ctx.fillStyle = pn.rgba(250, 230, 200, 0.12 * f);
     ctx.fill();
-    ctx.strokeStyle = rgba(255, 240, 215, 0.25 * f);
+    ctx.strokeStyle = pn.rgba(255, 240, 215, 0.25 * f);
     ctx.lineWidth = 0.4;
     ctx.stroke();
-    animal::fillCircle(ctx, rgba(255, 240, 215, 0.2 * f), cx, cy, 0.3 * rho);
+    animal::fillCircle(ctx, pn.rgba(255, 240, 215, 0.2 * f), cx, cy, 0.3 * rho);
   }
 
   // The pharyngeal bulb with its rods, the mouth tube and the stylets.
   ctx.beginPath();
   ctx.ellipse(0.55 * L, 0, 0.26 * W, 0.24 * W, 0, 0, TAU);
-  ctx.fillStyle = rgba(255, 240, 215, 0.14 * f);
+  ctx.fillStyle = pn.rgba(255, 240, 215, 0.14 * f);
   ctx.fill();
-  ctx.strokeStyle = rgba(255, 240, 215, 0.4 * f);
+  ctx.strokeStyle = pn.rgba(255, 240, 215, 0.4 * f);
   ctx.lineWidth = 0.6;
   ctx.stroke();
   ctx.beginPath();
   for (const double x : {0.55 * L + 0.1 * W, 0.55 * L, 0.55 * L - 0.1 * W})
     for (const double s : animal::kSides)
       animal::line(ctx, {x - 0.035 * W, 0.05 * s * W}, {x + 0.035 * W, 0.05 * s * W});
-  ctx.strokeStyle = rgba(255, 245, 225, 0.5 * f);
+  ctx.strokeStyle = pn.rgba(255, 245, 225, 0.5 * f);
   ctx.lineWidth = 0.025 * r;
   ctx.stroke();
   ctx.beginPath();
   animal::line(ctx, {0.97 * L, 0}, {0.55 * L + 0.26 * W, 0});
   animal::line(ctx, {0.9 * L, -0.04 * W}, {0.55 * L + 0.24 * W, -0.2 * W});
   animal::line(ctx, {0.9 * L, 0.04 * W}, {0.55 * L + 0.24 * W, 0.2 * W});
-  ctx.strokeStyle = rgba(255, 240, 215, 0.45 * f);
+  ctx.strokeStyle = pn.rgba(255, 240, 215, 0.45 * f);
   ctx.lineWidth = 0.7;
   ctx.stroke();
 
   // Eye spots.
-  dimOn();
+  pn.dimOn();
   for (const double s : animal::kSides)
-    animal::fillCircle(ctx, rgba(0, 0, 0, 0.6 * f), 0.76 * L, 0.36 * s * W, 0.05 * r);
-  dimOff();
+    animal::fillCircle(ctx, pn.rgba(0, 0, 0, 0.6 * f), 0.76 * L, 0.36 * s * W, 0.05 * r);
+  pn.dimOff();
   ctx.restore();
 
   // The mouth ring.
   ctx.beginPath();
   ctx.ellipse(0.99 * L, 0, 0.04 * r, 0.07 * r, 0, 0, TAU);
-  ctx.strokeStyle = rgba(255, 235, 200, 0.75 * f);
+  ctx.strokeStyle = pn.rgba(255, 235, 200, 0.75 * f);
   ctx.lineWidth = 0.7;
   ctx.stroke();
 
@@ -255,7 +256,7 @@ void Painter::draw_tardigrade(const Obj& o, double f) {
     ctx.beginPath();
     animal::line(ctx, {L, -0.03 * W}, {tip, prey.y - 0.12 * prey.r});
     animal::line(ctx, {L, 0.03 * W}, {tip, prey.y + 0.12 * prey.r});
-    ctx.strokeStyle = rgba(255, 240, 215, 0.8 * f);
+    ctx.strokeStyle = pn.rgba(255, 240, 215, 0.8 * f);
     ctx.lineWidth = 0.8;
     ctx.stroke();
   }

@@ -1,8 +1,10 @@
+#include <map>
 #include <set>
 #include <string>
 
 #include "PainterFixture.h"
 #include "model/SpeciesOrder.h"
+#include "painter/DrawRows.h"
 
 namespace velm::test {
 namespace {
@@ -38,6 +40,50 @@ TEST_F(PainterDispatch, EveryKeyHasOneCaseAndEverySpeciesOneTable) {
   EXPECT_EQ(*cases.rbegin(), 76);
   EXPECT_EQ(Painter::caseOf(DrawTable::draw, "hatchling"), 24);
   EXPECT_EQ(Painter::caseOf(DrawTable::edraw, "shell"), 76);
+}
+
+// The rows themselves: a key stands once over the three tables, every row calls a routine, every catalogue
+// species and scenery kind has its row in the table it is drawn from, and the shared keys call the
+// routine of the key they share it with.
+TEST_F(PainterDispatch, TableRowsCoverTheCatalogueOnceEach) {
+  auto rowOf = [](std::string_view key) -> const DrawRow* {
+    for (const DrawRow& row : kDrawRows)
+      if (row.key == key) return &row;
+    return nullptr;
+  };
+  std::set<std::string_view> keys;
+  for (const DrawRow& row : kDrawRows) {
+    EXPECT_TRUE(keys.insert(row.key).second) << "twice: " << row.key;
+    EXPECT_NE(row.fn, nullptr) << row.key;
+  }
+  for (std::string_view key : SPECIES_ORDER) {
+    const DrawRow* row = rowOf(key);
+    ASSERT_NE(row, nullptr) << key;
+    EXPECT_EQ(row->table, sim_->find(key)->anch ? DrawTable::adraw : DrawTable::draw) << key;
+  }
+  for (std::size_t i = 1; i < SCENERY_KIND_COUNT; ++i) {
+    const DrawRow* row = rowOf(SCENERY_KIND_NAMES[i]);
+    ASSERT_NE(row, nullptr) << SCENERY_KIND_NAMES[i];
+    EXPECT_EQ(row->table, DrawTable::edraw) << SCENERY_KIND_NAMES[i];
+  }
+  for (auto [key, owner] :
+       std::initializer_list<std::pair<std::string_view, std::string_view>>{{"hatchling", "planarian"},
+                                                                            {"paramecium", "slipper"},
+                                                                            {"pbursaria", "slipper"},
+                                                                            {"shell", "diatom"}}) {
+    ASSERT_NE(rowOf(key), nullptr) << key;
+    EXPECT_EQ(rowOf(key)->fn, rowOf(owner)->fn) << key;
+  }
+  // Beyond those four, no two keys call the same routine: a row pasted with its neighbour's routine
+  // shows here.
+  std::map<DrawFn, int> uses;
+  for (const DrawRow& row : kDrawRows) ++uses[row.fn];
+  for (const DrawRow& row : kDrawRows) {
+    const int shared = row.fn == rowOf("slipper")->fn                                      ? 3
+                       : row.fn == rowOf("planarian")->fn || row.fn == rowOf("diatom")->fn ? 2
+                                                                                           : 1;
+    EXPECT_EQ(uses[row.fn], shared) << row.key;
+  }
 }
 
 TEST_F(PainterDispatch, WrongTableUnknownKeyAndStreamDrawNothing) {
