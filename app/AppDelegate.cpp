@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/VelmSettings.h"
-#include "app/VisitPace.h"
+#include "settings/VelmSettings.h"
+#include "settings/VisitPace.h"
 #include "platform/Accessibility.h"
 #include "platform/GpuTexture.h"
 #include "platform/Log.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LakeSound.h"
+#include "sound/LakeSound.h"
 #include "platform/ImGuiBackend.h"
 #include "platform/SdlWindow.h"
 #include "platform/ShaderLibrary.h"

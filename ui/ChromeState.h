@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/GuideData.h"
-#include "app/VelmSettings.h"
+#include "guide/GuideData.h"
+#include "settings/VelmSettings.h"
 #include "painter/GuideCritter.h"
 #include "painter/Painter.h"
 #include "sim/VelmSim.h"

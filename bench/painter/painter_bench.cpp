@@ -19,7 +19,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/VelmSettings.h"
+#include "settings/VelmSettings.h"
 #include "bench/Clock.h"
 #include "bench/Median.h"
 #include "model/Random.h"

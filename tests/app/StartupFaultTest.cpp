@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/VelmSettings.h"
+#include "settings/VelmSettings.h"
 #include "platform/Log.h"
 #include "tests/app/VelmoraRun.h"
 

@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GuideData.h"
-#include "app/VelmSettings.h"
+#include "guide/GuideData.h"
+#include "settings/VelmSettings.h"
 #include "model/Numeric.h"
 #include "model/Random.h"
 #include "painter/GuideCritter.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/VelmSettings.h"
+#include "settings/VelmSettings.h"
 #include "platform/PrefsFile.h"
 #include "tests/support/EnvGuard.h"
 

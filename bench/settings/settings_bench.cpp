@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/VelmSettings.h"
+#include "settings/VelmSettings.h"
 #include "platform/PrefsFile.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/VelmSettings.h"
+#include "settings/VelmSettings.h"
 #include "platform/Log.h"
 #include "platform/PrefsFile.h"
 

@@ -1,7 +1,7 @@
 // The field guide's data: the reading rules on small files made here, the failure paths, the refusal of
 // photo paths that leave the guide folder, the shipped guide.json against the species catalogue, and a
 // seeded fuzz of the reader.
-#include "app/GuideData.h"
+#include "guide/GuideData.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>

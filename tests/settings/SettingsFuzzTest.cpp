@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "app/VelmSettings.h"
+#include "settings/VelmSettings.h"
 #include "platform/PrefsFile.h"
 
 namespace velm {

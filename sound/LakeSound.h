@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/WaterSounds.h"
+#include "sound/WaterSounds.h"
 #include "platform/AudioBuffer.h"
 #include "platform/AudioEngine.h"
 #include "platform/AudioGraph.h"
