@@ -1,4 +1,5 @@
-// A decoded photo: width × height pixels of 8-bit RGBA, straight alpha, rows top down.
+// A picture of the field guide: a decoded photo or a species thumbnail, width × height pixels of 8-bit
+// RGBA, straight alpha, rows top down.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +8,8 @@
 namespace velm {
 
 struct GuideImage {
-  int w = 0;
-  int h = 0;
+  int width = 0;
+  int height = 0;
   std::vector<std::uint8_t> rgba;
 };
 

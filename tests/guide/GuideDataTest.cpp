@@ -214,8 +214,8 @@ TEST_F(Guide, PhotosAreReadOnlyFromInsideTheGuideFolder) {
     const auto img = g->image(e);
     EXPECT_EQ(img.has_value(), ok) << src;
     if (img) {
-      EXPECT_EQ(img->w, 3);
-      EXPECT_EQ(img->h, 2);
+      EXPECT_EQ(img->width, 3);
+      EXPECT_EQ(img->height, 2);
       EXPECT_EQ(img->rgba.size(), 24u);
     }
   }
