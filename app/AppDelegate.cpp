@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/VelmSettings.h"
-#include "app/VisitPace.h"
 #include "platform/Accessibility.h"
 #include "platform/GpuTexture.h"
 #include "platform/Log.h"
@@ -14,6 +12,8 @@
 #include "platform/ShaderLibrary.h"
 #include "render/FishRenderer.h"
 #include "render/PondPipelines.h"
+#include "settings/VelmSettings.h"
+#include "settings/VisitPace.h"
 #include "ui/PanelFonts.h"
 #include "ui/PondFonts.h"
 #include "ui/PondKeys.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/LakeSound.h"
 #include "platform/ImGuiBackend.h"
 #include "platform/SdlWindow.h"
 #include "platform/ShaderLibrary.h"
 #include "render/GuideViewRenderer.h"
 #include "render/VelmRenderer.h"
+#include "sound/LakeSound.h"
 #include "ui/ChromeState.h"
 #include "ui/MenuBar.h"
 #include "ui/PanelHost.h"

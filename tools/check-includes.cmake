@@ -59,7 +59,7 @@ endfunction()
 set(errors 0)
 
 # The layers, bottom up, by top folder: a target may link only targets of its own layer or below.
-set(layer_order platform model sim canvas raster painter render app ui resources tools)
+set(layer_order platform model sim canvas raster painter render settings guide sound ui app resources tools)
 function(layer_of t out)
   get_filename_component(f "${VELM_FILES_${t}}" DIRECTORY)
   string(REGEX MATCH "^[^/;]+" top "${f}")

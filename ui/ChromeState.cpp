@@ -133,7 +133,7 @@ void ChromeState::launch(std::string_view key) {
   sim_.dropIn(key, cx, cy, 1.5, 0.04);
 }
 
-ThumbImage ChromeState::thumbOf(const Canvas& cv) {
+GuideImage ChromeState::thumbOf(const Canvas& cv) {
   LayerRaster raster(192, 192, 2);
   const auto& layers = cv.layers();
   const auto& modes = cv.modes();
@@ -143,7 +143,7 @@ ThumbImage ChromeState::thumbOf(const Canvas& cv) {
     addThumbLayer(raster, layers[i].data(), layers[i].size(), hasRuns ? modes[i].data() : nullptr,
                   hasRuns ? modes[i].size() : 0);
   }
-  ThumbImage img;
+  GuideImage img;
   img.width = raster.width();
   img.height = raster.height();
   img.rgba.resize(static_cast<std::size_t>(img.width * img.height * 4));

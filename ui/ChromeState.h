@@ -17,15 +17,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/GuideData.h"
-#include "app/VelmSettings.h"
+#include "guide/GuideData.h"
 #include "painter/GuideCritter.h"
 #include "painter/Painter.h"
+#include "settings/VelmSettings.h"
 #include "sim/VelmSim.h"
 #include "ui/GlassRect.h"
 #include "ui/PondPanel.h"
 #include "ui/ScreenPoint.h"
-#include "ui/ThumbImage.h"
 
 namespace velm {
 
@@ -65,7 +64,7 @@ class ChromeState {
   std::optional<std::string> guideKey;
   VelmSettings settings;
   bool names = false;
-  std::map<std::string, ThumbImage, std::less<>> thumbs;
+  std::map<std::string, GuideImage, std::less<>> thumbs;
 
   // ---- Callbacks, installed once by the application ----
   std::function<void(bool)> onNames = [](bool) {};
@@ -97,7 +96,7 @@ class ChromeState {
   void makeThumb(const std::string& key);
   // The thumbnail of a painted 96 x 96 point picture: its layers rasterised at 2 pixels per point, each
   // triangle flat in its mean colour, layers added in order.
-  static ThumbImage thumbOf(const Canvas& cv);
+  static GuideImage thumbOf(const Canvas& cv);
 
   // ---- Settings and names ----
   void set(const std::function<void(VelmSettings&)>& change);

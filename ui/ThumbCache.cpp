@@ -48,9 +48,9 @@ ThumbCache::Photo ThumbCache::photo(const GuideEntry& e) {
   photo_ = {};
   photoKey_ = e.key;
   photoRead_ = true;
-  if (const auto img = state_.data().image(e); img && img->w > 0 && img->h > 0 && upload_) {
-    const std::uintptr_t tex = upload_(img->rgba.data(), img->w, img->h);
-    if (tex) photo_ = {tex, img->w, img->h};
+  if (const auto img = state_.data().image(e); img && img->width > 0 && img->height > 0 && upload_) {
+    const std::uintptr_t tex = upload_(img->rgba.data(), img->width, img->height);
+    if (tex) photo_ = {tex, img->width, img->height};
   }
   return photo_;
 }

@@ -19,13 +19,13 @@
 #include <tuple>
 #include <vector>
 
-#include "app/VelmSettings.h"
 #include "bench/Clock.h"
 #include "bench/Median.h"
 #include "model/Random.h"
 #include "model/SpeciesOrder.h"
 #include "painter/Painter.h"
 #include "painter/ParallelPainter.h"
+#include "settings/VelmSettings.h"
 #include "sim/VelmSim.h"
 
 namespace {

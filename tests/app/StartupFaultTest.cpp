@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "app/VelmSettings.h"
 #include "platform/Log.h"
-#include "tests/app/BinaryPlist.h"
+#include "settings/VelmSettings.h"
 #include "tests/app/VelmoraRun.h"
+#include "tests/settings/BinaryPlist.h"
 
 namespace {
 

@@ -273,7 +273,7 @@ TEST(PondCommandsTest, EffectsDoNotRestartWhileRunning) {
 }
 
 // The alpha of a thumbnail pixel at (x, y) points.
-int alphaAt(const ThumbImage& t, double x, double y) {
+int alphaAt(const GuideImage& t, double x, double y) {
   const int px = static_cast<int>(x * 2), py = static_cast<int>(y * 2);
   return t.rgba[static_cast<std::size_t>((py * t.width + px) * 4 + 3)];
 }
@@ -293,7 +293,7 @@ TEST(ChromeThumbnail, RasterisesColoursSkipsBlackAndFaintAndErases) {
   square(MID, 10, 60, {0.9f, 0.5f, 0.1f, 1}, false);   // orange, bottom left ...
   square(MID, 10, 60, {0, 0, 0, 1}, true);             // ... erased again
   square(0, 15, 15, {0.5f, 0.1f, 0.1f, 0.5f}, false);  // a far layer under the green square
-  const ThumbImage t = ChromeState::thumbOf(cv);
+  const GuideImage t = ChromeState::thumbOf(cv);
   ASSERT_EQ(t.width, 192);
   ASSERT_EQ(t.height, 192);
   EXPECT_EQ(alphaAt(t, 20, 20), 255);  // upright: the top-left square is at the top left
@@ -313,7 +313,7 @@ TEST(ChromeThumbnail, BlackOnlyDrawingIsTransparentAndIsMadeOnce) {
   cv.layer = MID;
   cv.fillStyle = {0, 0, 0, 1};
   cv.fillRect(0, 0, 96, 96);
-  const ThumbImage t = ChromeState::thumbOf(cv);
+  const GuideImage t = ChromeState::thumbOf(cv);
   int lit = 0;
   for (std::size_t i = 3; i < t.rgba.size(); i += 4) lit += t.rgba[i] != 0;
   EXPECT_EQ(lit, 0);

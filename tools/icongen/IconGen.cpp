@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GuideData.h"
+#include "guide/GuideData.h"
 #include "model/Random.h"
 #include "painter/GuideCritter.h"
 #include "painter/Painter.h"

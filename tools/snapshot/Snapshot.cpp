@@ -28,8 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GuideData.h"
-#include "app/VelmSettings.h"
+#include "guide/GuideData.h"
 #include "model/Modes.h"
 #include "model/Numeric.h"
 #include "model/Random.h"
@@ -44,6 +43,7 @@
 #include "render/PondPipelines.h"
 #include "render/VelmRenderer.h"
 #include "render/VelmUniforms.h"
+#include "settings/VelmSettings.h"
 #include "sim/VelmSim.h"
 
 namespace {

@@ -1,6 +1,16 @@
-# A three-layer tree with three faults the include check must refuse: the bottom links the middle, the
-# middle includes the top, and a source outside platform/ includes a system library.
-set(VELM_TARGETS lib_model lib_sim lib_painter)
+# A small tree with five faults the include check must refuse: model links sim above it, sim includes
+# painter above it, a source outside platform/ includes a system library, platform (the bottom layer)
+# links model, and settings links guide above it.
+set(VELM_TARGETS lib_platform lib_model lib_sim lib_painter lib_settings lib_guide)
+set(VELM_FILES_lib_platform platform/Low.h)
+set(VELM_DEPS_lib_platform lib_model)
+set(VELM_IDEPS_lib_platform)
+set(VELM_FILES_lib_settings settings/Pref.h)
+set(VELM_DEPS_lib_settings lib_guide)
+set(VELM_IDEPS_lib_settings)
+set(VELM_FILES_lib_guide guide/Book.h)
+set(VELM_DEPS_lib_guide)
+set(VELM_IDEPS_lib_guide)
 set(VELM_FILES_lib_model model/Base.h)
 set(VELM_DEPS_lib_model lib_sim)
 set(VELM_IDEPS_lib_model)

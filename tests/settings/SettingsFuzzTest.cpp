@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "app/VelmSettings.h"
 #include "platform/PrefsFile.h"
+#include "settings/VelmSettings.h"
 
 namespace velm {
 namespace {

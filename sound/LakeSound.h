@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/WaterSounds.h"
 #include "platform/AudioBuffer.h"
 #include "platform/AudioEngine.h"
 #include "platform/AudioGraph.h"
 #include "sim/VelmSim.h"
+#include "sound/WaterSounds.h"
 
 namespace velm {
 

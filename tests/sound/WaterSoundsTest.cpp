@@ -1,13 +1,13 @@
 // The synthesised water sounds: buffer lengths, the two generators, the size rule of a plink and the
 // timing of every part, over many random draws.
-#include "app/WaterSounds.h"
+#include "sound/WaterSounds.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "tests/app/SoundFixtures.h"
+#include "tests/sound/SoundFixtures.h"
 
 namespace velm {
 namespace {

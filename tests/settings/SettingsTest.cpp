@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/VelmSettings.h"
 #include "platform/Log.h"
 #include "platform/PrefsFile.h"
+#include "settings/VelmSettings.h"
 #include "tests/support/EnvGuard.h"
 
 namespace velm {

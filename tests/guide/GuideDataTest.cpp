@@ -1,7 +1,7 @@
 // The field guide's data: the reading rules on small files made here, the failure paths, the refusal of
 // photo paths that leave the guide folder, the shipped guide.json against the species catalogue, and a
 // seeded fuzz of the reader.
-#include "app/GuideData.h"
+#include "guide/GuideData.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -216,8 +216,8 @@ TEST_F(Guide, PhotosAreReadOnlyFromInsideTheGuideFolder) {
     const auto img = g->image(e);
     EXPECT_EQ(img.has_value(), ok) << src;
     if (img) {
-      EXPECT_EQ(img->w, 3);
-      EXPECT_EQ(img->h, 2);
+      EXPECT_EQ(img->width, 3);
+      EXPECT_EQ(img->height, 2);
       EXPECT_EQ(img->rgba.size(), 24u);
     }
   }

@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include "tests/app/SoundFixtures.h"
+#include "tests/sound/SoundFixtures.h"
 #include "tests/support/AllocCounter.h"
 
 namespace velm {

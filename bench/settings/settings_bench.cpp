@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/VelmSettings.h"
 #include "platform/PrefsFile.h"
+#include "settings/VelmSettings.h"
 
 namespace {
 

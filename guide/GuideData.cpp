@@ -1,4 +1,4 @@
-#include "app/GuideData.h"
+#include "guide/GuideData.h"
 
 #include <stb_image.h>
 

@@ -1,4 +1,4 @@
-#include "app/LakeSound.h"
+#include "sound/LakeSound.h"
 
 #include <algorithm>
 #include <cmath>

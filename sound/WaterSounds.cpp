@@ -1,4 +1,4 @@
-#include "app/WaterSounds.h"
+#include "sound/WaterSounds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/VisitPace.h"
+#include "settings/VisitPace.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include "platform/AudioEngine.h"
 #include "platform/AudioFile.h"
 #include "platform/AudioGraph.h"
-#include "tests/app/SoundFixtures.h"
+#include "tests/sound/SoundFixtures.h"
 #include "tests/support/EnvGuard.h"
 
 namespace velm {

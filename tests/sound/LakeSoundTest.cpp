@@ -1,7 +1,7 @@
 // The lake sound rendered offline (no device): loading and trimming the loop, the start and stop rule, the
 // swell and its equaliser, the sound events and the six effect players; the committed loop itself; and the
 // device path's failure and retry under SDL's drivers.
-#include "app/LakeSound.h"
+#include "sound/LakeSound.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "platform/AudioFile.h"
 #include "platform/Log.h"
-#include "tests/app/SoundFixtures.h"
+#include "tests/sound/SoundFixtures.h"
 #include "tests/support/EnvGuard.h"
 
 namespace velm {

@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "app/VelmSettings.h"
 #include "platform/Log.h"
 #include "platform/PlistCheck.h"
 #include "platform/PrefsFile.h"
-#include "tests/app/BinaryPlist.h"
+#include "settings/VelmSettings.h"
+#include "tests/settings/BinaryPlist.h"
 #include "tests/support/EnvGuard.h"
 
 namespace velm {

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/LakeSound.h"
-#include "app/WaterSounds.h"
+#include "sound/LakeSound.h"
+#include "sound/WaterSounds.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/GuideEntry.h"
-#include "app/GuideGroup.h"
-#include "app/GuideImage.h"
+#include "guide/GuideEntry.h"
+#include "guide/GuideGroup.h"
+#include "guide/GuideImage.h"
 
 namespace velm {
 

@@ -3,7 +3,7 @@
 // schedules were off (as under reduce motion).
 #include <gtest/gtest.h>
 
-#include "app/VisitPace.h"
+#include "settings/VisitPace.h"
 #include "sim/VelmSim.h"
 #include "tests/support/SeedGuard.h"
 

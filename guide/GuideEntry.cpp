@@ -1,4 +1,4 @@
-#include "app/GuideEntry.h"
+#include "guide/GuideEntry.h"
 
 #include <algorithm>
 

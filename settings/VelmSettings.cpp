@@ -1,4 +1,4 @@
-#include "app/VelmSettings.h"
+#include "settings/VelmSettings.h"
 
 #include <algorithm>
 #include <cmath>
