@@ -122,11 +122,8 @@ void LayerRaster::triangle(const float* v, bool erase) {
 
 void LayerRaster::drawLayer(const float* vertices, std::size_t vertexCount, const std::int64_t* runFirst,
                             const std::uint8_t* runErase, std::size_t runCount) {
+  beginAddedLayer();
   cairo_t* c = lc_.get();
-  cairo_save(c);
-  cairo_set_operator(c, CAIRO_OPERATOR_CLEAR);
-  cairo_paint(c);
-  cairo_restore(c);
   const std::size_t tris = vertexCount / 3;
   std::size_t run = 0;
   bool erase = false;
@@ -136,13 +133,7 @@ void LayerRaster::drawLayer(const float* vertices, std::size_t vertexCount, cons
     cairo_set_operator(c, erase ? CAIRO_OPERATOR_DEST_OUT : CAIRO_OPERATOR_OVER);
     triangle(vertices + 6 * 3 * t, erase);
   }
-  cairo_surface_flush(layer_.get());
-  cairo_t* p = pc_.get();
-  cairo_save(p);
-  cairo_set_operator(p, CAIRO_OPERATOR_OVER);
-  cairo_set_source_surface(p, layer_.get(), 0, 0);
-  cairo_paint(p);
-  cairo_restore(p);
+  layerOntoPicture(false);
 }
 
 void LayerRaster::beginAddedLayer() {
@@ -182,10 +173,14 @@ void LayerRaster::eraseTriangle(const double xy[6], double a) {
 }
 
 void LayerRaster::addLayerToPicture() {
+  layerOntoPicture(true);
+}
+
+void LayerRaster::layerOntoPicture(bool add) {
   cairo_surface_flush(layer_.get());
   cairo_t* p = pc_.get();
   cairo_save(p);
-  cairo_set_operator(p, CAIRO_OPERATOR_ADD);
+  cairo_set_operator(p, add ? CAIRO_OPERATOR_ADD : CAIRO_OPERATOR_OVER);
   cairo_set_source_surface(p, layer_.get(), 0, 0);
   cairo_paint(p);
   cairo_restore(p);

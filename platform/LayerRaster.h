@@ -36,9 +36,9 @@ class LayerRaster {
   void drawLayer(const float* vertices, std::size_t vertexCount, const std::int64_t* runFirst,
                  const std::uint8_t* runErase, std::size_t runCount);
   // A layer that is added to the picture instead of laid over it, drawn a flat triangle at a time:
-  // beginAddedLayer() empties the layer, addTriangle() adds a straight colour to what it holds (non-zero
-  // rule, antialiased), eraseTriangle() takes away the given alpha, and addLayerToPicture() adds the
-  // layer to the picture (later layers brighten, never cover). Corners are in world units.
+  // beginAddedLayer() empties the layer image, addTriangle() adds a straight colour to what it holds
+  // (non-zero rule, antialiased), eraseTriangle() takes away the given alpha, and addLayerToPicture() adds
+  // the layer to the picture (later layers brighten, never cover). Corners are in world units.
   void beginAddedLayer();
   void addTriangle(const double xy[6], double r, double g, double b, double a);
   void eraseTriangle(const double xy[6], double a);
@@ -54,6 +54,8 @@ class LayerRaster {
   };
   void triangle(const float* v, bool erase);
   void flatTriangle(const double xy[6]);
+  // The layer over the picture, or added to it.
+  void layerOntoPicture(bool add);
 
   int width_ = 0;
   int height_ = 0;

@@ -28,13 +28,17 @@ double cpu() {
   return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
-std::unique_ptr<velm::LakeSound> busyLake() {
+// The seeded lake with no output device, rendered offline; nullptr (and the benchmark skipped) when it
+// does not start.
+std::unique_ptr<velm::LakeSound> busyLake(benchmark::State& st) {
   velm::LakeSound::Options o;
   o.output = velm::AudioEngine::Output::None;
   o.seed = 7;
   auto lake = std::make_unique<velm::LakeSound>(VELM_LAKE_LOOP, 0.15, o);
   lake->setAllowed(true);
-  return lake;
+  if (lake->running()) return lake;
+  st.SkipWithError("the lake did not start");
+  return nullptr;
 }
 
 // Keeps every effect player sounding: a fresh plink or gloop wherever the last one has ended.
@@ -45,11 +49,8 @@ void keepBusy(velm::LakeSound& lake, std::vector<std::uint64_t>& ids) {
 }
 
 void BM_RenderOneSecondAllPlayersBusy(benchmark::State& st) {
-  auto lake = busyLake();
-  if (!lake->running()) {
-    st.SkipWithError("the lake did not start");
-    return;
-  }
+  auto lake = busyLake(st);
+  if (!lake) return;
   std::vector<float> out(2 * kBlock);
   std::vector<std::uint64_t> ids;
   double renderWall = 0, renderCpu = 0, audio = 0;
@@ -74,11 +75,8 @@ void BM_RenderOneSecondAllPlayersBusy(benchmark::State& st) {
 BENCHMARK(BM_RenderOneSecondAllPlayersBusy)->Unit(benchmark::kMillisecond);
 
 void BM_WorstBlockOfTenMinutes(benchmark::State& st) {
-  auto lake = busyLake();
-  if (!lake->running()) {
-    st.SkipWithError("the lake did not start");
-    return;
-  }
+  auto lake = busyLake(st);
+  if (!lake) return;
   std::vector<float> out(2 * kBlock);
   std::vector<std::uint64_t> ids;
   const double blockS = double(kBlock) / kRate;

@@ -38,15 +38,19 @@ void BM_GuideFirstFrames(benchmark::State& st) {
   velm::PondChrome view(chrome);
   velm::PanelHost panels(chrome, *ui);
   panels.install(view);
-  const auto frame = [&] {
-    rig->clock += 1.0 / 30;
-    r->drawFrame(rig->view, *screen);
+  // The overlay over the frame drawn last.
+  const auto overlay = [&] {
     ui->newFrame(w, hgt, 1, 1.0 / 30);
     view.frame(w, hgt, 1.0 / 30, 0,
                {ui->font(velm::PondFonts::names11), ui->font(velm::PondFonts::ring12),
                 ui->font(velm::PondFonts::icons15)});
     ui->render(screen->fbo());
     r->passes().encoder().finish();
+  };
+  const auto frame = [&] {
+    rig->clock += 1.0 / 30;
+    r->drawFrame(rig->view, *screen);
+    overlay();
   };
   r->drawFrame(rig->view, *screen);
   for (int i = 0; i < 300; ++i) r->sim().update(1.0 / 30);
@@ -61,12 +65,7 @@ void BM_GuideFirstFrames(benchmark::State& st) {
     r->drawFrame(rig->view, *screen);
     r->passes().encoder().finish();
     const double t1 = velm::bench::seconds();
-    ui->newFrame(w, hgt, 1, 1.0 / 30);
-    view.frame(w, hgt, 1.0 / 30, 0,
-               {ui->font(velm::PondFonts::names11), ui->font(velm::PondFonts::ring12),
-                ui->font(velm::PondFonts::icons15)});
-    ui->render(screen->fbo());
-    r->passes().encoder().finish();
+    overlay();
     const double t2 = velm::bench::seconds();
     cpu += velm::bench::cpuSeconds() - c0;
     whole.push_back(t2 - t0);

@@ -12,11 +12,13 @@
 
 #include "canvas/ModeRun.h"
 #include "canvas/VelmVertex.h"
+#include "model/DepthLayers.h"
 #include "platform/EglHeadless.h"
 #include "platform/GpuTexture.h"
 #include "platform/ShaderLibrary.h"
 #include "render/FishRenderer.h"
 #include "render/PondPipelines.h"
+#include "render/VelmRenderer.h"
 
 namespace velm::test {
 
@@ -39,6 +41,21 @@ class GpuTest : public ::testing::Test {
     return l;
   }
 };
+
+// Every layer of the painter's last frame, copied out with its mode runs.
+struct PaintedLayers {
+  std::array<std::vector<VelmVertex>, NL> layers;
+  std::array<std::vector<ModeRun>, NL> runs;
+};
+inline PaintedLayers copyLayers(PondPainter& painter) {
+  PaintedLayers out;
+  for (int i = 0; i < NL; ++i) {
+    out.layers[i].resize(static_cast<std::size_t>(painter.count(i)));
+    painter.copyLayer(i, out.layers[i].data());
+    out.runs[i] = painter.modes(i);
+  }
+  return out;
+}
 
 // A quad of two triangles covering [x0, x1] x [y0, y1] in world units in one colour (premultiplied).
 inline void pushRect(std::vector<VelmVertex>& v, float x0, float y0, float x1, float y1, float r, float g,

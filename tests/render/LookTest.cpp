@@ -79,14 +79,7 @@ TEST_P(LookTest, CheapPassesKeepTheLookOfTheReference) {
   now += 0.04;
   ASSERT_TRUE(r->drawFrame(v, *screen));
 
-  PondPainter& painter = r->painter();
-  std::array<std::vector<VelmVertex>, NL> layers;
-  std::array<std::vector<ModeRun>, NL> runs;
-  for (int i = 0; i < NL; ++i) {
-    layers[i].resize(static_cast<std::size_t>(painter.count(i)));
-    painter.copyLayer(i, layers[i].data());
-    runs[i] = painter.modes(i);
-  }
+  auto [layers, runs] = copyLayers(r->painter());
   // A dense stand-in for the drawings still to come, the hard case for a blur made at coarser pixels:
   // bright bars 0.3 to 4 units wide and discs of 1 to 12 units at odd places, over the pond's own.
   std::array<std::vector<VelmVertex>, NL> dense = layers;

@@ -319,14 +319,7 @@ TEST_F(RendererTest, SeededFrameHasASharpFocalLayerOverBlurredOnes) {
   }
   EXPECT_GT(r->lastVertices(), 0);
   // Each layer alone, from the painter's last frame.
-  PondPainter& painter = r->painter();
-  std::array<std::vector<VelmVertex>, NL> layers;
-  std::array<std::vector<ModeRun>, NL> runs;
-  for (int i = 0; i < NL; ++i) {
-    layers[i].resize(static_cast<std::size_t>(painter.count(i)));
-    painter.copyLayer(i, layers[i].data());
-    runs[i] = painter.modes(i);
-  }
+  auto [layers, runs] = copyLayers(r->painter());
   auto alone = [&](int layer) {
     PondPasses::Frame f;
     f.w = 240;

@@ -2,6 +2,7 @@
 // swell and its equaliser, the sound events and the six effect players; the committed loop itself; and the
 // device path's failure and retry under SDL's drivers.
 #include "sound/LakeSound.h"
+#include "sound/LoopSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -137,21 +138,7 @@ TEST_F(Lake, TheCommittedLoopIsAQuietSeamlessLakeOfHalfAMinuteToAMinute) {
   // The step from the last frame to the first is an ordinary step of the sound.
   EXPECT_LE(seamJump, maxJump);
   // No click: the high-frequency energy (second difference) across the seam is that of any other moment.
-  const auto hf = [&](std::size_t centre) {
-    double e = 0;
-    for (int c = 0; c < b.channels; ++c)
-      for (std::size_t k = 0; k < 1024; ++k) {
-        const std::size_t i = (centre + n - 512 + k) % n;
-        const double d = b.at((i + 1) % n, c) - 2 * b.at(i, c) + b.at((i + n - 1) % n, c);
-        e += d * d;
-      }
-    return e;
-  };
-  std::vector<double> windows;
-  for (std::size_t c = 512; c + 512 < n; c += 1024) windows.push_back(hf(c));
-  std::nth_element(windows.begin(), windows.begin() + static_cast<std::ptrdiff_t>(windows.size() / 2),
-                   windows.end());
-  EXPECT_LT(hf(0), 2 * windows[windows.size() / 2]);
+  EXPECT_LT(loopSeamHighFrequencyRatio(b), 2);
 }
 
 TEST_F(Lake, VolumeZeroStopsEverythingAndAPositiveVolumeRestartsTheLoopFromItsStart) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/AudioFile.h"
+#include "sound/LoopSeam.h"
 
 namespace {
 
@@ -264,23 +265,7 @@ int check(const std::string& path) {
   std::nth_element(jumps.begin(), jumps.begin() + static_cast<std::ptrdiff_t>(jumps.size() * 999 / 1000),
                    jumps.end());
   const double p999 = jumps[jumps.size() * 999 / 1000];
-  // High-frequency energy (second difference) in 1024-frame windows; the one centred on the seam against
-  // the median window.
-  const auto hf = [&](std::size_t centre) {
-    double e = 0;
-    for (int c = 0; c < ch; ++c)
-      for (std::size_t k = 0; k < 1024; ++k) {
-        const std::size_t i = (centre + n - 512 + k) % n;
-        const double d = buf->at((i + 1) % n, c) - 2 * buf->at(i, c) + buf->at((i + n - 1) % n, c);
-        e += d * d;
-      }
-    return e;
-  };
-  std::vector<double> windows;
-  for (std::size_t c = 512; c + 512 < n; c += 1024) windows.push_back(hf(c));
-  std::nth_element(windows.begin(), windows.begin() + static_cast<std::ptrdiff_t>(windows.size() / 2),
-                   windows.end());
-  const double seamHf = hf(0) / windows[windows.size() / 2];
+  const double seamHf = velm::loopSeamHighFrequencyRatio(*buf);
   std::printf("%s: %zu frames, %d channel(s), %.3f s; peak %.3f, rms %.1f dBFS\n", path.c_str(), n, ch,
               double(n) / kRate, peak, 10 * std::log10(sum2 / double(n * ch)));
   std::printf("seam jump %.5f; other jumps: 99.9th percentile %.5f, max %.5f; seam HF energy / median %.2f\n",

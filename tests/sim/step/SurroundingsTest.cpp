@@ -27,14 +27,15 @@ class Surroundings : public SimTest {
     w.shadowsAuto = true;
     w.shd.next = 1;
   }
-  // The surroundings' share of one step, in the step's order.
-  void frame(double dt) {
+  // The surroundings' share of one step, in the step's order (the scenery left out when `scenery` is
+  // false).
+  void frame(double dt, bool scenery = true) {
     w.tt += dt;
     w.tadUpdate(dt);
     w.fishUpdate(dt);
     w.shadowUpdate(dt);
     w.waterUpdate(dt);
-    w.sceneryPhase(dt);
+    if (scenery) w.sceneryPhase(dt);
     w.snowUpdate(dt);
   }
 };
@@ -93,26 +94,12 @@ TEST_F(Surroundings, WarmFrameOfVisitorsWaterAndSnowAllocatesNothing) {
   w.efxAuto = false;
   w.fishEvery = w.tadEvery = 0;
   w.shadowsAuto = false;
-  for (int i = 0; i < 100; ++i) {
-    w.tt += 0.04;
-    w.tadUpdate(0.04);
-    w.fishUpdate(0.04);
-    w.shadowUpdate(0.04);
-    w.waterUpdate(0.04);
-    w.snowUpdate(0.04);
-  }
+  for (int i = 0; i < 100; ++i) frame(0.04, false);
   ASSERT_TRUE(w.fish.body && w.tad.body && w.slosh.on);
   // Vortex lists have grown to their size at this point of the pass; later frames only reuse them.
   w.fish.vort.reserve(w.fish.vort.size() + 64);
   AllocationScope scope;
-  for (int i = 0; i < 10; ++i) {
-    w.tt += 0.04;
-    w.tadUpdate(0.04);
-    w.fishUpdate(0.04);
-    w.shadowUpdate(0.04);
-    w.waterUpdate(0.04);
-    w.snowUpdate(0.04);
-  }
+  for (int i = 0; i < 10; ++i) frame(0.04, false);
   EXPECT_EQ(scope.count(), 0u);
 }
 
