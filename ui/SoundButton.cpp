@@ -100,7 +100,6 @@ void SoundButton::popover(ChromeState& state, const PanelFonts::Table& fonts, fl
     dl->AddLine(ImVec2(cx + kArrow, b.y), ImVec2(cx, b.y + kArrow), PanelWidgets::colour(kPond, 0.35), 1);
     dl->PopClipRect();
     dl->ChannelsMerge();
-    popRect_ = {pos.x, pos.y, size.x, size.y + kArrow};
     popShown_ = open;
     ImGui::EndPopup();
   }

@@ -4,7 +4,6 @@
 // change the settings through ChromeState::set, so nothing is published when the value stays.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "ui/ChromeState.h"
@@ -37,12 +36,9 @@ class SoundButton {
   IconButton button;
   static constexpr float kWidth = 220;
   static constexpr const char* kPopup = "##soundpop";
-  // The popover's frame in the last frame it showed, arrow included (x, y, width, height).
-  const std::array<float, 4>& popRect() const { return popRect_; }
 
  private:
   void popover(ChromeState& state, const PanelFonts::Table& fonts, float cx, float top);
-  std::array<float, 4> popRect_{};
   bool popShown_ = false;  // the popover showed last frame
 };
 
