@@ -64,6 +64,7 @@ int AppDelegate::run() {
   renderer_ = VelmRenderer::make(*lib, settings.render(), std::move(hooks), error);
   actions_.quit = [this] { quit_ = true; };
   actions_.fullScreen = [this] { toggleFullScreen(); };
+  actions_.isFullScreen = [this] { return window_->fullScreen(); };
   if (!renderer_) logLine("Velmora: could not build the renderer.");
   if (renderer_) {
     lake_ = std::make_unique<LakeSound>((resourceDir() / "lake-loop.m4a").string(), settings.volume);
@@ -198,9 +199,7 @@ bool AppDelegate::pump(int waitMs) {
       case K::press:
         if (drag_) {
           const ScreenPoint p{in.x, in.y};
-          const bool overlay = (imgui_ && imgui_->wantsMouse()) || view_->takes(p) || menu_.menuOpen() ||
-                               (menu_.visible() && in.y < menu_.height());
-          drag_->press(p, overlay);
+          drag_->press(p, view_->claims(p) || menu_.takes(p));
         }
         break;
       case K::move:

@@ -78,7 +78,7 @@ int nesting(std::string_view text) {
 
 std::string stringOr(const json& o, const char* key) {
   const auto it = o.find(key);
-  return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+  return it != o.end() && it->is_string() ? GuideData::capped(it->get<std::string>()) : std::string();
 }
 
 GuideEntry makeEntry(const std::string& key, const json& o) {
@@ -98,7 +98,7 @@ GuideEntry makeEntry(const std::string& key, const json& o) {
   }
   if (const auto it = o.find("sources"); it != o.end() && it->is_array()) {
     if (std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_string(); }))
-      for (const json& v : *it) e.sources.push_back(v.get<std::string>());
+      for (const json& v : *it) e.sources.push_back(GuideData::capped(v.get<std::string>()));
   }
   if (const auto it = o.find("fr"); it != o.end() && it->is_array()) {
     if (std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_number(); }))
@@ -182,6 +182,15 @@ void GuideData::group() {
   collect("Others", [](const GuideEntry&) { return true; });
 }
 
+std::string GuideData::capped(std::string s, std::size_t limit) {
+  if (s.size() <= limit) return s;
+  std::size_t n = limit;
+  // Back off over continuation bytes (10xxxxxx) to the start of the character that would be cut.
+  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  s.resize(n);
+  return s;
+}
+
 const GuideEntry* GuideData::entry(std::string_view key) const {
   const auto it = entries_.find(key);
   return it == entries_.end() ? nullptr : &it->second;
@@ -205,7 +214,8 @@ std::optional<GuideImage> GuideData::image(const GuideEntry& entry) const {
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes->data());
   const int len = static_cast<int>(bytes->size());
   // A small file can claim an enormous picture: look at its size before decoding it.
-  if (!stbi_info_from_memory(data, len, &w, &h, &n) || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
+  if (!stbi_info_from_memory(data, len, &w, &h, &n) || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide ||
+      static_cast<long long>(w) * h > kMaxPixels)
     return std::nullopt;
   stbi_uc* px = stbi_load_from_memory(data, len, &w, &h, &n, 4);
   if (!px) return std::nullopt;

@@ -3,8 +3,9 @@
 //
 // Reading never fails: a missing folder, an unreadable, oversized, invalid or too deeply nested file, or a
 // top level that is not an object of objects logs one line and leaves the guide empty; a member of the
-// wrong type takes its default. Photos are read only from regular files inside the guide folder: a path
-// that leaves it (through "..", an absolute path or a symbolic link) gives no image.
+// wrong type takes its default, and a text longer than kMaxText is cut. Photos are read only from regular
+// files inside the guide folder: a path that leaves it (through "..", an absolute path or a symbolic link)
+// gives no image.
 #pragma once
 
 #include <filesystem>
@@ -30,12 +31,20 @@ class GuideData {
   // Largest guide.json and photo read, in bytes, and the deepest nesting of guide.json accepted.
   static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
   static constexpr int kMaxDepth = 64;
-  // Largest photo side decoded, in pixels.
+  // Largest photo decoded: each side, and the whole picture (4 megapixels, far more than the panel's
+  // width of photo needs; a small file can claim a picture of hundreds of megabytes).
   static constexpr int kMaxSide = 8192;
+  static constexpr long long kMaxPixels = 4ll << 20;
+  // Longest text kept of any string member, in bytes: longer ones are cut at the last whole character
+  // before it. No real entry comes near; a text of megabytes would be laid out again every frame.
+  static constexpr std::size_t kMaxText = 64u << 10;
 
   const std::map<std::string, GuideEntry, std::less<>>& entries() const { return entries_; }
   const std::vector<GuideGroup>& groups() const { return groups_; }
   const std::optional<std::filesystem::path>& base() const { return base_; }
+
+  // `s` cut to at most `limit` bytes, never inside a UTF-8 sequence.
+  static std::string capped(std::string s, std::size_t limit = kMaxText);
 
   // The entry of a key, or nullptr.
   const GuideEntry* entry(std::string_view key) const;

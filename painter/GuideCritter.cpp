@@ -28,7 +28,7 @@ GuideCritter::GuideCritter(VelmSim& sim, std::string_view type, const std::vecto
     e.e = 1;
     e.trc = 1;
   }
-  if (frame.size() == 4)
+  if (fits(frame, S->r))
     fr = {frame[0], frame[1], frame[2], frame[3]};
   else
     fr = {0, 0, 4 * S->r, 3 * S->r};
@@ -44,6 +44,14 @@ GuideCritter::GuideCritter(VelmSim& sim, std::string_view type, const std::vecto
       b.seed = seeds[i];
     }
   }
+}
+
+bool GuideCritter::fits(const std::vector<double>& f, double r) {
+  if (f.size() != 4 || !std::isfinite(r) || !(r > 0)) return false;
+  const double dw = 4 * r, dh = 3 * r;
+  const auto within = [](double v, double lo, double hi) { return std::isfinite(v) && v >= lo && v <= hi; };
+  return within(f[2], dw / kFrameSpan, dw * kFrameSpan) && within(f[3], dh / kFrameSpan, dh * kFrameSpan) &&
+         within(f[0], -dw * kFrameSpan, dw * kFrameSpan) && within(f[1], -dh * kFrameSpan, dh * kFrameSpan);
 }
 
 void GuideCritter::pose(double t, double foc) {

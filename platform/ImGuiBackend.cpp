@@ -112,6 +112,13 @@ void ImGuiBackend::newFrame(double pointsW, double pointsH, double backing, doub
   ImGuiIO& io = ImGui::GetIO();
   if (sdl_) {
     ImGui_ImplSDL2_NewFrame();
+    // The window's real size, as the caller measured it: SDL's own figure is the size it asked for, which
+    // a full-screen switch without a window manager never gets.
+    if (pointsW > 0 && pointsH > 0) {
+      io.DisplaySize = ImVec2(static_cast<float>(pointsW), static_cast<float>(pointsH));
+      const float s = static_cast<float>(backing > 0 ? backing : 1);
+      io.DisplayFramebufferScale = ImVec2(s, s);
+    }
     const bool held = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
     if (pointerIn_ || held)
       io.MousePos = ImVec2(static_cast<float>(pointerX_), static_cast<float>(pointerY_));

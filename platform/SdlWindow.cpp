@@ -65,6 +65,20 @@ class XErrorTrap {
   int (*previous_)(Display*, XErrorEvent*) = nullptr;
 };
 
+// The size the X server gives the window, when SDL runs on X. SDL's own figures are the size it asked
+// for: without a window manager a switch to full screen changes nothing on screen, yet SDL reports the
+// display's size from then on (and keeps it after the switch back).
+bool x11Size(SDL_Window* win, int& w, int& h) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) return false;
+  w = a.width;
+  h = a.height;
+  return true;
+}
+
 }  // namespace
 
 bool SdlWindow::displayMissing() {
@@ -136,10 +150,13 @@ void SdlWindow::show() {
 }
 
 void SdlWindow::pointSize(int& w, int& h) const {
+  // X has no points of its own: a window's points are its pixels.
+  if (x11Size(static_cast<SDL_Window*>(window_), w, h)) return;
   SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h);
 }
 
 void SdlWindow::pixelSize(int& w, int& h) const {
+  if (x11Size(static_cast<SDL_Window*>(window_), w, h)) return;
   SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
 }
 

@@ -1,12 +1,13 @@
 // The menu bar, drawn by the overlay since the desktop has no global menu: it appears while the pointer
 // rests at the top edge of the window or after Alt is pressed, and hides again once the pointer leaves it
 // with no menu open (or after a second Alt, Escape, or a press elsewhere). Its two menus show the key of
-// each command.
+// each command as it is typed (bare keys in lower case), in the overlay's colours.
 #pragma once
 
 #include <functional>
 
 #include "ui/PondCommands.h"
+#include "ui/ScreenPoint.h"
 
 struct ImFont;
 
@@ -16,6 +17,9 @@ class MenuBar {
  public:
   struct Actions {
     std::function<void()> quit, fullScreen;
+    // Whether the window is in full screen now, as the window itself reports it (the View menu's last item
+    // reads "Exit Full Screen" then); empty: never.
+    std::function<bool()> isFullScreen;
   };
 
   // Alt pressed on its own: show the bar, or hide a bar that Alt showed (closing its open menu).
@@ -37,6 +41,11 @@ class MenuBar {
   // The bar's height in points while it shows (0 when hidden), and whether a menu is open.
   double height() const { return visible_ ? height_ : 0; }
   bool menuOpen() const { return menuOpen_; }
+  // Whether a press at p belongs to the bar (last frame's layout): on the bar, or anywhere while a menu is
+  // open, since that press only closes the menu.
+  bool takes(ScreenPoint p) const { return menuOpen_ || (visible_ && p.y >= 0 && p.y < height_); }
+  // The title of the full-screen item.
+  static const char* fullScreenTitle(bool on) { return on ? "Exit Full Screen" : "Enter Full Screen"; }
 
   // How long the pointer rests at the top edge before the bar appears, seconds.
   static constexpr double kRest = 0.25;

@@ -24,6 +24,10 @@ bool PondChrome::takes(ScreenPoint p) const {
   return false;
 }
 
+bool PondChrome::claims(ScreenPoint p) const {
+  return ImGui::GetIO().WantCaptureMouse || takes(p);
+}
+
 void PondChrome::frame(double W, double H, double dt, double t, const Fonts& fonts) {
   state_.viewW = W;
   state_.viewH = H;

@@ -49,6 +49,10 @@ class PondChrome {
   void frame(double W, double H, double dt, double t, const Fonts& fonts);
   // Whether a point lies on a part of the overlay that takes the pointer (last frame's layout).
   bool takes(ScreenPoint p) const;
+  // Whether a press at p is the overlay's and must not reach the pond: it lies on a part that takes the
+  // pointer, or the toolkit wants it (over one of its windows, or while a popup such as the sound
+  // popover or a menu is open, whose outside press only closes it).
+  bool claims(ScreenPoint p) const;
   double panelAlpha() const { return fade_; }
 
  private:

@@ -1,5 +1,7 @@
 #include "ui/RichText.h"
 
+#include <imgui_internal.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -108,6 +110,9 @@ std::string_view RichText::flow(const char* id, std::span<const TextRun> runs, f
     const ImVec2 at(o.x + dx + pc.x, o.y + L.lineY[li] + (L.lineH[li] - fs * 1.25f));
     const std::string_view s = r.text.substr(pc.begin, pc.end - pc.begin);
     dl->AddText(f, fs, at, r.colour, s.data(), s.data() + s.size());
+    // Into the toolkit's text log as well, as its own text widgets do (what the log captures is what is
+    // shown, scrolled out of sight or not).
+    if (GImGui->LogEnabled) ImGui::LogRenderedText(&at, s.data(), s.data() + s.size());
     if (!r.url.empty() && pc.w > 0) {
       ImGui::SetCursorScreenPos(at);
       ImGui::PushID(static_cast<int>(p));

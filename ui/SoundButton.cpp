@@ -46,17 +46,15 @@ void SoundButton::refresh(const ChromeState& state) {
 void SoundButton::draw(ChromeState& state, const PanelFonts::Table& fonts) {
   refresh(state);
   const ImVec2 p = ImGui::GetCursorScreenPos();
-  const bool clicked = button.draw("##sound", fonts[PanelFonts::icons17]);
-  // A click anywhere but on the popover or its button dismisses it.
-  if (open && !clicked && popShown_ && ImGui::IsMouseClicked(0)) {
-    const ImVec2 m = ImGui::GetIO().MousePos;
-    const bool inPop = m.x >= popRect_[0] && m.x < popRect_[0] + popRect_[2] && m.y >= popRect_[1] &&
-                       m.y < popRect_[1] + popRect_[3];
-    if (!inPop) open = false;
-  }
+  button.draw("##sound", fonts[PanelFonts::icons17]);
+  // The popover is one of the toolkit's popups: a press outside it (its own button included) closes it
+  // and goes no further, neither to the pond nor to a button under the pointer.
+  const bool isOpen = ImGui::IsPopupOpen(kPopup);
+  if (open && popShown_ && !isOpen) open = false;  // dismissed by an outside press
+  if (open && !isOpen) ImGui::OpenPopup(kPopup);
   button.lit = open;
   popShown_ = false;
-  if (open) popover(state, fonts, p.x + IconButton::kSide / 2, p.y - 10);
+  if (open || isOpen) popover(state, fonts, p.x + IconButton::kSide / 2, p.y - 10);
 }
 
 void SoundButton::popover(ChromeState& state, const PanelFonts::Table& fonts, float cx, float top) {
@@ -66,11 +64,12 @@ void SoundButton::popover(ChromeState& state, const PanelFonts::Table& fonts, fl
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kPad, kPad));
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 8));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+  ImGui::PushStyleVar(ImGuiStyleVar_PopupBorderSize, 0);
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
                                  ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
-                                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoFocusOnAppearing |
-                                 ImGuiWindowFlags_NoNav;
-  if (ImGui::Begin("##soundpop", nullptr, flags)) {
+                                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoNav;
+  if (ImGui::BeginPopup(kPopup, flags)) {
+    if (!open) ImGui::CloseCurrentPopup();  // closed by its button's action or from outside
     ImDrawList* dl = ImGui::GetWindowDrawList();
     dl->ChannelsSplit(2);
     dl->ChannelsSetCurrent(1);
@@ -101,11 +100,10 @@ void SoundButton::popover(ChromeState& state, const PanelFonts::Table& fonts, fl
     dl->AddLine(ImVec2(cx + kArrow, b.y), ImVec2(cx, b.y + kArrow), PanelWidgets::colour(kPond, 0.35), 1);
     dl->PopClipRect();
     dl->ChannelsMerge();
-    popRect_ = {pos.x, pos.y, size.x, size.y + kArrow};
-    popShown_ = true;
+    popShown_ = open;
+    ImGui::EndPopup();
   }
-  ImGui::End();
-  ImGui::PopStyleVar(3);
+  ImGui::PopStyleVar(4);
 }
 
 }  // namespace velm

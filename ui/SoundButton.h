@@ -1,10 +1,9 @@
 // The toolbar's sound control: a symbol button that shows the volume (struck out at 0, one wave below
 // one half, two waves from one half) and opens a popover above the toolbar with the volume slider and
-// the "Water sounds" switch. A click outside the popover and its button dismisses it. Both controls
+// the "Water sounds" switch. A click outside the popover dismisses it and does nothing else. Both controls
 // change the settings through ChromeState::set, so nothing is published when the value stays.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "ui/ChromeState.h"
@@ -36,11 +35,11 @@ class SoundButton {
   bool open = false;
   IconButton button;
   static constexpr float kWidth = 220;
+  static constexpr const char* kPopup = "##soundpop";
 
  private:
   void popover(ChromeState& state, const PanelFonts::Table& fonts, float cx, float top);
-  std::array<float, 4> popRect_{};  // last frame's popover, x, y, w, h
-  bool popShown_ = false;
+  bool popShown_ = false;  // the popover showed last frame
 };
 
 }  // namespace velm

@@ -225,6 +225,68 @@ TEST_F(Guide, PhotosAreReadOnlyFromInsideTheGuideFolder) {
   EXPECT_FALSE(g->image(noPhoto));
 }
 
+// A photo is decoded only up to 4 megapixels (and 8192 pixels a side), judged from its header: a small
+// file may claim a picture far larger than what it holds.
+TEST_F(Guide, PhotosOfMoreThanFourMegapixelsAreNotDecoded) {
+  write("{}");
+  std::optional<GuideData> g;
+  read(g);
+  struct Row {
+    int w, h;
+    bool ok;
+  };
+  for (const Row r : {Row{4096, 1024, true}, Row{4097, 1024, false}, Row{1024, 4097, false},
+                      Row{8192, 512, true}, Row{8193, 1, false}, Row{1, 8193, false}}) {
+    const std::string name = std::to_string(r.w) + "x" + std::to_string(r.h) + ".png";
+    png(dir / "guide" / name, r.w, r.h);
+    GuideEntry e;
+    e.photo = GuidePhoto{name, "", "", ""};
+    const auto img = g->image(e);
+    EXPECT_EQ(img.has_value(), r.ok) << name;
+    if (img) {
+      EXPECT_EQ(img->rgba.size(), static_cast<std::size_t>(r.w) * r.h * 4) << name;
+    }
+    fs::remove(dir / "guide" / name);
+  }
+}
+
+// Texts are cut at 64 KB when read, never inside a character; shorter ones stay whole.
+TEST_F(Guide, LongTextsAreCutOnACharacterBoundary) {
+  struct Row {
+    std::string in;
+    std::size_t limit;
+    std::string out;
+  };
+  const std::string e2 = "\xc3\xa9", e3 = "\xe2\x82\xac", e4 = "\xf0\x9f\x90\x9f";  // é € and a fish
+  for (const Row& r : std::vector<Row>{{"abc", 3, "abc"},
+                                       {"abcd", 3, "abc"},
+                                       {"ab" + e2, 3, "ab"},
+                                       {"ab" + e2, 4, "ab" + e2},
+                                       {"a" + e3 + "b", 2, "a"},
+                                       {"a" + e3 + "b", 3, "a"},
+                                       {"a" + e3 + "b", 4, "a" + e3},
+                                       {"a" + e4, 4, "a"},
+                                       {"a" + e4, 5, "a" + e4},
+                                       {e2, 1, ""},
+                                       {"", 0, ""}})
+    EXPECT_EQ(GuideData::capped(r.in, r.limit), r.out) << r.in << " at " << r.limit;
+
+  // Through the reader: every kind of text, at the limit and beyond it, with a character across the cut.
+  const std::string big(GuideData::kMaxText - 1, 'x');
+  const std::string longest(GuideData::kMaxText, 'y');
+  write(R"({"k": {"name": ")" + big + R"(\u00e9z", "common": ")" + longest + R"(", "eats": ")" + big + big +
+        R"(", "sources": [")" + longest + R"(y", "short"]}})");
+  std::optional<GuideData> g;
+  EXPECT_EQ(read(g), "");
+  const GuideEntry* e = g->entry("k");
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->name, big);  // the two bytes of é would end past the limit
+  EXPECT_EQ(e->common, longest);
+  ASSERT_EQ(e->fields.size(), 1u);
+  EXPECT_EQ(e->fields[0].text.size(), GuideData::kMaxText);
+  EXPECT_EQ(e->sources, (std::vector<std::string>{longest, "short"}));
+}
+
 // The shipped guide: one entry for every species of the catalogue and no other, each complete and named as
 // the catalogue names it, in one of the guide's own groups, and no photographs.
 TEST(ShippedGuide, DescribesEverySpeciesOfTheCatalogue) {

@@ -1,3 +1,7 @@
+#include <array>
+#include <limits>
+#include <vector>
+
 #include "PainterFixture.h"
 #include "painter/GuideCritter.h"
 
@@ -63,6 +67,47 @@ TEST_F(PainterQueries, CritterPoseFrameAndCompanions) {
   EXPECT_EQ(a.e.ax, 0);
   EXPECT_EQ(a.e.x, a.e.mx);
   EXPECT_GT(std::hypot(a.e.mx, a.e.my), 0);
+}
+
+// A frame is used only when its four numbers are finite, its sides within 1/16 and 16 times the default
+// frame's (4 r by 3 r) and its centre within 16 default frames of the body; any other gives the default.
+TEST_F(PainterQueries, CritterFramesOutsideTheirBoundsGiveTheDefault) {
+  const double r = sim_->find("diatom")->r, w = 4 * r, h = 3 * r, k = GuideCritter::kFrameSpan;
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const double below = 1 - 1e-9, above = 1 + 1e-9;
+  struct Row {
+    std::vector<double> fr;
+    bool used;
+  };
+  const std::vector<Row> rows{
+      {{-3, 2, w, h}, true},
+      {{0, 0, w / k, h / k}, true},
+      {{0, 0, w * k, h * k}, true},
+      {{-w * k, h * k, w, h}, true},
+      {{0, 0, 0, h}, false},
+      {{0, 0, w, 0}, false},
+      {{0, 0, -w, h}, false},  // would mirror the picture
+      {{0, 0, w, -h}, false},
+      {{0, 0, w / k * below, h}, false},
+      {{0, 0, w, h / k * below}, false},
+      {{0, 0, w * k * above, h}, false},
+      {{0, 0, w, h * k * above}, false},
+      {{w * k * above, 0, w, h}, false},
+      {{0, -h * k * above, w, h}, false},
+      {{nan, 0, w, h}, false},
+      {{0, inf, w, h}, false},
+      {{0, 0, inf, h}, false},
+      {{0, 0, w, nan}, false},
+      {{0, 0, w, h, 1}, false},
+      {{}, false},
+  };
+  for (const Row& row : rows) {
+    const GuideCritter c(*sim_, "diatom", row.fr);
+    const std::array<double, 4> want = row.used
+                                           ? std::array<double, 4>{row.fr[0], row.fr[1], row.fr[2], row.fr[3]}
+                                           : std::array<double, 4>{0, 0, w, h};
+    EXPECT_EQ(c.fr, want) << ::testing::PrintToString(row.fr);
+  }
 }
 
 TEST_F(PainterQueries, GuidePictureIsFittedIntoTheView) {

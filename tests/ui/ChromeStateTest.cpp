@@ -2,8 +2,14 @@
 // and the thumbnail rasteriser.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "model/Numeric.h"
 #include "model/Species.h"
@@ -330,6 +336,40 @@ TEST(ChromeThumbnail, BlackOnlyDrawingIsTransparentAndIsMadeOnce) {
   EXPECT_EQ(w.chrome->thumbs["diatom"].width, 7);
   w.chrome->makeThumb("unicorn");
   EXPECT_FALSE(w.chrome->thumbs.contains("unicorn"));
+}
+
+// A guide frame that cannot be shown (zero, negative, far too small or large, off-centre beyond reach, not
+// finite, not four numbers) gives the thumbnail of the default frame: never a blank or mirrored one.
+TEST(ChromeThumbnail, UnusableFramesGiveTheDefaultFramesPicture) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("velm_thumb_frames_" + std::to_string(::getpid()));
+  const auto thumbWith = [&](const std::string& fr) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "guide.json") << R"({"diatom": {"name": "Diatom", "group": "Diatoms")"
+                                      << (fr.empty() ? "" : R"(, "fr": )" + fr) << "}}";
+    ChromeTestWorld w;
+    w.chrome = std::make_unique<ChromeState>(w.sim, VelmSettings{}, ChromeState::CritterSink{},
+                                             GuideData(dir), [&w] { return w.now; });
+    EXPECT_TRUE(w.chrome->data().entry("diatom")) << fr;
+    w.chrome->makeThumb("diatom");
+    std::filesystem::remove_all(dir);
+    return w.chrome->thumbs.at("diatom").rgba;
+  };
+  const std::vector<std::uint8_t> plain = thumbWith("");
+  int visible = 0;
+  for (std::size_t i = 3; i < plain.size(); i += 4) visible += plain[i] > 0;
+  EXPECT_GT(visible, 200);
+  const double r = ChromeTestWorld().sim.find("diatom")->r;
+  // The shipped frame of the diatom is far from the default: the comparison below can tell them apart.
+  EXPECT_NE(thumbWith("[0.2, 0, 7, 7.2]"), plain);
+  for (const std::string& fr : std::vector<std::string>{
+           "[0, 0, 0, 0]", "[0, 0, -" + std::to_string(4 * r) + ", -" + std::to_string(3 * r) + "]",
+           "[0, 0, 0.01, 0.01]", "[0, 0, 1e7, 1e7]", "[1e9, 0, 7, 7.2]", "[0, 0, 7]", "[0, 0, 7, 7.2, 1]"})
+    EXPECT_EQ(thumbWith(fr), plain) << fr;
+  // Every frame of the shipped guide is one that shows.
+  ChromeTestWorld w;
+  for (const auto& [key, e] : w.chrome->data().entries())
+    EXPECT_TRUE(GuideCritter::fits(e.fr, w.sim.find(key)->r)) << key;
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/EglHeadless.h"
@@ -316,6 +321,162 @@ TEST_F(PanelDraw, TheFishButtonShowsAFish) {
   EXPECT_EQ(runs((b.x0 + b.x1) / 2 + 2), 1) << shown;  // one solid body
   // The neighbouring buttons still show their font symbols.
   for (const int other : {1, 3}) EXPECT_GE(box(mask(other)).x1, 0) << other;
+}
+
+// Every page the guide turns to starts at its top, wherever the page before was scrolled to: an entry
+// opened from the list, each entry stepped to either way, and the panel opened again. Only the list, when
+// the user goes back to it from an entry, shows where it was left.
+TEST_F(PanelDraw, EveryPageTheGuideTurnsToStartsAtTheTop) {
+  ChromeTestWorld w;
+  PondChrome view(*w.chrome);
+  host_ = std::make_unique<PanelHost>(*w.chrome, *rig_->ui);
+  host_->install(view);
+  const GuidePanel& guide = host_->guide;
+  const auto settle = [&] {
+    for (int i = 0; i < 4; ++i) frame(view);
+  };
+  // Three notches of the wheel over the middle of the panel.
+  const auto scroll = [&] {
+    const auto f = w.chrome->panelFrame;
+    ImGui::GetIO().MouseWheel = -3;
+    frame(view, f[0] + f[2] / 2, f[1] + f[3] / 2);
+    settle();
+    return guide.scrollY();
+  };
+  const std::string first = w.chrome->data().groups().at(0).keys.at(0);
+  w.chrome->toggle(PondPanel::guide);
+  settle();
+  EXPECT_EQ(guide.scrollY(), 0);
+  const double listY = scroll();
+  ASSERT_GT(listY, 100) << "the list did not scroll";
+
+  w.chrome->show(first);  // as its tile does
+  settle();
+  EXPECT_EQ(guide.scrollY(), 0) << "opened from the list";
+  ASSERT_GT(scroll(), 100) << "the entry did not scroll";
+  for (const int d : {1, 1, -1}) {
+    w.chrome->step(d);
+    settle();
+    EXPECT_EQ(guide.scrollY(), 0) << "stepped by " << d;
+    scroll();
+  }
+  w.chrome->back();
+  settle();
+  EXPECT_NEAR(guide.scrollY(), listY, 0.5) << "back on the list";
+
+  // Closed and opened again: the list starts at the top, and so does an entry shown on opening.
+  w.chrome->toggle(PondPanel::guide);
+  for (int i = 0; i < 12; ++i) frame(view);
+  w.chrome->toggle(PondPanel::guide);
+  settle();
+  EXPECT_EQ(guide.scrollY(), 0) << "the list opened again";
+  scroll();
+  w.chrome->show(first);
+  settle();
+  scroll();
+  w.chrome->toggle(PondPanel::guide);
+  for (int i = 0; i < 12; ++i) frame(view);
+  w.chrome->toggle(PondPanel::guide);
+  settle();
+  EXPECT_EQ(guide.scrollY(), 0) << "the entry opened again";
+  w.chrome->back();
+  settle();
+  EXPECT_EQ(guide.scrollY(), 0) << "the list, never scrolled since the panel opened";
+}
+
+// Whitespace runs as one space, none at the ends: wrapping may break a text anywhere it has a space.
+std::string squeezed(std::string_view s) {
+  std::string out;
+  for (const char c : s) {
+    const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+    if (space) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// Each section of every entry of the shipped guide, as drawn: under each heading the entry shows exactly
+// the texts the file gives that entry for it, each section its own, in the guide's order. The file is
+// read here on its own, with the sections as the guide defines them, so the test holds for whatever the
+// entries say.
+TEST_F(PanelDraw, EverySectionOfEveryEntryShowsItsOwnText) {
+  struct Section {
+    const char* key;
+    const char* label;  // nullptr: the opening text, under the heading before it
+  };
+  constexpr std::array<Section, 7> kSections{{{"size", "Size"},
+                                              {"about", nullptr},
+                                              {"eats", "What it eats"},
+                                              {"moves", "How it moves"},
+                                              {"reproduces", "How it reproduces"},
+                                              {"watch", "What to watch for"},
+                                              {"fact", "Did you know?"}}};
+  std::ifstream in(std::filesystem::path(VELMORA_GUIDE_DIR) / "guide.json", std::ios::binary);
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(doc.is_object());
+
+  ChromeTestWorld w;
+  PondChrome view(*w.chrome);
+  host_ = std::make_unique<PanelHost>(*w.chrome, *rig_->ui);
+  host_->install(view);
+  std::string shown;
+  view.panel = [&](PondPanel p, double width, double maxH) {
+    shown = OverlayRig::textOf([&] { host_->panel(p, width, maxH); });
+  };
+  struct Block {
+    std::string heading, text;
+  };
+  int entries = 0, sections = 0;
+  for (const auto& [key, o] : doc.items()) {
+    if (o.value("hidden", false)) continue;
+    // What the file says, block by block under the headings.
+    std::vector<Block> want{{"", ""}};
+    for (const Section& sec : kSections) {
+      const auto it = o.find(sec.key);
+      if (it == o.end() || !it->is_string() || it->get<std::string>().empty()) continue;
+      ++sections;
+      if (sec.label) want.push_back({sec.label, ""});
+      want.back().text += " " + it->get<std::string>();
+      if (std::string_view(sec.key) == "size")
+        if (const auto note = w.chrome->scaleNote(key)) want.back().text += " " + *note;
+    }
+    want.push_back({"Sources", ""});
+
+    w.chrome->show(key);
+    frame(view);
+    frame(view);
+    ASSERT_FALSE(shown.empty()) << key;
+    // What the view drew, cut at every line that is one of the headings.
+    std::vector<Block> got{{"", ""}};
+    std::istringstream lines(shown);
+    for (std::string line; std::getline(lines, line);) {
+      const std::string t = squeezed(line);
+      const bool heading =
+          t == "Sources" || std::any_of(kSections.begin(), kSections.end(),
+                                        [&](const Section& s) { return s.label && t == s.label; });
+      if (heading)
+        got.push_back({t, ""});
+      else
+        got.back().text += " " + t;
+    }
+    ASSERT_EQ(got.size(), want.size()) << key << ":\n" << shown;
+    for (std::size_t i = 1; i < want.size(); ++i) {
+      EXPECT_EQ(got[i].heading, want[i].heading) << key;
+      if (want[i].heading != "Sources") {
+        EXPECT_EQ(squeezed(got[i].text), squeezed(want[i].text)) << key << ", " << want[i].heading;
+      }
+    }
+    // Text without a heading of its own ends the part above the first heading.
+    const std::string lead = squeezed(got[0].text), opening = squeezed(want[0].text);
+    EXPECT_EQ(lead.substr(lead.size() - std::min(lead.size(), opening.size())), opening) << key;
+    ++entries;
+  }
+  EXPECT_EQ(entries, static_cast<int>(w.chrome->data().entries().size()));
+  EXPECT_GT(sections, 2 * entries);
 }
 
 // The live view's picture is clipped to its rounded frame: a solid picture leaves its corner pixels to

@@ -3,6 +3,8 @@
 // null only when they themselves fail.
 #pragma once
 
+#include <imgui.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,9 +38,25 @@ struct OverlayRig {
   // One frame of the overlay drawn over the picture.
   void frame(PondChrome& view, double dt = 1.0 / 30) {
     ui->newFrame(w, h, 1, dt);
+    frameContent(view, dt);
+    ui->render(target->fbo());
+  }
+  // The overlay's part of a frame that the caller starts and renders.
+  void frameContent(PondChrome& view, double dt = 1.0 / 30) {
     view.frame(w, h, dt, 0,
                {ui->font(PondFonts::names11), ui->font(PondFonts::ring12), ui->font(PondFonts::icons15)});
-    ui->render(target->fbo());
+  }
+  // The text that `draw` shows (call it inside a frame), as the toolkit's text log captures it: a line of
+  // the log for each line on screen, text scrolled out of sight included. The log ends with `draw` or at
+  // the end of the first window that `draw` itself closes.
+  template <class Draw>
+  static std::string textOf(Draw&& draw) {
+    ImGui::SetClipboardText("");
+    ImGui::LogToClipboard();
+    draw();
+    ImGui::LogFinish();
+    const char* t = ImGui::GetClipboardText();
+    return t ? t : "";
   }
   // A fresh target is transparent black; remaking it clears it.
   void clear() { target = GpuTexture::make(GpuFormat::RGBA8, w, h); }

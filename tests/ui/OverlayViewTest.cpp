@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/EglHeadless.h"
 #include "platform/GpuTexture.h"
@@ -11,12 +17,15 @@
 #include "tests/ui/ChromeTestWorld.h"
 #include "tests/ui/OverlayRig.h"
 #include "ui/MenuBar.h"
+#include "ui/PanelFonts.h"
+#include "ui/PanelHost.h"
 #include "ui/PondChrome.h"
 #include "ui/PondCommands.h"
 #include "ui/PondDrag.h"
 #include "ui/PondFonts.h"
 #include "ui/PondGlass.h"
 #include "ui/PondKeys.h"
+#include "ui/PondPalette.h"
 #include "ui/RingView.h"
 
 namespace velm::test {
@@ -207,6 +216,161 @@ TEST_F(OverlayDraw, EscapeOrASecondAltClosesAnOpenMenu) {
     EXPECT_FALSE(bar.visible()) << static_cast<int>(away);
     EXPECT_FALSE(bar.summoned()) << static_cast<int>(away);
   }
+}
+
+// The View menu as drawn: each command's key as it is typed (bare keys in lower case, since Shift does
+// nothing), the full-screen item titled by the window's state, and the overlay's colours: the menu on the
+// panels' glass, the item under the pointer tinted with the pond blue, not the toolkit's own blue.
+TEST_F(OverlayDraw, TheViewMenuShowsKeysAsTypedTheFullScreenStateAndThePalette) {
+  ChromeTestWorld w;
+  PondCommands cmd;
+  cmd.chrome = w.chrome.get();
+  cmd.sim = &w.sim;
+  MenuBar bar;
+  bool full = false;
+  MenuBar::Actions actions;
+  actions.isFullScreen = [&] { return full; };
+  double now = 100;
+  std::string shown;
+  const auto draw = [&](double x, double y, bool down) {
+    rig_->ui->headlessPointer(x, y, down);
+    rig_->ui->newFrame(480, 360, 1, 1.0 / 30);
+    shown = OverlayRig::textOf(
+        [&] { bar.draw(cmd, false, actions, rig_->ui->font(PondFonts::menu13), now += 1.0 / 30); });
+    rig_->ui->render(rig_->target->fbo());
+  };
+  bar.summon();
+  draw(240, 200, false);
+  for (const bool down : {false, true, false}) draw(80, 8, down);  // "View"
+  ASSERT_TRUE(bar.menuOpen());
+  std::vector<std::string> lines;
+  const auto menuLines = [&] {
+    lines.clear();
+    std::istringstream in(shown);
+    for (std::string l; std::getline(in, l);) {
+      std::string t;  // runs of spaces as one, none at the ends
+      for (const char c : l)
+        if (c != ' ' || (!t.empty() && t.back() != ' ')) t += c;
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      lines.push_back(t);
+    }
+    return lines;
+  };
+  const auto has = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  for (const bool fs : {false, true}) {
+    full = fs;
+    draw(240, 200, false);
+    menuLines();
+    for (const char* l :
+         {"Reshuffle Ctrl+R", "Send a Fish f", "Send Tadpoles a", "Field Guide g", "Show Names l",
+          "Murk On/Off m", "Rain Shower t", "Slosh the Water w", "Send a Bubble b"})
+      EXPECT_TRUE(has(l)) << l << " in:\n" << shown;
+    EXPECT_EQ(has("Enter Full Screen F11"), !fs) << shown;
+    EXPECT_EQ(has("Exit Full Screen F11"), fs) << shown;
+  }
+
+  // The commonest colour of a row of the picture near x.
+  const auto rowColour = [&](const std::vector<float>& px, int x, int y) {
+    std::map<std::array<int, 3>, int> n;
+    for (int i = x - 30; i < x + 30; ++i) {
+      const auto p = pixel(px, i, y);
+      ++n[{static_cast<int>(p[0] * 255 + 0.5f), static_cast<int>(p[1] * 255 + 0.5f),
+           static_cast<int>(p[2] * 255 + 0.5f)}];
+    }
+    return std::max_element(n.begin(), n.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  };
+  clear();
+  draw(110, 48, false);  // over the second item
+  const auto px = rig_->target->read();
+  const std::array<int, 3> lit = rowColour(px, 110, 48), ground = rowColour(px, 110, 48 + 60);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(ground[c], (std::array<int, 3>{9, 15, 22})[c], 3) << c;
+  // The highlight is pond blue laid over that ground: one and the same share of it in every channel.
+  const std::array<double, 3> pond{kPond.r, kPond.g, kPond.b};
+  std::array<double, 3> share{};
+  for (int c = 0; c < 3; ++c) share[c] = (lit[c] - ground[c]) / (pond[c] - ground[c]);
+  EXPECT_GT(share[2], 0.1);
+  EXPECT_NEAR(share[0], share[2], 0.04);
+  EXPECT_NEAR(share[1], share[2], 0.04);
+}
+
+// A press that only closes something goes no further: outside the sound popover, or with a menu open, it
+// neither splashes nor stirs the pond nor works a button under it; the press after it works as usual.
+TEST(OverlayPress, APressThatOnlyClosesSomethingGoesNoFurther) {
+  OverlayRig rig(1280, 720, PanelFonts::requests());
+  if (!rig.gl) GTEST_SKIP() << "no headless GL: " << rig.why;
+  ASSERT_TRUE(rig.ready());
+  ChromeTestWorld w;
+  PondChrome view(*w.chrome);
+  PanelHost host(*w.chrome, *rig.ui);
+  host.install(view);
+  PondDrag drag(*w.chrome);
+  PondCommands cmd;
+  cmd.chrome = w.chrome.get();
+  cmd.sim = &w.sim;
+  MenuBar bar;
+  const MenuBar::Actions actions;
+  double now = 100;
+  const auto frame = [&](ScreenPoint p, bool down) {
+    rig.ui->headlessPointer(p.x, p.y, down);
+    rig.ui->newFrame(1280, 720, 1, 1.0 / 30);
+    bar.draw(cmd, false, actions, rig.ui->font(PondFonts::menu13), now += 1.0 / 30);
+    rig.frameContent(view);
+    rig.ui->render(rig.target->fbo());
+  };
+  // The pointer brought to `from`, a press there, a move to `to` and the release there, each handed to the
+  // pond as the program does (the press only when the overlay does not claim it) before the frame that sees
+  // it.
+  bool stirred = false;
+  const auto gesture = [&](ScreenPoint from, ScreenPoint to) {
+    frame(from, false);  // the pointer comes to rest first
+    frame(from, false);
+    drag.press(from, view.claims(from) || bar.takes(from));
+    frame(from, true);
+    w.now += 0.05;
+    drag.move(to);
+    stirred = stirred || w.sim.fish.stirOn;
+    frame(to, true);
+    w.now += 0.05;
+    drag.release(to);
+    frame(to, false);
+    frame(to, false);
+  };
+  const ScreenPoint water{300, 300}, far{420, 330};
+  // The toolbar's buttons: 42 points, 8 apart, centred, their middles 31 above the bottom 12.
+  const auto button = [](int i) { return ScreenPoint{640 - 181 + 10 + 21 + 50.0 * i, 720 - 12 - 31}; };
+  SoundButton& sound = host.toolbar.sound;
+  for (int i = 0; i < 3; ++i) frame(water, false);
+  struct Case {
+    const char* what;
+    ScreenPoint from, to;
+  };
+  for (const Case& c : {Case{"a tap on water", water, water}, Case{"a drag across the water", water, far},
+                        Case{"a press on another button", button(1), button(1)},
+                        Case{"a press on its own button", button(3), button(3)}}) {
+    gesture(button(3), button(3));
+    ASSERT_TRUE(sound.open) << c.what;
+    gesture(c.from, c.to);
+    EXPECT_FALSE(sound.open) << c.what;
+    EXPECT_EQ(w.sounds, 0) << c.what;
+    EXPECT_FALSE(stirred) << c.what;
+    EXPECT_FALSE(w.chrome->open) << c.what;
+  }
+  gesture(water, water);
+  EXPECT_EQ(w.sounds, 1) << "a tap with nothing open splashes";
+
+  // An open menu: the press outside it closes it and does nothing else.
+  bar.summon();
+  for (const bool down : {false, true, false}) frame({80, 8}, down);  // "View"
+  frame(water, false);
+  ASSERT_TRUE(bar.menuOpen());
+  gesture(water, far);
+  EXPECT_FALSE(bar.menuOpen());
+  EXPECT_EQ(w.sounds, 1);
+  EXPECT_FALSE(stirred);
+  gesture(water, water);
+  EXPECT_EQ(w.sounds, 2);
 }
 
 }  // namespace

@@ -27,9 +27,11 @@ def count(img, test):
 whiteish = lambda p: min(p) > 150 and max(p) - min(p) < 45
 pondblue = lambda p: abs(p[0] - 158) < 30 and abs(p[1] - 200) < 30 and abs(p[2] - 255) < 30
 what = sys.argv[1]
+# The bar's row 8 away from its titles: all of it the overlay's glass colour (9, 15, 22 at 0.96), which
+# the pond's darkest water (about 7, 9, 11) is not.
 def bar(img):
-    row = [img.convert("L").getpixel((x, 8)) for x in range(300, 1200)]
-    return 25 < sum(row) / len(row) < 60 and max(row) - min(row) < 12
+    row = [img.getpixel((x, 8)) for x in range(300, 1200)]
+    return all(abs(p[0] - 9) <= 5 and abs(p[1] - 15) <= 5 and abs(p[2] - 22) <= 5 for p in row)
 if what in ("bar", "nobar"):  # polled while the program catches up (slow under the sanitizers)
     sys.exit(0 if bar(load(sys.argv[3])) == (what == "bar") else 1)
 if what == "ring":  # polled: shot argv[3] shows the grab ring and buttons
@@ -52,18 +54,15 @@ check("grab ring and buttons", b1 > b0 + 40, f"{b0} -> {b1} pond-blue pixels")
 before, after = load("murkoff"), load("reshuffled")
 changed = count(ImageChops.difference(before, after).convert("L"), lambda v: v > 24)
 check("reshuffle", changed > 15000, f"{changed} pixels changed")
-menu = load("menu").convert("L")
+menu = load("menu")
 row = [menu.getpixel((x, 8)) for x in range(300, 1200)]
-mean = sum(row) / len(row)
-check("menu bar", 25 < mean < 60 and max(row) - min(row) < 12, f"row 8 mean {mean:.1f}, spread {max(row) - min(row)}")
+check("menu bar", bar(menu), f"row 8 from {min(row)} to {max(row)}")
 check("menu bar at the top edge", bar(load("topedge")), "")
 # The View menu's murk item, judged by the settings file: the pond's own changes cannot spoil it.
 menu = [float(v) for v in open(f"{sys.argv[2]}/menumurk.txt").read().split()]
 check("murk from the View menu", menu == [0.0], f"saved murk amount {menu}")
 check("menu bar hides again", not bar(load("menumurk")), "")
-plain = load("nonames").convert("L")
-row0 = [plain.getpixel((x, 8)) for x in range(300, 1200)]
-check("no menu bar before Alt", not (25 < sum(row0) / len(row0) < 60 and max(row0) - min(row0) < 12), "")
+check("no menu bar before Alt", not bar(load("nonames")), "")
 murks = [float(v) for v in open(f"{sys.argv[2]}/murks.txt").read().split()]
 check("murk switch", murks == [0.0, 0.75], f"saved murk amounts {murks}")
 sys.exit(0 if ok else 1)

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The real velmora window on a 1920 x 1080 virtual X display without a window manager, switched to full
+# screen with F11: nothing manages the window, so it stays 1280 x 720 on screen, and the pond and the
+# overlay must be drawn for that size (the perf line's frame size, and the toolbar's symbols at the bottom
+# of the window as a person sees it), before the switch, while "in full screen" and after the switch back.
+# Skips (77) when Xvfb, xdotool, ImageMagick or Python's imaging module is missing.
+# Usage: fullscreen_xvfb_test.sh <velmora executable> <scratch folder>
+set -u
+exe=$1
+out=$2
+py=/usr/bin/python3
+[[ -x $py ]] || py=python3
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || exit 77
+"$py" -c 'import PIL' 2>/dev/null || exit 77
+rm -rf "$out"
+mkdir -p "$out/config/velmora"
+cat >"$out/config/velmora/defaults.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>perf</key><true/></dict></plist>
+PLIST
+# The toolbar of a 1280 x 720 overlay: its symbols in pond blue inside the 362 x 62 strip centred 12
+# above the window's bottom. Laid out for a larger window, the strip lies below the window's edge.
+cat >"$out/toolbar.py" <<'PY'
+import sys
+from PIL import Image
+img = Image.open(sys.argv[1]).convert("RGB")
+if img.size != (1280, 720):
+    print(f"window shot is {img.size[0]} x {img.size[1]}")
+    sys.exit(1)
+blue = lambda p: abs(p[0] - 158) < 30 and abs(p[1] - 200) < 30 and abs(p[2] - 255) < 30
+n = sum(1 for x in range(459, 821) for y in range(646, 708) if blue(img.getpixel((x, y))))
+print(f"{n} pond-blue pixels in the toolbar's strip")
+sys.exit(0 if n > 150 else 1)
+PY
+export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+err=$out/stderr.txt
+
+# Waits up to $2 seconds until the log holds $1 (an extended regular expression) $3 times (default 1).
+await() {
+  local i
+  for ((i = 0; i < $2 * 5; i++)); do
+    (($(grep -Ec -- "$1" "$err") >= ${3:-1})) && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+fail() {
+  echo "FAIL: $1"
+  echo "--- velmora's log:"
+  cut -c1-300 "$err"
+  kill "$pid" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  exit 1
+}
+# Waits (up to 30 s) for two more perf lines, and checks that the later one is of a 1280 x 720 frame and
+# that the window shows the toolbar where a 1280 x 720 overlay has it.
+steady() {
+  local n
+  n=$(grep -c 'Velmora perf: frame' "$err")
+  await 'Velmora perf: frame' 30 $((n + 2)) || fail "$1: no perf lines"
+  grep 'Velmora perf: frame' "$err" | tail -1 | grep -q ' 1280x720 px' ||
+    fail "$1: the frame is not drawn at 1280 x 720: $(grep 'Velmora perf: frame' "$err" | tail -1)"
+  for k in 1 2 3 4 5; do
+    import -window "$wid" "$out/$1.png" && "$py" "$out/toolbar.py" "$out/$1.png" >"$out/$1.txt" && return 0
+    sleep 1
+  done
+  fail "$1: no toolbar at the bottom of the window ($(cat "$out/$1.txt"))"
+}
+
+# A display number of our own: one whose lock file names our server.
+xvfb=
+pid=
+for attempt in 1 2 3 4 5; do
+  d=$((700 + RANDOM % 100))
+  [[ -e /tmp/.X$d-lock ]] && continue
+  Xvfb ":$d" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for i in $(seq 50); do
+    DISPLAY=":$d" xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.2
+  done
+  [[ $(tr -d ' \n' <"/tmp/.X$d-lock" 2>/dev/null) == "$xvfb" ]] && break
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  xvfb=
+done
+[[ -n $xvfb ]] || { echo "no display of our own"; exit 1; }
+export DISPLAY=":$d"
+
+"$exe" 2>"$err" &
+pid=$!
+wid=
+for i in $(seq 200); do
+  wid=$(xdotool search --name '^Velmora$' 2>/dev/null | head -1)
+  [[ -n $wid ]] && break
+  kill -0 "$pid" 2>/dev/null || fail "velmora ended before its window showed"
+  sleep 0.2
+done
+[[ -n $wid ]] || fail "no window"
+xdotool windowfocus "$wid" 2>/dev/null
+steady windowed
+xdotool key --window "$wid" F11
+steady fullscreen
+xdotool key --window "$wid" F11
+steady back
+kill -0 "$pid" 2>/dev/null || fail "velmora ended early"
+kill "$pid"
+wait "$pid"
+status=$?
+kill "$xvfb" 2>/dev/null
+wait "$xvfb" 2>/dev/null
+((status == 0)) || fail "exit status $status"
+echo "ok: drawn at 1280 x 720 with its toolbar in the window, windowed, after F11 and after F11 again"
