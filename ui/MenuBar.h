@@ -42,8 +42,10 @@ class MenuBar {
   double height() const { return visible_ ? height_ : 0; }
   bool menuOpen() const { return menuOpen_; }
   // Whether a press at p belongs to the bar (last frame's layout): on the bar, or anywhere while a menu is
-  // open, since that press only closes the menu.
-  bool takes(ScreenPoint p) const { return menuOpen_ || (visible_ && p.y >= 0 && p.y < height_); }
+  // open or Alt has shown the bar, since that press only closes the menu or hides the bar.
+  bool takes(ScreenPoint p) const {
+    return menuOpen_ || (visible_ && (summoned_ || (p.y >= 0 && p.y < height_)));
+  }
   // The title of the full-screen item.
   static const char* fullScreenTitle(bool on) { return on ? "Exit Full Screen" : "Enter Full Screen"; }
 

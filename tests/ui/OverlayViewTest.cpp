@@ -371,6 +371,16 @@ TEST(OverlayPress, APressThatOnlyClosesSomethingGoesNoFurther) {
   EXPECT_FALSE(stirred);
   gesture(water, water);
   EXPECT_EQ(w.sounds, 2);
+
+  // A bar that Alt showed, with no menu open: the press elsewhere only hides it.
+  bar.summon();
+  frame(water, false);
+  ASSERT_TRUE(bar.visible());
+  gesture(water, water);
+  EXPECT_FALSE(bar.summoned());
+  EXPECT_EQ(w.sounds, 2);
+  gesture(water, water);
+  EXPECT_EQ(w.sounds, 3);
 }
 
 }  // namespace
