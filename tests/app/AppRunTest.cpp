@@ -255,9 +255,8 @@ TEST_F(AppRun, WithoutOpenGl33ItSaysSoAndFails) {
   ASSERT_TRUE(WIFEXITED(old.status)) << old.err;
   EXPECT_NE(WEXITSTATUS(old.status), 0);
   EXPECT_NE(old.err.find(line), std::string::npos) << old.err;
-  const char* xvfb = "/usr/bin/xvfb-run";
-  if (access(xvfb, X_OK) != 0) GTEST_SKIP() << "no xvfb-run";
-  const RunResult x = runVelmora({xvfb, "-a", "-s", "-screen 0 1280x720x24", VELMORA_EXE}, dir, "", 30,
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
+  const RunResult x = runVelmora({VELM_VIRTUAL_DISPLAY, VELMORA_EXE}, dir, "", 30,
                                  {{"SDL_VIDEODRIVER", "x11"}, {"LIBGL_ALWAYS_INDIRECT", "1"}});
   ASSERT_TRUE(WIFEXITED(x.status)) << x.err;
   EXPECT_NE(WEXITSTATUS(x.status), 0);
