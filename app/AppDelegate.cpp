@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/Accessibility.h"
 #include "platform/GpuTexture.h"
@@ -26,20 +27,30 @@ double seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Names the display variables that led nowhere, or says that there are none.
+std::string noDisplayLine() {
+  std::vector<std::string> set;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) set.push_back(std::string(name) + " \"" + v + "\"");
+  }
+  const std::string why = set.empty()       ? "DISPLAY and WAYLAND_DISPLAY are unset"
+                          : set.size() == 1 ? set[0] + " cannot be reached"
+                                            : "neither " + set[0] + " nor " + set[1] + " can be reached";
+  return "Velmora: no display to show the pond on (" + why + ").";
+}
+
 }  // namespace
 
 int AppDelegate::run() {
   // The id of the desktop entry, so that the desktop groups the window with it.
   SdlWindow::setAppId(VELMORA_APP_ID);
-  if (SdlWindow::displayMissing()) {
-    logLine("Velmora: no display to show the pond on (DISPLAY and WAYLAND_DISPLAY are unset).");
-    return 1;
-  }
-  bool glMissing = false;
+  SdlWindow::Failure failure = SdlWindow::Failure::none;
   std::string error;
-  window_ = SdlWindow::make("Velmora", 1280, 720, glMissing, error);
+  window_ = SdlWindow::make("Velmora", 1280, 720, failure, error);
   if (!window_) {
-    logLine("Velmora: OpenGL 3.3 is not available.");
+    logLine(failure == SdlWindow::Failure::noDisplay ? noDisplayLine()
+                                                     : "Velmora: OpenGL 3.3 is not available.");
     return 1;
   }
   // The icon of the desktop entry; without its file the window keeps the system's.

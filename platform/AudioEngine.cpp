@@ -1,13 +1,34 @@
 #include "platform/AudioEngine.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 namespace velm {
+namespace {
+
+// libasound's snd_lib_error_handler_t.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt,
+                                  ...);
+
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
 
 AudioEngine::AudioEngine(AudioGraph& graph, Output output) : graph_(graph), output_(output) {}
 
 AudioEngine::~AudioEngine() {
   stop();
+  if (alsa_) dlclose(alsa_);
+}
+
+void AudioEngine::quietAlsa() {
+  if (alsa_) return;
+  // SDL opens the same library by the same name at run time; without it there is nothing to quieten.
+  alsa_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa_) return;
+  using SetHandler = int (*)(AlsaErrorHandler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa_, "snd_lib_error_set_handler")))
+    set(&dropAlsaMessage);
 }
 
 void AudioEngine::callback(void* user, unsigned char* stream, int len) {
@@ -23,6 +44,7 @@ bool AudioEngine::start(std::string& error) {
     running_ = true;
     return true;
   }
+  quietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;

@@ -1,7 +1,9 @@
 // The audio device that plays an AudioGraph: SDL's default output, float stereo at 44,100 Hz, whose
 // callback renders the graph. Starting opens the device; stopping closes it and resets the graph, so
 // nothing of the last run lingers. With Output::None nothing is opened: the owner renders the graph by
-// hand (offline renders in tests).
+// hand (offline renders in tests). While an engine lives, ALSA's own error messages (eight lines on standard
+// error for every start on a machine without a sound card) are dropped: the failure's description comes
+// back from `start`.
 #pragma once
 
 #include <atomic>
@@ -32,12 +34,15 @@ class AudioEngine {
 
  private:
   static void callback(void* user, unsigned char* stream, int len);
+  // Loads ALSA's library, if it is there, and gives it a handler that drops its messages.
+  void quietAlsa();
 
   AudioGraph& graph_;
   Output output_;
   bool running_ = false;
   bool sdlAudio_ = false;
   std::uint32_t device_ = 0;
+  void* alsa_ = nullptr;  // our own hold on libasound, so the handler stays while SDL loads and unloads it
   std::atomic<std::uint64_t> frames_{0};
 };
 

@@ -81,26 +81,30 @@ bool x11Size(SDL_Window* win, int& w, int& h) {
 
 }  // namespace
 
-bool SdlWindow::displayMissing() {
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (asked && *asked) return false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return true;
-  const char* name = SDL_GetCurrentVideoDriver();
-  const std::string_view driver = name ? name : "";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return driver.empty() || driver == "offscreen" || driver == "dummy" || driver == "evdev";
+bool SdlWindow::driverAccepted(std::string_view driver, bool asked) {
+  if (asked) return !driver.empty();
+  return driver == "x11" || driver == "wayland";
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::make(const std::string& title, int width, int height, bool& glMissing,
+std::unique_ptr<SdlWindow> SdlWindow::make(const std::string& title, int width, int height, Failure& failure,
                                            std::string& error) {
-  glMissing = false;
+  failure = Failure::none;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool chosen = asked && *asked;
   auto w = std::make_unique<SdlWindow>(Key{});
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    failure = chosen ? Failure::sdl : Failure::noDisplay;
     error = SDL_GetError();
     return nullptr;
   }
   w->sdlUp_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driverAccepted(driver ? driver : "", chosen)) {
+    failure = Failure::noDisplay;
+    error = std::string("SDL came up on the ") + (driver ? driver : "?") + " video driver";
+    return nullptr;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -111,6 +115,7 @@ std::unique_ptr<SdlWindow> SdlWindow::make(const std::string& title, int width, 
       title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!win) {
+    failure = Failure::sdl;
     error = SDL_GetError();
     return nullptr;
   }
@@ -119,7 +124,7 @@ std::unique_ptr<SdlWindow> SdlWindow::make(const std::string& title, int width, 
   // The window and its context go while the trap still catches what their teardown provokes.
   if (trap.failed()) {
     error = "the X server refused the GL window";
-    glMissing = true;
+    failure = Failure::gl;
     trap.unwatch();
     w.reset();
     return nullptr;
@@ -129,7 +134,7 @@ std::unique_ptr<SdlWindow> SdlWindow::make(const std::string& title, int width, 
   if (!ctx || xFailed || epoxy_gl_version() < 33 || trap.failed()) {
     error = !ctx ? SDL_GetError() : xFailed ? "the X server refused the GL context" : "OpenGL below 3.3";
     if (ctx) SDL_GL_DeleteContext(ctx);
-    glMissing = true;
+    failure = Failure::gl;
     trap.unwatch();
     w.reset();
     return nullptr;

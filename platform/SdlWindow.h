@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velm {
@@ -36,13 +37,22 @@ class SdlWindow {
     std::vector<Input> inputs;
   };
 
-  // True when no display can be reached: SDL would fall back to a driver that shows nothing (offscreen or
-  // dummy) although nobody asked for one through SDL_VIDEODRIVER.
-  static bool displayMissing();
-  // Makes the window (hidden until show) and its GL context. nullptr with `glMissing` = true when the
-  // window exists but no 3.3 core context can be made (also when the X server refuses one: its protocol
-  // errors are caught while the window and context are made); with false when SDL or the window failed.
-  static std::unique_ptr<SdlWindow> make(const std::string& title, int width, int height, bool& glMissing,
+  // Why `make` gave no window.
+  enum class Failure : std::uint8_t {
+    none,
+    noDisplay,  // SDL reached no display: it came up on a driver that shows nothing, or on none
+    sdl,        // SDL (on a driver asked for through SDL_VIDEODRIVER) or the window failed
+    gl,         // the window exists but no 3.3 core context can be made
+  };
+  // Whether the window may be made on SDL's video driver `driver`: any driver named in SDL_VIDEODRIVER
+  // (`asked`), otherwise only one that shows a window. Without a reachable display SDL falls back on its
+  // own to drivers that show nothing (offscreen, dummy, a console's KMSDRM), and the pond would run unseen.
+  static bool driverAccepted(std::string_view driver, bool asked);
+  // Makes the window (hidden until show) and its GL context; nullptr with the reason in `failure` and a
+  // description in `error`. SDL's video is brought up once, here: taking it down and up again lets an X
+  // server that resets when its last client leaves drop the second connection. `gl` is also what a
+  // refusal by the X server gives (its protocol errors are caught while the window and context are made).
+  static std::unique_ptr<SdlWindow> make(const std::string& title, int width, int height, Failure& failure,
                                          std::string& error);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;

@@ -93,9 +93,11 @@ void LakeSound::update() {
     if (loop_ && !running_) {
       std::string error;
       if (!engine_->start(error)) {
-        logLine("Velmora: the audio engine could not start: " + error);
+        if (!startFailureSaid_) logLine("Velmora: the audio engine could not start: " + error);
+        startFailureSaid_ = true;
         return;
       }
+      startFailureSaid_ = false;
       graph_->schedule(0, loop_, true);
       for (int p = 0; p <= kEffects; ++p) graph_->play(p);
       running_ = true;

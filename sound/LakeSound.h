@@ -46,7 +46,8 @@ class LakeSound {
   void setAllowed(bool on);
   bool allowed() const { return allowed_; }
   // The ambience and water-sound volume, 0 to 1; 0 stops the engine, a later positive value restarts the
-  // loop from its beginning (and retries an engine that would not start).
+  // loop from its beginning (and retries an engine that would not start). An engine that will not start
+  // is said once, not at every retry, until it has started again.
   void setVolume(double v);
   double volume() const { return volume_; }
   // Water sounds and swell; off drops the swell to 0 at once.
@@ -107,6 +108,7 @@ class LakeSound {
   double nextTick_;
   bool waterFx_ = true;
   bool running_ = false;
+  bool startFailureSaid_ = false;  // the engine's failure to start was logged; a start re-arms it
   bool allowed_ = false;
   double volume_;
   WaterSounds::Random rng_;

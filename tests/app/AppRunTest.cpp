@@ -123,14 +123,50 @@ TEST_F(AppRun, WithoutTheLakeLoopItRunsSilentAfterOneLine) {
   EXPECT_NE(r.err.find("Velmora perf: frame"), std::string::npos) << r.err;
 }
 
-TEST_F(AppRun, WithoutAnyDisplayItSaysSoAndFails) {
-  const auto t0 = std::chrono::steady_clock::now();
-  const RunResult r = runVelmora({VELMORA_EXE}, dir, "", 20, {{"SDL_VIDEODRIVER", ""}});
-  ASSERT_TRUE(WIFEXITED(r.status)) << r.err;  // it quit by itself, not on the test's signal
-  EXPECT_NE(WEXITSTATUS(r.status), 0);
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 15);
-  EXPECT_NE(r.err.find("Velmora: no display to show the pond on"), std::string::npos) << r.err;
-  EXPECT_EQ(r.err.find("Velmora perf"), std::string::npos);
+// A display number nobody serves: neither its socket file nor its abstract socket exists.
+std::string deadDisplay() {
+  std::ifstream in("/proc/net/unix");
+  const std::string sockets{std::istreambuf_iterator<char>(in), {}};
+  for (int n = 65000; n < 65100; ++n) {
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+    if (!fs::exists(path) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock") &&
+        sockets.find(path) == std::string::npos)
+      return ":" + std::to_string(n);
+  }
+  return "";
+}
+
+// Unless SDL_VIDEODRIVER names a driver, a display that cannot be reached is not swapped for one that
+// shows nothing: one line, status 1, no frames.
+TEST_F(AppRun, WithoutADisplayItCanReachItSaysSoAndFails) {
+  const std::string dead = deadDisplay();
+  ASSERT_FALSE(dead.empty());
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> env;
+    std::string why;
+  } cases[] = {
+      {"none set", {}, "DISPLAY and WAYLAND_DISPLAY are unset"},
+      {"a dead X display", {{"DISPLAY", dead}}, "DISPLAY \"" + dead + "\" cannot be reached"},
+      {"both dead",
+       {{"DISPLAY", dead}, {"WAYLAND_DISPLAY", "velm-no-such-wayland"}},
+       "neither DISPLAY \"" + dead + "\" nor WAYLAND_DISPLAY \"velm-no-such-wayland\" can be reached"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<std::string, std::string> env = c.env;
+    env["SDL_VIDEODRIVER"] = "";
+    const RunResult r = runVelmora({VELMORA_EXE}, dir, "", 20, env);
+    ASSERT_TRUE(WIFEXITED(r.status)) << r.err;  // it quit by itself, not on the test's signal
+    EXPECT_EQ(WEXITSTATUS(r.status), 1) << r.err;
+    EXPECT_LT(r.endedAt, 15) << r.err;
+    const std::string line = "Velmora: no display to show the pond on (" + c.why + ").\n";
+    EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    // Its only line of ours (SDL's probes may add their own).
+    int ours = 0;
+    for (auto at = r.err.find("Velmora"); at != std::string::npos; at = r.err.find("Velmora", at + 1)) ++ours;
+    EXPECT_EQ(ours, 1) << r.err;
+  }
 }
 
 TEST_F(AppRun, WithoutShadersItLogsAndFails) {
@@ -219,9 +255,8 @@ TEST_F(AppRun, WithoutOpenGl33ItSaysSoAndFails) {
   ASSERT_TRUE(WIFEXITED(old.status)) << old.err;
   EXPECT_NE(WEXITSTATUS(old.status), 0);
   EXPECT_NE(old.err.find(line), std::string::npos) << old.err;
-  const char* xvfb = "/usr/bin/xvfb-run";
-  if (access(xvfb, X_OK) != 0) GTEST_SKIP() << "no xvfb-run";
-  const RunResult x = runVelmora({xvfb, "-a", "-s", "-screen 0 1280x720x24", VELMORA_EXE}, dir, "", 30,
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
+  const RunResult x = runVelmora({VELM_VIRTUAL_DISPLAY, VELMORA_EXE}, dir, "", 30,
                                  {{"SDL_VIDEODRIVER", "x11"}, {"LIBGL_ALWAYS_INDIRECT", "1"}});
   ASSERT_TRUE(WIFEXITED(x.status)) << x.err;
   EXPECT_NE(WEXITSTATUS(x.status), 0);

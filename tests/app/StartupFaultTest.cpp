@@ -136,7 +136,8 @@ TEST_F(StartupFault, ADamagedLakeLoopOrSomethingElseInItsPlaceLeavesTheLakeSilen
 
 TEST_F(StartupFault, WithoutAnAudioDeviceThePondRunsSilentAfterOneLine) {
   std::ofstream(dir / "velmora" / "defaults.plist") << velm::test::perfSettings();
-  // An unknown driver, and ALSA, which finds no sound card on these machines.
+  // An unknown driver, and ALSA, which finds no sound card on these machines (and would say so in eight
+  // lines of its own).
   // ALSA runs until its frames are reported, the unknown driver a second past the line.
   const std::string line = "Velmora: the audio engine could not start: ";
   for (const char* driver : {"alsa", "no-such-driver"}) {
@@ -145,7 +146,10 @@ TEST_F(StartupFault, WithoutAnAudioDeviceThePondRunsSilentAfterOneLine) {
     const RunResult r = runOnPast({VELMORA_EXE}, dir, line, alsa, {{"SDL_AUDIODRIVER", driver}});
     ASSERT_NO_FATAL_FAILURE(expectRanOn(r, alsa));
     EXPECT_EQ(count(r.err, line), 1) << r.err;
-    EXPECT_EQ(r.err.find("lake-loop.m4a"), std::string::npos) << r.err;
+    // Nothing else: neither another line of ours nor the sound library's own messages.
+    std::istringstream in(r.err);
+    for (std::string l; std::getline(in, l);)
+      EXPECT_TRUE(l.rfind(kPerf, 0) == 0 || l.rfind(line, 0) == 0) << l;
   }
 }
 

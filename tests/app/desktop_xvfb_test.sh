@@ -9,6 +9,10 @@ exe=$1
 id=$2
 out=$3
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null || exit 77
+# The rest runs on a virtual display of its own, ready before the program starts.
+if [[ -z ${VELM_ON_OWN_DISPLAY:-} ]]; then
+  VELM_ON_OWN_DISPLAY=1 exec "$(dirname "$0")/../../tools/virtual-display" "$0" "$@"
+fi
 rm -rf "$out"
 mkdir -p "$out/config/velmora"
 export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy
@@ -24,28 +28,8 @@ fail() {
   echo "--- velmora's log:"
   cut -c1-300 "$err"
   [[ -n $pid ]] && kill "$pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
   exit 1
 }
-
-# A display number of our own: one whose lock file names our server.
-xvfb=
-for attempt in 1 2 3 4 5; do
-  d=$((700 + RANDOM % 100))
-  [[ -e /tmp/.X$d-lock ]] && continue
-  Xvfb ":$d" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  for i in $(seq 50); do
-    DISPLAY=":$d" xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.2
-  done
-  [[ $(tr -d ' \n' <"/tmp/.X$d-lock" 2>/dev/null) == "$xvfb" ]] && break
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
-  xvfb=
-done
-[[ -n $xvfb ]] || { echo "no display of our own"; exit 1; }
-export DISPLAY=":$d"
 
 "$out/bin/pond-program" 2>"$err" &
 pid=$!
@@ -72,7 +56,5 @@ done
 kill "$pid"
 wait "$pid"
 rc=$?
-kill "$xvfb" 2>/dev/null
-wait "$xvfb" 2>/dev/null
 [[ $rc -eq 0 ]] || { echo "FAIL: velmora exited with $rc on SIGTERM"; cut -c1-300 "$err"; exit 1; }
 echo "WM_CLASS $id, icon 128 x 128"

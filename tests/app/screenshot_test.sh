@@ -8,7 +8,8 @@ out=$2
 # Debian's own interpreter carries python3-pil; a python3 earlier on PATH may not.
 py=/usr/bin/python3
 [[ -x $py ]] || py=python3
-command -v xvfb-run >/dev/null && command -v import >/dev/null || exit 77
+command -v Xvfb >/dev/null && command -v import >/dev/null || exit 77
+display=$(dirname "$0")/../../tools/virtual-display
 "$py" -c 'import PIL' 2>/dev/null || exit 77
 mkdir -p "$out/config"
 cat >"$out/check.py" <<'PY'
@@ -29,11 +30,10 @@ rm -f "$out/a.png" "$out/b.png"
 export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset SDL_VIDEODRIVER
 # The first screenshot is taken once the pond is lit (polled for up to 40 s, so a loaded machine that is
-# slow to start the window does not fail the test), the second 3 s later. The display number is our own
-# choice (a server of a parallel run on a shared number would take our client); up to three attempts.
+# slow to start the window does not fail the test), the second 3 s later; up to three attempts.
 for attempt in 1 2 3; do
   rm -f "$out/a.png" "$out/b.png"
-  xvfb-run -n $((300 + RANDOM % 3000)) -s "-screen 0 1280x720x24" bash -c '
+  "$display" bash -c '
     "$1" & pid=$!
     for i in $(seq 40); do
       sleep 1

@@ -9,6 +9,10 @@ set -u
 exe=$1
 out=$2
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
+# The rest runs on a virtual display of its own, ready before the program starts.
+if [[ -z ${VELM_ON_OWN_DISPLAY:-} ]]; then
+  VELM_ON_OWN_DISPLAY=1 exec "$(dirname "$0")/../../tools/virtual-display" "$0" "$@"
+fi
 rm -rf "$out"
 mkdir -p "$out/config/velmora"
 cat >"$out/config/velmora/defaults.plist" <<'PLIST'
@@ -35,28 +39,8 @@ fail() {
   echo "--- velmora's log:"
   cut -c1-300 "$err"
   kill "$pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
   exit 1
 }
-
-# A display number of our own: one whose lock file names our server.
-xvfb=
-for attempt in 1 2 3 4 5; do
-  d=$((800 + RANDOM % 100))
-  [[ -e /tmp/.X$d-lock ]] && continue
-  Xvfb ":$d" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  for i in $(seq 50); do
-    DISPLAY=":$d" xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.2
-  done
-  [[ $(tr -d ' \n' <"/tmp/.X$d-lock" 2>/dev/null) == "$xvfb" ]] && break
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
-  xvfb=
-done
-[[ -n $xvfb ]] || { echo "no display of our own"; exit 1; }
-export DISPLAY=":$d"
 
 "$exe" 2>"$err" &
 pid=$!
@@ -90,12 +74,9 @@ kill -0 "$pid" 2>/dev/null || fail "velmora ended early"
 kill "$pid"
 wait "$pid"
 status=$?
-kill "$xvfb" 2>/dev/null
-wait "$xvfb" 2>/dev/null
 ((status == 0)) || fail "exit status $status"
 (($(grep -Ec -- "$line" "$err") == 1)) || fail "the huge window's line is not there exactly once"
-# SDL may say that it found no Wayland session before it settles on X.
-others=$(grep -Ev -e '^Velmora perf: ' -e "$line" -e 'XDG_RUNTIME_DIR' "$err")
+others=$(grep -Ev -e '^Velmora perf: ' -e "$line" "$err")
 [[ -z $others ]] || fail "other lines in the log: $others"
 grep -q 'Mesa' "$err" && fail "GL errors"
 echo "ok: 1 x 1, quick odd sizes, 20000 x 800 drawn at 8192 x 327, back at 1280 x 720, no GL error"

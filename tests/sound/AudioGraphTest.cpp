@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -181,13 +182,19 @@ TEST(AudioGraph, AStreamOfBuffersFromTheMainThreadWhileAnotherThreadRenders) {
     if (i % 50 == 0) std::this_thread::yield();
   }
   for (int p = 0; p < 7; ++p) g.stop(p);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The render thread takes the stops and hands every buffer back; the main thread frees them.
+  const auto alive = [&] {
+    g.collect();
+    int n = 0;
+    for (const auto& w : all) n += !w.expired();
+    return n;
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (alive() > 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   done = true;
   renderer.join();
-  g.collect();
-  int alive = 0;
-  for (const auto& w : all) alive += !w.expired();
-  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(alive(), 0);
 }
 
 // The equaliser of the ambience player: flat at rest; darker and fuller when moved to its swell setting.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <thread>
 
 #include "platform/AudioFile.h"
@@ -299,24 +300,42 @@ TEST_F(Lake, SixEffectPlayersInTurnTheSeventhSoundCutsOffTheFirst) {
   for (float s : render(*lake, 26460)) ASSERT_TRUE(std::isfinite(s));
 }
 
-TEST_F(Lake, AnEngineThatWillNotStartIsLoggedAndRetriedOnTheNextVolumeChange) {
+// Every volume change retries the engine, but its failure is said once until a start succeeds (a slider
+// drag gives dozens of retries); after a start, the next failure is said again.
+TEST_F(Lake, AnEngineThatWillNotStartIsSaidOnceAndRetriedOnEachVolumeChange) {
+  const std::string failed = "Velmora: the audio engine could not start: ";
   const fs::path p = tones({440});
-  auto driver = std::make_unique<test::EnvGuard>("SDL_AUDIODRIVER", "no-such-driver");
+  std::optional<test::EnvGuard> driver;
+  driver.emplace("SDL_AUDIODRIVER", "no-such-driver");
   auto lake = std::make_unique<LakeSound>(p.string(), 0.3);
   lake->setAllowed(true);
   EXPECT_FALSE(lake->running());
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind("Velmora: the audio engine could not start: ", 0), 0u) << lines[0];
-  EXPECT_GT(lines[0].size(), std::string("Velmora: the audio engine could not start: ").size());
+  EXPECT_EQ(lines[0].rfind(failed, 0), 0u) << lines[0];
+  EXPECT_GT(lines[0].size(), failed.size());
   EXPECT_EQ(lake->plink(1), 0u);
+  for (int i = 1; i <= 20; ++i) lake->setVolume(0.3 + i * 0.01);  // a drag of the slider
+  EXPECT_FALSE(lake->running());
+  EXPECT_EQ(lines.size(), 1u);
+
   driver.reset();  // the first guard puts the old value back before the second is made
-  driver = std::make_unique<test::EnvGuard>("SDL_AUDIODRIVER", "dummy");
+  driver.emplace("SDL_AUDIODRIVER", "dummy");
   lake->setVolume(0.4);
   EXPECT_TRUE(lake->running());
   EXPECT_NE(lake->plink(1), 0u);
   lake->pump(0);
-  lake.reset();
   EXPECT_EQ(lines.size(), 1u);
+
+  // Stopped at volume 0; the device fails again on the way back up: said once more, then quiet again.
+  lake->setVolume(0);
+  driver.reset();
+  driver.emplace("SDL_AUDIODRIVER", "no-such-driver");
+  for (int i = 1; i <= 5; ++i) lake->setVolume(i * 0.1);
+  EXPECT_FALSE(lake->running());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].rfind(failed, 0), 0u) << lines[1];
+  lake.reset();
+  EXPECT_EQ(lines.size(), 2u);
 }
 
 }  // namespace

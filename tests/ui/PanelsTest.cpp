@@ -275,14 +275,16 @@ TEST(Links, TheOpenerGetsTheAddressAsItsOneArgumentWithoutAShell) {
   const auto script = dir / "opener", out = dir / "args", trap = dir / "trap";
   {
     std::ofstream f(script);
-    f << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << out.string() << "'\n";
+    // Written aside and renamed, so the file is whole once it exists.
+    f << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << out.string() << ".part' && mv '" << out.string()
+      << ".part' '" << out.string() << "'\n";
   }
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   const std::string url = "https://example.org/a;b/$(touch${IFS}" + trap.string() + ")";
   ASSERT_TRUE(LinkOpener::open(url, script.c_str()));
-  for (int i = 0; i < 100 && !std::filesystem::exists(out); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!std::filesystem::exists(out) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(out);
   std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(got, "1|" + url + "|");

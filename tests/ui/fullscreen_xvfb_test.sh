@@ -12,6 +12,10 @@ py=/usr/bin/python3
 [[ -x $py ]] || py=python3
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || exit 77
 "$py" -c 'import PIL' 2>/dev/null || exit 77
+# The rest runs on a virtual display of its own, ready before the program starts.
+if [[ -z ${VELM_ON_OWN_DISPLAY:-} ]]; then
+  VELM_ON_OWN_DISPLAY=1 exec "$(dirname "$0")/../../tools/virtual-display" -s "-screen 0 1920x1080x24" "$0" "$@"
+fi
 rm -rf "$out"
 mkdir -p "$out/config/velmora"
 cat >"$out/config/velmora/defaults.plist" <<'PLIST'
@@ -52,7 +56,6 @@ fail() {
   echo "--- velmora's log:"
   cut -c1-300 "$err"
   kill "$pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
   exit 1
 }
 # Waits (up to 30 s) for two more perf lines, and checks that the later one is of a 1280 x 720 frame and
@@ -70,25 +73,6 @@ steady() {
   fail "$1: no toolbar at the bottom of the window ($(cat "$out/$1.txt"))"
 }
 
-# A display number of our own: one whose lock file names our server.
-xvfb=
-pid=
-for attempt in 1 2 3 4 5; do
-  d=$((700 + RANDOM % 100))
-  [[ -e /tmp/.X$d-lock ]] && continue
-  Xvfb ":$d" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  for i in $(seq 50); do
-    DISPLAY=":$d" xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.2
-  done
-  [[ $(tr -d ' \n' <"/tmp/.X$d-lock" 2>/dev/null) == "$xvfb" ]] && break
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
-  xvfb=
-done
-[[ -n $xvfb ]] || { echo "no display of our own"; exit 1; }
-export DISPLAY=":$d"
 
 "$exe" 2>"$err" &
 pid=$!
@@ -110,7 +94,5 @@ kill -0 "$pid" 2>/dev/null || fail "velmora ended early"
 kill "$pid"
 wait "$pid"
 status=$?
-kill "$xvfb" 2>/dev/null
-wait "$xvfb" 2>/dev/null
 ((status == 0)) || fail "exit status $status"
 echo "ok: drawn at 1280 x 720 with its toolbar in the window, windowed, after F11 and after F11 again"

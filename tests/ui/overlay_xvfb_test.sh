@@ -10,7 +10,8 @@ exe=$1
 out=$2
 py=/usr/bin/python3
 [[ -x $py ]] || py=python3
-command -v xvfb-run >/dev/null && command -v import >/dev/null && command -v xdotool >/dev/null || exit 77
+command -v Xvfb >/dev/null && command -v import >/dev/null && command -v xdotool >/dev/null || exit 77
+display=$(dirname "$0")/../../tools/virtual-display
 "$py" -c 'import PIL' 2>/dev/null || exit 77
 rm -rf "$out"
 mkdir -p "$out/config"
@@ -74,12 +75,11 @@ with open(sys.argv[1], "rb") as f:
 PY
 export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset SDL_VIDEODRIVER
-# The display is one of our own choosing, checked to be ours by finding our program's window on it (a
-# server of a parallel run on the same number would take our clients); up to three attempts.
+# Each attempt has a virtual display of its own; up to three attempts.
 for attempt in 1 2 3; do
 rm -rf "$out/lit" "$out/config"
 mkdir -p "$out/config"
-xvfb-run -n $((300 + RANDOM % 3000)) -s "-screen 0 1280x720x24" bash -c '
+"$display" bash -c '
   exe=$1 out=$2 py=$3
   shot() { import -window root "$out/$1.png"; }
   # Takes shot $1 until the menu bar shows ($2 = bar) or not ($2 = nobar), for up to 10 s.

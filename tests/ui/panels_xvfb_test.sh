@@ -9,7 +9,8 @@ exe=$1
 out=$2
 py=/usr/bin/python3
 [[ -x $py ]] || py=python3
-command -v xvfb-run >/dev/null && command -v import >/dev/null && command -v xdotool >/dev/null || exit 77
+command -v Xvfb >/dev/null && command -v import >/dev/null && command -v xdotool >/dev/null || exit 77
+display=$(dirname "$0")/../../tools/virtual-display
 "$py" -c 'import PIL' 2>/dev/null || exit 77
 rm -rf "$out"
 mkdir -p "$out/config"
@@ -68,7 +69,7 @@ export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_
 unset SDL_VIDEODRIVER
 for attempt in 1 2; do
 rm -f "$out/lit"
-xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+"$display" bash -c '
   exe=$1 out=$2 py=$3
   shot() { import -window root "$out/$1.png"; }
   pair() { shot "$1"1; sleep 1; shot "$1"2; }
