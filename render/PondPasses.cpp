@@ -1,6 +1,7 @@
 #include "render/PondPasses.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "model/DepthLayers.h"
@@ -19,7 +20,16 @@ std::unique_ptr<PondPasses> PondPasses::make(const ShaderLibrary& lib, std::stri
   if (!p->pipes_) return nullptr;
   p->enc_ = GpuEncoder::make(lib.source("velm_quad"), lib.source("velm_blur"), error);
   if (!p->enc_) return nullptr;
+  p->reference_ = !softwareRenderer(GpuEncoder::rendererName());
   return p;
+}
+
+bool PondPasses::softwareRenderer(std::string_view glRenderer) {
+  // Mesa names its rasterisers in lower case at the start ("llvmpipe (LLVM 15.0.6, 256 bits)"), but a
+  // wrapper may put a prefix before them: any word of the string counts, in any case.
+  std::string s(glRenderer);
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s.find("llvmpipe") != std::string::npos || s.find("softpipe") != std::string::npos;
 }
 
 int PondPasses::divisorFor(int w, int h) {
@@ -201,7 +211,7 @@ const GpuTexture* PondPasses::blurVisitors(const Frame& f, bool exact) {
 void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& screen) {
   usedLayer_ = usedGlass_ = fogUsed_ = usedVisitors_ = false;
   rects_ = nullptr;
-  groups_ = 0;
+  groups_ = clearedInTiles_ = 0;
   if (!ensureTargets(f.w, f.h)) return;
   const bool reference = reference_ || !focal_;
   if (reference && !ensureReference()) return;
@@ -340,6 +350,7 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     if (!partly(focalCover_)) {
       drawLayer(MID, f, nullptr, kClear, *focal_);
     } else {
+      ++clearedInTiles_;
       enc_->begin(*focal_, nullptr);
       enc_->draw(pipes_->clear, *rects_, 0, focalRun_.first, focalRun_.count, f.u.data());
       drawRuns(MID, f, 1.f);
@@ -351,6 +362,7 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     Group& gr = group_[g];
     gr.gain = layerGain(gr.member[0], f.murk);
     const bool part = partly(gr.cover);
+    clearedInTiles_ += part;
     enc_->begin(*msaaH_, part ? nullptr : kClear);
     if (part) enc_->draw(pipes_->clear, *rects_, 0, gr.rects.first, gr.rects.count, f.u.data());
     int apart = 0;

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "canvas/ModeRun.h"
@@ -79,7 +80,12 @@ class PondPasses {
   static constexpr std::array<float, 4> kBackground = {4 / 255.f, 7 / 255.f, 11 / 255.f, 1.f};
   static constexpr std::array<double, 2> kHaze = {0.6, 0.8};
 
+  // The passes for the current context: the cheap ones where its renderer is a software rasteriser, else
+  // the reference passes.
   static std::unique_ptr<PondPasses> make(const ShaderLibrary& lib, std::string& error);
+  // Whether a GL renderer string names a software rasteriser (llvmpipe, softpipe), where every pass
+  // costs CPU time by the pixel and the cheap passes pay; a GPU draws the reference passes.
+  static bool softwareRenderer(std::string_view glRenderer);
 
   // The offscreen images for a w x h frame; made anew when the size changed. False when one is missing.
   bool ensureTargets(int w, int h);
@@ -114,9 +120,9 @@ class PondPasses {
   // The three extra vectors of the final pass: murk, and the giant's shadow from sim.shd.
   static std::array<float, slot::FINAL_VECTORS * 4> finalExtra(const VelmSim& sim, double murkUsed);
 
-  // The reference passes (tests and benchmarks compare against them): every reduced layer drawn at the
-  // divisor with 4x multisampling, blurred by the full Gaussian and added onto the frame by a pass of its
-  // own, the glass composed by a full-screen pass.
+  // The reference passes, drawn on a GPU (tests and benchmarks can choose either): every reduced layer
+  // drawn at the divisor with 4x multisampling, blurred by the full Gaussian and added onto the frame by
+  // a pass of its own, the glass composed by a full-screen pass.
   void setReference(bool on) { reference_ = on; }
   bool reference() const { return reference_; }
 
@@ -137,6 +143,9 @@ class PondPasses {
   bool usedGlass() const { return usedGlass_; }
   bool fogThisFrame() const { return fogUsed_; }
   const TileCover& focalCover() const { return focalCover_; }
+  // The multisample images of the last frame cleared in their covered tiles only (the focal layer's, and
+  // one per group of reduced layers).
+  int clearedInTiles() const { return clearedInTiles_; }
   int blurDiv() const { return blurDiv_; }
   int kernelsMade() const { return kernelsMade_; }
   const MurkFog& fog() const { return fog_; }
@@ -213,6 +222,7 @@ class PondPasses {
   std::unique_ptr<GpuTexture> merge_;  // a second layer of a group, before it is added to the group
   std::array<Group, 3> group_{};
   int groups_ = 0;
+  int clearedInTiles_ = 0;
   // Blur kernel cache: the sigma of each layer, valid for the scale, divisor and zoom it was made for.
   std::array<std::optional<float>, NL> blurs_{};
   double blurBacking_ = 0, blurZoom_ = 0;
