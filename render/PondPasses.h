@@ -13,9 +13,11 @@
 // is made by the final programme at quarter size, blurred there and laid over the finished picture inside
 // the panes only. The CPU copy of the vertices tells which tiles each layer's triangles can reach, and
 // the passes that cost per pixel covered (clearing and reading multisample images) keep to those; the
-// final pass reads the focal layer's samples there only. Programmes are built with only the
+// final pass reads the focal layer's samples there only. The reduced layers are drawn into an 8-bit
+// multisample image at half their light, dithered (blending and resolving half floats is most of their
+// cost on a software rasteriser; the blur hides the dither). Programmes are built with only the
 // parts a frame uses, since a software rasteriser runs untaken branches too. Tests and benchmarks can
-// switch to the reference passes (setReference).
+// switch to the reference passes (setReference), which are what a GPU draws.
 #pragma once
 
 #include <array>
@@ -160,7 +162,8 @@ class PondPasses {
   // Layer i into the multisample image, resolved into target unless that is nullptr.
   void drawLayer(int i, const Frame& f, const GpuTexture* target, const float* clear, const GpuTexture& msaa);
   // The draws of layer i's runs into the current pass, plain runs scaled by gain.
-  void drawRuns(int i, const Frame& f, float gain);
+  // dithered: with the programme for an 8-bit image (the reduced layers').
+  void drawRuns(int i, const Frame& f, float gain, bool dithered = false);
   static bool hasErase(const Frame& f, int i);
   float blurSigma(int i, const Frame& f);
   void renderReference(const Frame& f, const VelmSim& sim, const GpuTexture& screen);
@@ -207,6 +210,10 @@ class PondPasses {
   std::unique_ptr<PondPipelines> pipes_;
   std::unique_ptr<GpuEncoder> enc_;
   std::unique_ptr<GpuTexture> msaa_, frame_, layer_, msaaH_, layerH_;
+  // The reduced layers' 4x multisample image, eight bits a channel: a software rasteriser blends, clears
+  // and reads those at a fraction of the cost of half floats. Drawn at kReducedScale of the light and
+  // dithered, so many faint overlapping triangles do not each lose their fraction of a level.
+  std::unique_ptr<GpuTexture> reducedMs_;
   std::unique_ptr<GpuTexture> focal_;  // the focal layer's multisample image, read by the final pass
   std::unique_ptr<GpuTexture> blank_;  // 1 x 1, for texture units a pass leaves unused
   std::array<std::unique_ptr<GpuTexture>, NL> keepH_{};

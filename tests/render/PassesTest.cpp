@@ -427,6 +427,23 @@ TEST_F(PassesTest, ReducedLayersAreResolvedOnlyInTheirTiles) {
   EXPECT_LE(levels(second, frame(false)), 1);
 }
 
+TEST_F(PassesTest, ManyFaintTrianglesOfAReducedLayerKeepTheirSum) {
+  // Forty-eight rectangles over one another, each a fifth of a level (a tenth in the reduced layers'
+  // 8-bit image, which holds half the light): rounded each on its own they would add nothing. Their sum,
+  // about ten levels, must come out as the reference passes make it, on every pixel.
+  std::array<std::vector<VelmVertex>, NL> layers{};
+  std::array<std::vector<ModeRun>, NL> runs{};
+  const float c = 0.2f / 255;
+  for (int k = 0; k < 48; ++k) pushRect(layers[0], 0, 0, 64, 32, c, c, c, c);
+  passes->setReference(true);
+  render(layers, runs);
+  const auto ref = screen->read();
+  EXPECT_NEAR(px(ref, 64, 32, 16)[0], (4 + 48 * 0.2f) / 255, 1.5f / 255);
+  passes->setReference(false);
+  render(layers, runs);
+  EXPECT_LE(levels(screen->read(), ref), 1);
+}
+
 TEST_F(PassesTest, FocalEraseRemovesOnlyItsOwnLightNeverTheBackground) {
   std::array<std::vector<VelmVertex>, NL> layers{};
   std::array<std::vector<ModeRun>, NL> runs{};
