@@ -55,7 +55,7 @@ float PondPasses::shrunkSigma(float sigma, int k, bool folded) {
 
 bool PondPasses::ensureTargets(int w, int h) {
   // Made anew when the size changed, and tried again while an image is missing.
-  if (w != targetW_ || h != targetH_ || !((focal_ && reducedMs_) || msaa_)) {
+  if (w != targetW_ || h != targetH_) {
     targetW_ = w;
     targetH_ = h;
     // Old images go first, so a resize never holds two full sets at once.
@@ -71,17 +71,24 @@ bool PondPasses::ensureTargets(int w, int h) {
     composed_.reset();
     visitorsOut_.reset();
     for (auto& g : group_) g = Group{};
-    focal_ = GpuTexture::makeSampledMultisample(GpuFormat::RGBA16F, w, h, 4);
     blurDiv_ = divisorFor(w, h);
     reducedW_ = (w + blurDiv_ - 1) / blurDiv_;
     reducedH_ = (h + blurDiv_ - 1) / blurDiv_;
-    // Sampled, so a resolve can be limited to the tiles drawn.
-    reducedMs_ = GpuTexture::makeSampledMultisample(GpuFormat::RGBA8, reducedW_, reducedH_, 4);
     hasKeep_.fill(false);
+    cheapFailed_ = false;
+  }
+  // The cheap passes' images only when they are drawn (a GPU never makes them), tried again while
+  // missing unless the reference passes stand in.
+  if (!reference_ && !(focal_ && reducedMs_) && (!cheapFailed_ || !msaa_)) {
+    if (!focal_) focal_ = GpuTexture::makeSampledMultisample(GpuFormat::RGBA16F, w, h, 4);
+    // Sampled, so a resolve can be limited to the tiles drawn.
+    if (!reducedMs_)
+      reducedMs_ = GpuTexture::makeSampledMultisample(GpuFormat::RGBA8, reducedW_, reducedH_, 4);
+    cheapFailed_ = !(focal_ && reducedMs_);
   }
   if (!blank_) blank_ = GpuTexture::make(GpuFormat::RGBA16F, 1, 1);
   // Without multisample textures the reference passes, which resolve renderbuffers, draw the frame.
-  return ((focal_ && reducedMs_) || ensureReference()) && blank_;
+  return ((!reference_ && focal_ && reducedMs_) || ensureReference()) && blank_;
 }
 
 bool PondPasses::ensureReference() {
@@ -219,7 +226,7 @@ void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& sc
   rects_ = nullptr;
   groups_ = clearedInTiles_ = 0;
   if (!ensureTargets(f.w, f.h)) return;
-  const bool reference = reference_ || !focal_;
+  const bool reference = reference_ || !focal_ || !reducedMs_;
   if (reference && !ensureReference()) return;
   enc_->beginFrame();
   if (reference)

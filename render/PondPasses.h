@@ -214,6 +214,7 @@ class PondPasses {
   // and reads those at a fraction of the cost of half floats. Drawn at kReducedScale of the light and
   // dithered, so many faint overlapping triangles do not each lose their fraction of a level.
   std::unique_ptr<GpuTexture> reducedMs_;
+  bool cheapFailed_ = false;           // they could not be made at this size
   std::unique_ptr<GpuTexture> focal_;  // the focal layer's multisample image, read by the final pass
   std::unique_ptr<GpuTexture> blank_;  // 1 x 1, for texture units a pass leaves unused
   std::array<std::unique_ptr<GpuTexture>, NL> keepH_{};
