@@ -385,4 +385,9 @@ void GpuEncoder::finish() {
   glFinish();
 }
 
+std::string GpuEncoder::rendererName() {
+  const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return s ? s : "";
+}
+
 }  // namespace velm

@@ -81,6 +81,8 @@ class GpuEncoder {
   int takeGpuTimes(double& seconds);
   // Waits for every submitted command to finish.
   void finish();
+  // The current context's GL renderer string ("" when it gives none).
+  static std::string rendererName();
 
   // Per-pass GPU times (benchmarks). While on, mark(label) closes the span that began at the previous mark
   // (or at beginFrame) under that label; the label must be a string literal. After finish(), passTimes

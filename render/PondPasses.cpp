@@ -1,6 +1,7 @@
 #include "render/PondPasses.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "model/DepthLayers.h"
@@ -10,6 +11,9 @@ namespace velm {
 namespace {
 
 constexpr float kClear[4] = {0, 0, 0, 0};
+// The share of their light the reduced layers are drawn with into their 8-bit multisample image, so sums
+// up to twice full white keep; the composing pass scales the blurred images back.
+constexpr float kReducedScale = 0.5f;
 
 }  // namespace
 
@@ -19,7 +23,16 @@ std::unique_ptr<PondPasses> PondPasses::make(const ShaderLibrary& lib, std::stri
   if (!p->pipes_) return nullptr;
   p->enc_ = GpuEncoder::make(lib.source("velm_quad"), lib.source("velm_blur"), error);
   if (!p->enc_) return nullptr;
+  p->reference_ = !softwareRenderer(GpuEncoder::rendererName());
   return p;
+}
+
+bool PondPasses::softwareRenderer(std::string_view glRenderer) {
+  // Mesa names its rasterisers in lower case at the start ("llvmpipe (LLVM 15.0.6, 256 bits)"), but a
+  // wrapper may put a prefix before them: any word of the string counts, in any case.
+  std::string s(glRenderer);
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s.find("llvmpipe") != std::string::npos || s.find("softpipe") != std::string::npos;
 }
 
 int PondPasses::divisorFor(int w, int h) {
@@ -42,7 +55,7 @@ float PondPasses::shrunkSigma(float sigma, int k, bool folded) {
 
 bool PondPasses::ensureTargets(int w, int h) {
   // Made anew when the size changed, and tried again while an image is missing.
-  if (w != targetW_ || h != targetH_ || !msaaH_ || !(focal_ || msaa_)) {
+  if (w != targetW_ || h != targetH_) {
     targetW_ = w;
     targetH_ = h;
     // Old images go first, so a resize never holds two full sets at once.
@@ -52,22 +65,30 @@ bool PondPasses::ensureTargets(int w, int h) {
     layer_.reset();
     msaaH_.reset();
     layerH_.reset();
+    reducedMs_.reset();
     for (auto& k : keepH_) k.reset();
     merge_.reset();
     composed_.reset();
     visitorsOut_.reset();
     for (auto& g : group_) g = Group{};
-    focal_ = GpuTexture::makeSampledMultisample(GpuFormat::RGBA16F, w, h, 4);
     blurDiv_ = divisorFor(w, h);
     reducedW_ = (w + blurDiv_ - 1) / blurDiv_;
     reducedH_ = (h + blurDiv_ - 1) / blurDiv_;
-    // Sampled, so a resolve can be limited to the tiles drawn.
-    msaaH_ = GpuTexture::makeSampledMultisample(GpuFormat::RGBA16F, reducedW_, reducedH_, 4);
     hasKeep_.fill(false);
+    cheapFailed_ = false;
+  }
+  // The cheap passes' images only when they are drawn (a GPU never makes them), tried again while
+  // missing unless the reference passes stand in.
+  if (!reference_ && !(focal_ && reducedMs_) && (!cheapFailed_ || !msaa_)) {
+    if (!focal_) focal_ = GpuTexture::makeSampledMultisample(GpuFormat::RGBA16F, w, h, 4);
+    // Sampled, so a resolve can be limited to the tiles drawn.
+    if (!reducedMs_)
+      reducedMs_ = GpuTexture::makeSampledMultisample(GpuFormat::RGBA8, reducedW_, reducedH_, 4);
+    cheapFailed_ = !(focal_ && reducedMs_);
   }
   if (!blank_) blank_ = GpuTexture::make(GpuFormat::RGBA16F, 1, 1);
   // Without multisample textures the reference passes, which resolve renderbuffers, draw the frame.
-  return (focal_ || ensureReference()) && msaaH_ && blank_;
+  return ((!reference_ && focal_ && reducedMs_) || ensureReference()) && blank_;
 }
 
 bool PondPasses::ensureReference() {
@@ -75,10 +96,11 @@ bool PondPasses::ensureReference() {
   if (!msaa_) msaa_ = GpuTexture::make(GpuFormat::RGBA16F, w, h, 4);
   if (!frame_) frame_ = GpuTexture::make(GpuFormat::RGBA16F, w, h);
   if (!layer_) layer_ = GpuTexture::make(GpuFormat::RGBA16F, w, h);
+  if (!msaaH_) msaaH_ = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_, 4);
   if (!layerH_) layerH_ = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_);
   for (int i = 0; i < NL; ++i)
     if (i != MID && !keepH_[i]) keepH_[i] = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_);
-  return msaa_ && frame_ && layer_ && layerH_;
+  return msaa_ && frame_ && layer_ && msaaH_ && layerH_;
 }
 
 bool PondPasses::groupImages(Group& g) {
@@ -101,7 +123,7 @@ GpuBuffer* PondPasses::vertexBuffer(std::int64_t total) {
   return current_;
 }
 
-void PondPasses::drawRuns(int i, const Frame& f, float gain) {
+void PondPasses::drawRuns(int i, const Frame& f, float gain, bool dithered) {
   const std::int64_t n = f.count[i];
   if (n <= 0 || !current_) return;
   const std::size_t base = static_cast<std::size_t>(f.offset[i]) * 24;
@@ -116,7 +138,8 @@ void PondPasses::drawRuns(int i, const Frame& f, float gain) {
       if (erase)
         enc_->draw(pipes_->erase, *current_, base, start, end - start, f.u.data());
       else
-        enc_->draw(pipes_->tri, *current_, base, start, end - start, f.u.data(), gain);
+        enc_->draw(dithered ? pipes_->triDithered : pipes_->tri, *current_, base, start, end - start,
+                   f.u.data(), gain);
     }
     if (r < nr) {
       start = std::max(start, end);
@@ -201,9 +224,9 @@ const GpuTexture* PondPasses::blurVisitors(const Frame& f, bool exact) {
 void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& screen) {
   usedLayer_ = usedGlass_ = fogUsed_ = usedVisitors_ = false;
   rects_ = nullptr;
-  groups_ = 0;
+  groups_ = clearedInTiles_ = 0;
   if (!ensureTargets(f.w, f.h)) return;
-  const bool reference = reference_ || !focal_;
+  const bool reference = reference_ || !focal_ || !reducedMs_;
   if (reference && !ensureReference()) return;
   enc_->beginFrame();
   if (reference)
@@ -340,6 +363,7 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     if (!partly(focalCover_)) {
       drawLayer(MID, f, nullptr, kClear, *focal_);
     } else {
+      ++clearedInTiles_;
       enc_->begin(*focal_, nullptr);
       enc_->draw(pipes_->clear, *rects_, 0, focalRun_.first, focalRun_.count, f.u.data());
       drawRuns(MID, f, 1.f);
@@ -351,7 +375,8 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     Group& gr = group_[g];
     gr.gain = layerGain(gr.member[0], f.murk);
     const bool part = partly(gr.cover);
-    enc_->begin(*msaaH_, part ? nullptr : kClear);
+    clearedInTiles_ += part;
+    enc_->begin(*reducedMs_, part ? nullptr : kClear);
     if (part) enc_->draw(pipes_->clear, *rects_, 0, gr.rects.first, gr.rects.count, f.u.data());
     int apart = 0;
     std::array<int, 3> later{};
@@ -361,21 +386,25 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
       if (m > 0 && hasErase(f, i))
         later[apart++] = i;
       else
-        drawRuns(i, f, static_cast<float>(layerGain(i, f.murk) / gr.gain));
+        drawRuns(i, f, static_cast<float>(kReducedScale * layerGain(i, f.murk) / gr.gain), true);
     }
     // Resolved in its tiles only, the rest of the image cleared plainly.
     if (rects_) {
       enc_->begin(*gr.src, gr.cover.full() ? nullptr : kClear);
-      enc_->quad(pipes_->resolveRects, {msaaH_.get(), nullptr, nullptr, nullptr, nullptr}, *rects_,
+      enc_->quad(pipes_->resolveRects, {reducedMs_.get(), nullptr, nullptr, nullptr, nullptr}, *rects_,
                  gr.rects.first, gr.rects.count, f.u.data(), nullptr, 0);
     } else {
-      enc_->resolve(*msaaH_, *gr.src);
+      enc_->begin(*gr.src, nullptr);
+      enc_->quad(pipes_->resolve, reducedMs_.get(), nullptr, f.u.data(), nullptr, 0);
     }
     for (int a = 0; a < apart; ++a) {
       if (!merge_) merge_ = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_);
       if (!merge_) break;
       // Drawn whole: a layer that erases and shares its blur is rare.
-      drawLayer(later[a], f, merge_.get(), kClear, *msaaH_);
+      enc_->begin(*reducedMs_, kClear);
+      drawRuns(later[a], f, kReducedScale, true);
+      enc_->begin(*merge_, nullptr);
+      enc_->quad(pipes_->resolve, reducedMs_.get(), nullptr, f.u.data(), nullptr, 0);
       enc_->begin(*gr.src, nullptr);
       enc_->quad(pipes_->haze, merge_.get(), nullptr, f.u.data(), nullptr, 0,
                  static_cast<float>(layerGain(later[a], f.murk) / gr.gain));
@@ -414,7 +443,7 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   for (int g = 0; g < ng; ++g) {
     if (group_[g].into >= 0) continue;
     tex[static_cast<std::size_t>(2 + layers)] = out(g);
-    extra[slot::FINAL_LAYER_GAIN * 4 + layers++] = static_cast<float>(group_[g].gain);
+    extra[slot::FINAL_LAYER_GAIN * 4 + layers++] = static_cast<float>(group_[g].gain / kReducedScale);
   }
   // Only the parts this frame has are built into the composing programme.
   const unsigned parts = (visitors ? PondPipelines::kVisitors : 0u) |

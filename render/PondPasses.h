@@ -13,9 +13,11 @@
 // is made by the final programme at quarter size, blurred there and laid over the finished picture inside
 // the panes only. The CPU copy of the vertices tells which tiles each layer's triangles can reach, and
 // the passes that cost per pixel covered (clearing and reading multisample images) keep to those; the
-// final pass reads the focal layer's samples there only. Programmes are built with only the
+// final pass reads the focal layer's samples there only. The reduced layers are drawn into an 8-bit
+// multisample image at half their light, dithered (blending and resolving half floats is most of their
+// cost on a software rasteriser; the blur hides the dither). Programmes are built with only the
 // parts a frame uses, since a software rasteriser runs untaken branches too. Tests and benchmarks can
-// switch to the reference passes (setReference).
+// switch to the reference passes (setReference), which are what a GPU draws.
 #pragma once
 
 #include <array>
@@ -23,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "canvas/ModeRun.h"
@@ -79,7 +82,12 @@ class PondPasses {
   static constexpr std::array<float, 4> kBackground = {4 / 255.f, 7 / 255.f, 11 / 255.f, 1.f};
   static constexpr std::array<double, 2> kHaze = {0.6, 0.8};
 
+  // The passes for the current context: the cheap ones where its renderer is a software rasteriser, else
+  // the reference passes.
   static std::unique_ptr<PondPasses> make(const ShaderLibrary& lib, std::string& error);
+  // Whether a GL renderer string names a software rasteriser (llvmpipe, softpipe), where every pass
+  // costs CPU time by the pixel and the cheap passes pay; a GPU draws the reference passes.
+  static bool softwareRenderer(std::string_view glRenderer);
 
   // The offscreen images for a w x h frame; made anew when the size changed. False when one is missing.
   bool ensureTargets(int w, int h);
@@ -114,9 +122,9 @@ class PondPasses {
   // The three extra vectors of the final pass: murk, and the giant's shadow from sim.shd.
   static std::array<float, slot::FINAL_VECTORS * 4> finalExtra(const VelmSim& sim, double murkUsed);
 
-  // The reference passes (tests and benchmarks compare against them): every reduced layer drawn at the
-  // divisor with 4x multisampling, blurred by the full Gaussian and added onto the frame by a pass of its
-  // own, the glass composed by a full-screen pass.
+  // The reference passes, drawn on a GPU (tests and benchmarks can choose either): every reduced layer
+  // drawn at the divisor with 4x multisampling, blurred by the full Gaussian and added onto the frame by
+  // a pass of its own, the glass composed by a full-screen pass.
   void setReference(bool on) { reference_ = on; }
   bool reference() const { return reference_; }
 
@@ -137,6 +145,9 @@ class PondPasses {
   bool usedGlass() const { return usedGlass_; }
   bool fogThisFrame() const { return fogUsed_; }
   const TileCover& focalCover() const { return focalCover_; }
+  // The multisample images of the last frame cleared in their covered tiles only (the focal layer's, and
+  // one per group of reduced layers).
+  int clearedInTiles() const { return clearedInTiles_; }
   int blurDiv() const { return blurDiv_; }
   int kernelsMade() const { return kernelsMade_; }
   const MurkFog& fog() const { return fog_; }
@@ -151,7 +162,8 @@ class PondPasses {
   // Layer i into the multisample image, resolved into target unless that is nullptr.
   void drawLayer(int i, const Frame& f, const GpuTexture* target, const float* clear, const GpuTexture& msaa);
   // The draws of layer i's runs into the current pass, plain runs scaled by gain.
-  void drawRuns(int i, const Frame& f, float gain);
+  // dithered: with the programme for an 8-bit image (the reduced layers').
+  void drawRuns(int i, const Frame& f, float gain, bool dithered = false);
   static bool hasErase(const Frame& f, int i);
   float blurSigma(int i, const Frame& f);
   void renderReference(const Frame& f, const VelmSim& sim, const GpuTexture& screen);
@@ -198,6 +210,11 @@ class PondPasses {
   std::unique_ptr<PondPipelines> pipes_;
   std::unique_ptr<GpuEncoder> enc_;
   std::unique_ptr<GpuTexture> msaa_, frame_, layer_, msaaH_, layerH_;
+  // The reduced layers' 4x multisample image, eight bits a channel: a software rasteriser blends, clears
+  // and reads those at a fraction of the cost of half floats. Drawn at kReducedScale of the light and
+  // dithered, so many faint overlapping triangles do not each lose their fraction of a level.
+  std::unique_ptr<GpuTexture> reducedMs_;
+  bool cheapFailed_ = false;           // they could not be made at this size
   std::unique_ptr<GpuTexture> focal_;  // the focal layer's multisample image, read by the final pass
   std::unique_ptr<GpuTexture> blank_;  // 1 x 1, for texture units a pass leaves unused
   std::array<std::unique_ptr<GpuTexture>, NL> keepH_{};
@@ -213,6 +230,7 @@ class PondPasses {
   std::unique_ptr<GpuTexture> merge_;  // a second layer of a group, before it is added to the group
   std::array<Group, 3> group_{};
   int groups_ = 0;
+  int clearedInTiles_ = 0;
   // Blur kernel cache: the sigma of each layer, valid for the scale, divisor and zoom it was made for.
   std::array<std::optional<float>, NL> blurs_{};
   double blurBacking_ = 0, blurZoom_ = 0;

@@ -27,6 +27,7 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
     return p;
   };
   auto tri = prog("velm_vertex", "velm_fragment");
+  auto triDithered = prog("velm_vertex", "velm_fragment", "#define DITHER 1\n");
   auto comp = prog("velm_quad", "velm_composite");
   auto fin = prog("velm_quad", "velm_final");
   auto fog = prog("velm_quad", "velm_fog_update");
@@ -44,8 +45,9 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   auto finRects = rects("velm_final", "#define FOCAL_MS 1\n");
   auto smoothRects = rects("velm_final", "#define FOCAL_MS 1\n#define NO_FOCAL 1\n");
   auto resolveRects = rects("velm_composite", "#define RESOLVE 1\n");
-  if (!tri || !comp || !fin || !fog || !glass || !finMs || !compose || !finRects || !smoothRects ||
-      !resolveRects)
+  auto resolve = prog("velm_quad", "velm_composite", "#define RESOLVE 1\n");
+  if (!tri || !triDithered || !comp || !fin || !fog || !glass || !finMs || !compose || !finRects ||
+      !smoothRects || !resolveRects || !resolve)
     return nullptr;
   auto p = std::make_unique<PondPipelines>();
   p->tri = {tri, GpuBlend::Add, GpuFormat::RGBA16F, 4};
@@ -62,11 +64,13 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   p->compose = {compose, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->glassOver = {glass, GpuBlend::Over, GpuFormat::RGBA8, 1};
   p->clear = {tri, GpuBlend::Off, GpuFormat::RGBA16F, 4};
+  p->triDithered = {triDithered, GpuBlend::Add, GpuFormat::RGBA8, 4};
   p->finRects = {finRects, GpuBlend::Off, GpuFormat::RGBA8, 1};
   p->smoothRects = {smoothRects, GpuBlend::Off, GpuFormat::RGBA8, 1};
   p->finRectsCopy = {finRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->smoothRectsCopy = {smoothRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->resolveRects = {resolveRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
+  p->resolve = {resolve, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->quadSource_ = lib.source("velm_quad");
   p->finalSource_ = lib.source("velm_final");
   return p;

@@ -24,6 +24,9 @@ struct PondPipelines {
   // (to the screen, and into the glass's quarter-size copy); the resolve of a reduced layer's
   // multisample image.
   GpuPipeline clear, finRects, smoothRects, finRectsCopy, smoothRectsCopy, resolveRects;
+  // The reduced layers' triangles, dithered for their 8-bit multisample image; its resolve over the
+  // whole target (a blit cannot resolve into another format).
+  GpuPipeline triDithered, resolve;
 
   // The composing programme built with only the parts a frame needs (a software rasteriser pays for the
   // parts a branch skips too): the visitors' image, the giant's shadow, the fog, and 0 to 3 blurred layer

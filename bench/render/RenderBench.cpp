@@ -13,7 +13,8 @@
 // 3 without organisms, 4 and 16 every layer's triangles drawn that many times over (the cost per
 // thousand vertices), 5 the sunfish crossing the middle of the view (held there), 6 a school of five
 // tadpoles swimming in the view (kept there), 7 no scenery and only the organisms of the first four
-// species met (a light pond), 100 + any of these: the same through the reference passes.
+// species met (a light pond), 100 + any of these: the same through the reference passes (those a GPU
+// draws; the others are the ones a software rasteriser gets, whatever this machine's renderer is).
 // VELM_BENCH_SHADERS names another shader folder (to time an older build beside this one);
 // VELM_BENCH_GENERIC_BLUR=1 blurs with the general programme that reads its taps from uniforms, as
 // before kernels had programmes of their own.
@@ -225,6 +226,7 @@ BENCHMARK(BM_PondFrame)
     ->Args({1280, 720, 200, 2})
     ->Args({1280, 720, 200, 102})
     ->Args({1280, 720, 200, 3})
+    ->Args({1280, 720, 200, 103})
     ->Args({1280, 720, 200, 7})
     ->Args({1920, 1080, 200, 7})
     ->Args({1920, 1080, 200, 0})

@@ -112,12 +112,29 @@ TEST(PondGlass, PanesBeyondFourAndThinOnesAreDropped) {
   EXPECT_EQ(out[2].w, 2);
 }
 
+TEST(PondPath, CheapPassesOnlyForASoftwareRasteriser) {
+  const std::pair<const char*, bool> cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"zink (llvmpipe (LLVM 15.0.6, 256 bits))", true},
+      {"LLVMPIPE", true},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce GTX 1080/PCIe/SSE2", false},
+      {"", false},
+  };
+  for (const auto& [name, software] : cases) EXPECT_EQ(PondPasses::softwareRenderer(name), software) << name;
+}
+
 class PassesTest : public GpuTest {
  protected:
   void SetUp() override {
     std::string err;
     passes = PondPasses::make(*lib(), err);
     ASSERT_TRUE(passes) << err;
+    // The cheap passes unless a test asks for the reference, whatever the machine's renderer.
+    madeReference = passes->reference();
+    passes->setReference(false);
     rngSeed = 11;
     sim = std::make_unique<VelmSim>();
     sim->W = 64;
@@ -161,7 +178,8 @@ class PassesTest : public GpuTest {
   std::unique_ptr<VelmSim> sim;
   std::unique_ptr<GpuTexture> screen;
   std::vector<GlassPane> glassPanes;
-  bool giveVertices = false;  // hand the passes the CPU copy, so they learn the focal layer's tiles
+  bool madeReference = false;  // the path chosen when the passes were made
+  bool giveVertices = false;   // hand the passes the CPU copy, so they learn the focal layer's tiles
   std::vector<VelmVertex> all;
 };
 
@@ -312,6 +330,13 @@ TEST_F(BlurTest, HalfSizeTargetAveragesTwoByTwoThenBlurs) {
   }
 }
 
+TEST_F(PassesTest, MadeForTheContextsRenderer) {
+  // The machines the tests run on have no GPU: the cheap passes, which every other test takes unless it
+  // asks for the reference.
+  const std::string name = GpuEncoder::rendererName();
+  EXPECT_EQ(madeReference, !PondPasses::softwareRenderer(name)) << name;
+}
+
 TEST_F(PassesTest, EmptyPondIsTheBackgroundAndEmptyLayersAreSkipped) {
   std::array<std::vector<VelmVertex>, NL> layers{};
   std::array<std::vector<ModeRun>, NL> runs{};
@@ -337,23 +362,26 @@ TEST_F(PassesTest, EmptyPondIsTheBackgroundAndEmptyLayersAreSkipped) {
 }
 
 TEST_F(PassesTest, FocalLayerIsClearedAndReadOnlyInTheTilesItsTrianglesReach) {
-  // A 192 x 32 frame is six tiles of 32. The focal layer lights the second tile, then the whole first,
-  // then a corner of the first: what the last frame lit must show the background again, and the picture
-  // must be the one made with every tile cleared and read.
-  screen = GpuTexture::make(GpuFormat::RGBA8, 192, 32);
+  // A 384 x 32 frame is twelve tiles of 32, so one covered tile is few enough to be cleared alone. The
+  // focal layer lights the second tile, then the whole first, then a corner of the first: what the last
+  // frame lit must show the background again, and the picture must be the one made with every tile
+  // cleared and read.
+  screen = GpuTexture::make(GpuFormat::RGBA8, 384, 32);
   giveVertices = true;
   std::array<std::vector<VelmVertex>, NL> layers{};
   std::array<std::vector<ModeRun>, NL> runs{};
-  auto lit = [this](int x) { return px(screen->read(), 192, x, 16)[0] > 0.5f; };
+  auto lit = [this](int x) { return px(screen->read(), 384, x, 16)[0] > 0.5f; };
   pushRect(layers[MID], 40, 4, 60, 28, 0.6f, 0.3f, 0.1f, 0.6f);
   render(layers, runs);
   EXPECT_EQ(passes->focalCover().covered(), 1);
+  EXPECT_EQ(passes->clearedInTiles(), 1);
   EXPECT_TRUE(lit(50));
   layers[MID].clear();
   pushRect(layers[MID], 2, 2, 30, 30, 0.6f, 0.3f, 0.1f, 0.6f);
   render(layers, runs);
   EXPECT_TRUE(lit(15));
   EXPECT_FALSE(lit(50));
+  EXPECT_EQ(passes->clearedInTiles(), 1);
   layers[MID].clear();
   pushRect(layers[MID], 2, 2, 10, 30, 0.6f, 0.3f, 0.1f, 0.6f);
   // Drawn up to a pixel of the tile's edge, which the margin still holds.
@@ -362,35 +390,58 @@ TEST_F(PassesTest, FocalLayerIsClearedAndReadOnlyInTheTilesItsTrianglesReach) {
   EXPECT_TRUE(passes->focalCover().at(0, 0));
   EXPECT_EQ(passes->focalCover().covered(), 1);
   const auto tiles = screen->read();
-  EXPECT_NEAR(px(tiles, 192, 15, 16)[0], 4 / 255.f, 2.5f / 255);
+  EXPECT_NEAR(px(tiles, 384, 15, 16)[0], 4 / 255.f, 2.5f / 255);
   EXPECT_TRUE(lit(5));
   giveVertices = false;
   render(layers, runs);
   EXPECT_TRUE(passes->focalCover().full());
+  EXPECT_EQ(passes->clearedInTiles(), 0);
   EXPECT_LE(levels(tiles, screen->read()), 1);
 }
 
 TEST_F(PassesTest, ReducedLayersAreResolvedOnlyInTheirTiles) {
-  // A 384 x 64 frame: the reduced layers are 192 x 32, twelve tiles of 16 by two. The far layer lights
-  // the right end, then only the left end; the near layer a spot in the middle. Each frame must be the
-  // one made with every tile drawn, and nothing of the earlier frame may stay.
-  screen = GpuTexture::make(GpuFormat::RGBA8, 384, 64);
+  // A 768 x 64 frame: the reduced layers are 384 x 32, twenty-four tiles of 16 by two, so the four tiles
+  // each layer reaches are few enough to be cleared and resolved alone. The far layer lights the right
+  // end, then only the left end; the near layer a spot in the middle (a group of its own, as its blur
+  // differs). Each frame must be the one made with every tile drawn, and nothing of the earlier frame
+  // may stay.
+  screen = GpuTexture::make(GpuFormat::RGBA8, 768, 64);
   std::array<std::vector<VelmVertex>, NL> layers{};
   std::array<std::vector<ModeRun>, NL> runs{};
   auto frame = [&](bool tiled) {
     giveVertices = tiled;
     render(layers, runs, 0.5);
+    EXPECT_EQ(passes->blurGroups(), 2);
+    EXPECT_EQ(passes->clearedInTiles(), tiled ? 2 : 0);
     return screen->read();
   };
-  pushRect(layers[0], 340, 20, 370, 44, 0.5f, 0.4f, 0.3f, 0.5f);
-  pushRect(layers[1], 180, 28, 200, 36, 0.3f, 0.5f, 0.3f, 0.5f);
+  pushRect(layers[0], 700, 20, 730, 44, 0.5f, 0.4f, 0.3f, 0.5f);
+  pushRect(layers[1], 380, 28, 400, 36, 0.3f, 0.5f, 0.3f, 0.5f);
   auto first = frame(true);
   EXPECT_LE(levels(first, frame(false)), 1);
   layers[0].clear();
   pushRect(layers[0], 10, 20, 40, 44, 0.5f, 0.4f, 0.3f, 0.5f);
   auto second = frame(true);
-  EXPECT_GT(px(first, 384, 355, 32)[0], px(second, 384, 355, 32)[0] + 0.1f);
+  EXPECT_GT(px(first, 768, 715, 32)[0], px(second, 768, 715, 32)[0] + 0.1f);
+  EXPECT_GT(px(second, 768, 25, 32)[0], px(first, 768, 25, 32)[0] + 0.1f);
   EXPECT_LE(levels(second, frame(false)), 1);
+}
+
+TEST_F(PassesTest, ManyFaintTrianglesOfAReducedLayerKeepTheirSum) {
+  // Forty-eight rectangles over one another, each a fifth of a level (a tenth in the reduced layers'
+  // 8-bit image, which holds half the light): rounded each on its own they would add nothing. Their sum,
+  // about ten levels, must come out as the reference passes make it, on every pixel.
+  std::array<std::vector<VelmVertex>, NL> layers{};
+  std::array<std::vector<ModeRun>, NL> runs{};
+  const float c = 0.2f / 255;
+  for (int k = 0; k < 48; ++k) pushRect(layers[0], 0, 0, 64, 32, c, c, c, c);
+  passes->setReference(true);
+  render(layers, runs);
+  const auto ref = screen->read();
+  EXPECT_NEAR(px(ref, 64, 32, 16)[0], (4 + 48 * 0.2f) / 255, 1.5f / 255);
+  passes->setReference(false);
+  render(layers, runs);
+  EXPECT_LE(levels(screen->read(), ref), 1);
 }
 
 TEST_F(PassesTest, FocalEraseRemovesOnlyItsOwnLightNeverTheBackground) {

@@ -168,6 +168,7 @@ TEST(Snapshot, FailuresSayWhyAndWriteNothing) {
       {"--size 3x3", "usage"},
       {"--murk 9", "usage"},
       {"--bogus", "usage"},
+      {"--passes fastest", "usage"},
       {"--size 320x180 --visitor shadow:no-such-key", "no species \"no-such-key\" for a shadow"},
       {"--size 320x180 --visitor whale", "--visitor takes"},
       {"--size 320x180 --effect hail", "--effect takes"},

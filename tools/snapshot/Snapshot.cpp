@@ -3,7 +3,8 @@
 // murk fog and the final composite.
 //
 //   snapshot [--size WxH] [--density D] [--seed N] [--time T] [--murk M] [--scale S] [--noblur]
-//            [--species KEY] [--sheet] [--mesh fish|tadpole] [--visitor fish[:PASS]|tadpoles|shadow[:KEY]]
+//            [--passes cheap|reference] [--species KEY] [--sheet] [--mesh fish|tadpole] [--visitor
+//            fish[:PASS]|tadpoles|shadow[:KEY]]
 //            [--effect rain|slosh|bubble] [--out FILE]
 //
 // A pond is stepped for T seconds (default 3) before it is shown: new organisms fade in over their first
@@ -17,7 +18,9 @@
 // sunfish or a tadpole alone, whole and sharp, at the swimming phases of time T. --visitor sends a sunfish
 // (on the named pass: top, middle or belly), a tadpole school or a giant's shadow (of the species KEY, by
 // default the first giant of the catalogue at this size) into the pond as it is fitted, T seconds before
-// the picture; --effect starts a rain shower, a slosh or a rising bubble the same way.
+// the picture; --effect starts a rain shower, a slosh or a rising bubble the same way. --passes draws the
+// pond through the passes made for a software rasteriser or through the reference passes a GPU draws
+// (default: those the renderer picks for this machine), to set the two pictures side by side.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -53,12 +56,13 @@ struct Options {
   unsigned long long seed = 1;
   std::string species, mesh, visitor, effect, out = "snapshot.png";
   bool blur = true, sheet = false;
+  std::string passes;  // "cheap", "reference", or empty: the renderer's own choice
 };
 
 int usage() {
   std::fprintf(stderr,
                "usage: snapshot [--size WxH] [--density D] [--seed N] [--time T] [--murk M] [--scale S] "
-               "[--noblur] [--species KEY] [--sheet] [--mesh fish|tadpole] "
+               "[--noblur] [--passes cheap|reference] [--species KEY] [--sheet] [--mesh fish|tadpole] "
                "[--visitor fish[:PASS]|tadpoles|shadow[:KEY]] [--effect rain|slosh|bubble] [--out FILE]\n");
   return 2;
 }
@@ -105,6 +109,7 @@ int pond(const velm::ShaderLibrary& lib, const Options& op) {
     std::fprintf(stderr, "snapshot: no renderer: %s\n", error.c_str());
     return 1;
   }
+  if (!op.passes.empty()) renderer->passes().setReference(op.passes == "reference");
   velm::VelmRenderer::View view;
   view.pointsW = w;
   view.pointsH = h;
@@ -366,6 +371,9 @@ int main(int argc, char** argv) {
     const char* v = nullptr;
     if (a == "--noblur") {
       op.blur = false;
+    } else if (a == "--passes" && (v = next())) {
+      op.passes = v;
+      if (op.passes != "cheap" && op.passes != "reference") return usage();
     } else if (a == "--sheet") {
       op.sheet = true;
     } else if ((a == "--size") && (v = next())) {
