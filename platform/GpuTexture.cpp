@@ -24,13 +24,8 @@ GLenum internalFormat(GpuFormat f) {
 
 }  // namespace
 
-std::unique_ptr<GpuTexture> GpuTexture::makeSampledMultisample(GpuFormat format, int width, int height,
-                                                               int samples) {
-  GLint maxSize = 0, maxSamples = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &maxSamples);
-  if (width < 1 || height < 1 || width > maxSize || height > maxSize || samples < 2 || samples > maxSamples)
-    return nullptr;
+std::unique_ptr<GpuTexture> GpuTexture::framed(GpuFormat format, int width, int height, int samples,
+                                               const std::function<void(GpuTexture&)>& attach) {
   auto t = std::make_unique<GpuTexture>(Key{});
   t->format_ = format;
   t->w_ = width;
@@ -40,17 +35,30 @@ std::unique_ptr<GpuTexture> GpuTexture::makeSampledMultisample(GpuFormat format,
   }
   glGenFramebuffers(1, &t->fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, t->fbo_);
-  glGenTextures(1, &t->tex_);
-  ++gLive;
-  glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, t->tex_);
-  glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, internalFormat(format), width, height, GL_TRUE);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, t->tex_, 0);
-  glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+  attach(*t);
   const bool ok =
       glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) return nullptr;
   return t;
+}
+
+std::unique_ptr<GpuTexture> GpuTexture::makeSampledMultisample(GpuFormat format, int width, int height,
+                                                               int samples) {
+  GLint maxSize = 0, maxSamples = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &maxSamples);
+  if (width < 1 || height < 1 || width > maxSize || height > maxSize || samples < 2 || samples > maxSamples)
+    return nullptr;
+  return framed(format, width, height, samples, [&](GpuTexture& t) {
+    glGenTextures(1, &t.tex_);
+    ++gLive;
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, t.tex_);
+    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, internalFormat(format), width, height,
+                            GL_TRUE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, t.tex_, 0);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+  });
 }
 
 std::unique_ptr<GpuTexture> GpuTexture::make(GpuFormat format, int width, int height, int samples) {
@@ -59,37 +67,25 @@ std::unique_ptr<GpuTexture> GpuTexture::make(GpuFormat format, int width, int he
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   if (width < 1 || height < 1 || width > maxSize || height > maxSize || samples < 1) return nullptr;
   if (samples > maxSamples) samples = maxSamples < 1 ? 1 : maxSamples;
-  auto t = std::make_unique<GpuTexture>(Key{});
-  t->format_ = format;
-  t->w_ = width;
-  t->h_ = height;
-  t->samples_ = samples;
-  while (glGetError() != GL_NO_ERROR) {
-  }
-  glGenFramebuffers(1, &t->fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, t->fbo_);
-  if (samples > 1) {
-    glGenRenderbuffers(1, &t->rbo_);
+  return framed(format, width, height, samples, [&](GpuTexture& t) {
+    if (samples > 1) {
+      glGenRenderbuffers(1, &t.rbo_);
+      ++gLive;
+      glBindRenderbuffer(GL_RENDERBUFFER, t.rbo_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, internalFormat(format), width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.rbo_);
+      return;
+    }
+    glGenTextures(1, &t.tex_);
     ++gLive;
-    glBindRenderbuffer(GL_RENDERBUFFER, t->rbo_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, internalFormat(format), width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t->rbo_);
-  } else {
-    glGenTextures(1, &t->tex_);
-    ++gLive;
-    glBindTexture(GL_TEXTURE_2D, t->tex_);
+    glBindTexture(GL_TEXTURE_2D, t.tex_);
     glTexStorage2D(GL_TEXTURE_2D, 1, internalFormat(format), width, height);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->tex_, 0);
-  }
-  const bool ok =
-      glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!ok) return nullptr;
-  return t;
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.tex_, 0);
+  });
 }
 
 std::unique_ptr<GpuTexture> GpuTexture::screen(int width, int height) {

@@ -3,6 +3,7 @@
 // remade, never resized, when the size changes. Movable, not copyable; the GL names die with it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,11 @@ class GpuTexture {
   static int maxSide();
 
  private:
+  // The record and its framebuffer, bound while `attach` makes and attaches the image; nullptr when the
+  // framebuffer is then incomplete or GL reports an error.
+  static std::unique_ptr<GpuTexture> framed(GpuFormat format, int width, int height, int samples,
+                                            const std::function<void(GpuTexture&)>& attach);
+
   GpuFormat format_ = GpuFormat::RGBA8;
   int w_ = 0, h_ = 0, samples_ = 1;
   unsigned tex_ = 0, rbo_ = 0, fbo_ = 0;

@@ -15,6 +15,25 @@ constexpr float kClear[4] = {0, 0, 0, 0};
 // up to twice full white keep; the composing pass scales the blurred images back.
 constexpr float kReducedScale = 0.5f;
 
+using GlassVectors = std::array<float, slot::GLASS_VECTORS * 4>;
+
+// The glass programme's vectors: the head (pane count, screen pixels per point) and each pane's
+// rectangle and corner radius, in points.
+GlassVectors packGlass(int n, double scale, const std::array<GlassPane, slot::GLASS_MAX_PANES>& panes) {
+  GlassVectors gx{};
+  gx[slot::GLASS_HEAD * 4] = static_cast<float>(n);
+  gx[slot::GLASS_HEAD * 4 + 1] = static_cast<float>(scale);
+  for (int i = 0; i < n; ++i) {
+    float* v = gx.data() + (slot::GLASS_PANE + slot::GLASS_PANE_STRIDE * i) * 4;
+    v[0] = static_cast<float>(panes[i].x);
+    v[1] = static_cast<float>(panes[i].y);
+    v[2] = static_cast<float>(panes[i].w);
+    v[3] = static_cast<float>(panes[i].h);
+    v[4] = static_cast<float>(panes[i].radius);
+  }
+  return gx;
+}
+
 }  // namespace
 
 std::unique_ptr<PondPasses> PondPasses::make(const ShaderLibrary& lib, std::string& error) {
@@ -473,18 +492,10 @@ void PondPasses::glassOver(const Frame& f, int n, const std::array<GlassPane, sl
   if (!glass_.quarterTargets(f.w, f.h)) return;
   usedGlass_ = true;
   const double scale = f.w / std::max(f.pointsW, 1.0);
-  std::array<float, slot::GLASS_VECTORS * 4> gx{};
-  gx[slot::GLASS_HEAD * 4] = static_cast<float>(n);
-  gx[slot::GLASS_HEAD * 4 + 1] = static_cast<float>(scale);
+  GlassVectors gx = packGlass(n, scale, panes);
   gx[slot::GLASS_HEAD * 4 + 2] = 1;  // over the picture already there
   double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
   for (int i = 0; i < n; ++i) {
-    float* v = gx.data() + (slot::GLASS_PANE + slot::GLASS_PANE_STRIDE * i) * 4;
-    v[0] = static_cast<float>(panes[i].x);
-    v[1] = static_cast<float>(panes[i].y);
-    v[2] = static_cast<float>(panes[i].w);
-    v[3] = static_cast<float>(panes[i].h);
-    v[4] = static_cast<float>(panes[i].radius);
     x0 = std::min(x0, panes[i].x);
     y0 = std::min(y0, panes[i].y);
     x1 = std::max(x1, panes[i].x + panes[i].w);
@@ -586,17 +597,7 @@ void PondPasses::renderReference(const Frame& f, const VelmSim& sim, const GpuTe
     const float sigma = static_cast<float>(12 * scale * 0.25);
     if (glass_.sigma() != sigma) glass_.setSigma(sigma);
     enc_->blur(*glass_.quarter(), *glass_.blurred(), sigma, true);
-    std::array<float, slot::GLASS_VECTORS * 4> gx{};
-    gx[slot::GLASS_HEAD * 4] = static_cast<float>(n);
-    gx[slot::GLASS_HEAD * 4 + 1] = static_cast<float>(scale);
-    for (int i = 0; i < n; ++i) {
-      float* v = gx.data() + (slot::GLASS_PANE + slot::GLASS_PANE_STRIDE * i) * 4;
-      v[0] = static_cast<float>(panes[i].x);
-      v[1] = static_cast<float>(panes[i].y);
-      v[2] = static_cast<float>(panes[i].w);
-      v[3] = static_cast<float>(panes[i].h);
-      v[4] = static_cast<float>(panes[i].radius);
-    }
+    const GlassVectors gx = packGlass(n, scale, panes);
     enc_->begin(screen, nullptr);
     enc_->quad(pipes_->glass, fin, glass_.blurred(), f.u.data(), gx.data(),
                slot::GLASS_PANE + slot::GLASS_PANE_STRIDE * n);
