@@ -19,28 +19,16 @@ export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY SDL_VIDEO_X11_WMCLASS SDL_VIDEO_WAYLAND_WMCLASS
 err=$out/stderr.txt
+# shellcheck source=../support/window_test.sh
+source "$(dirname "$0")/../support/window_test.sh"
 pid=
 mkdir -p "$out/bin"
 ln -s "$(cd "$(dirname "$exe")" && pwd)/resources" "$out/bin/resources"
 ln "$exe" "$out/bin/pond-program" 2>/dev/null || cp "$exe" "$out/bin/pond-program"
-fail() {
-  echo "FAIL: $1"
-  echo "--- velmora's log:"
-  cut -c1-300 "$err"
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null
-  exit 1
-}
 
 "$out/bin/pond-program" 2>"$err" &
 pid=$!
-wid=
-for i in $(seq 200); do
-  wid=$(xdotool search --name '^Velmora$' 2>/dev/null | head -1)
-  [[ -n $wid ]] && break
-  kill -0 "$pid" 2>/dev/null || fail "velmora ended before its window showed"
-  sleep 0.2
-done
-[[ -n $wid ]] || fail "no window"
+await_window
 
 class=$(xprop -id "$wid" WM_CLASS)
 [[ $class == "WM_CLASS(STRING) = \"$id\", \"$id\"" ]] || fail "WM_CLASS is not the id \"$id\": $class"

@@ -23,35 +23,13 @@ export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy MESA_DEBUG=1
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 err=$out/stderr.txt
+# shellcheck source=../support/window_test.sh
+source "$(dirname "$0")/../support/window_test.sh"
 
-# Waits up to $2 seconds until the log holds $1 (an extended regular expression) $3 times (default 1).
-await() {
-  local i
-  for ((i = 0; i < $2 * 5; i++)); do
-    (($(grep -Ec -- "$1" "$err") >= ${3:-1})) && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.2
-  done
-  return 1
-}
-fail() {
-  echo "FAIL: $1"
-  echo "--- velmora's log:"
-  cut -c1-300 "$err"
-  kill "$pid" 2>/dev/null
-  exit 1
-}
 
 "$exe" 2>"$err" &
 pid=$!
-wid=
-for i in $(seq 200); do
-  wid=$(xdotool search --name '^Velmora$' 2>/dev/null | head -1)
-  [[ -n $wid ]] && break
-  kill -0 "$pid" 2>/dev/null || fail "velmora ended before its window showed"
-  sleep 0.2
-done
-[[ -n $wid ]] || fail "no window"
+await_window
 size() {
   xdotool windowsize "$wid" "$1" "$2" || fail "xdotool could not resize to $1 x $2"
 }
