@@ -10,6 +10,7 @@
 #include "platform/Accessibility.h"
 #include "platform/GpuTexture.h"
 #include "platform/Log.h"
+#include "platform/RasterThreads.h"
 #include "platform/ResourceDir.h"
 #include "platform/ShaderLibrary.h"
 #include "render/FishRenderer.h"
@@ -35,6 +36,8 @@ int AppDelegate::run() {
   }
   bool glMissing = false;
   std::string error;
+  // Before the window: the GL driver takes its rasteriser's thread count when it first opens.
+  const RasterThreads raster = RasterThreads::applyForDrawable(1280, 720);
   window_ = SdlWindow::make("Velmora", 1280, 720, glMissing, error);
   if (!window_) {
     logLine("Velmora: OpenGL 3.3 is not available.");
@@ -56,6 +59,7 @@ int AppDelegate::run() {
     sim.update(dt);
   };
   hooks.reduceMotion = access.reduceMotion;
+  hooks.rasterNote = raster.note();
   hooks.reduceTransparency = access.reduceTransparency || !PondGlass::glassOK();
   renderer_ = VelmRenderer::make(*lib, settings.render(), std::move(hooks), error);
   actions_.quit = [this] { quit_ = true; };
