@@ -43,6 +43,18 @@ def cpu_seconds(pid):
     return ticks / os.sysconf("SC_CLK_TCK")
 
 
+def raster_threads(pid):
+    """The software rasteriser's worker threads of the process (llvmpipe names them llvmpipe-N)."""
+    n = 0
+    for t in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{t}/comm") as f:
+                n += f.read().startswith("llvmpipe")
+        except OSError:
+            pass
+    return n
+
+
 def read_count(path):
     try:
         with open(path, "rb") as f:
@@ -116,6 +128,7 @@ def run_one(kind, exe, w, h, disp, args, tmp, threads=None):
         if p.poll() is not None:
             raise RuntimeError(f"{kind} ended during the warm-up (see {log.name})")
         c0, n0, t0 = cpu_seconds(p.pid), read_count(count), time.monotonic()
+        lp = raster_threads(p.pid)
         time.sleep(args.seconds)
         c1, n1, t1 = cpu_seconds(p.pid), read_count(count), time.monotonic()
         if p.poll() is not None:
@@ -138,7 +151,7 @@ def run_one(kind, exe, w, h, disp, args, tmp, threads=None):
         raise RuntimeError(f"{kind}: no buffer swaps counted (is libswapcount.so preloaded?)")
     return {"kind": kind, "w": w, "h": h, "threads": threads, "frames": frames, "seconds": t1 - t0,
             "fps": frames / (t1 - t0), "cpu_ms": (c1 - c0) * 1000 / frames, "load0": l0, "load1": load1(),
-            "perf": perf}
+            "perf": perf, "llvmpipe": lp}
 
 
 def find_peer(install):
@@ -227,8 +240,10 @@ def main():
                    and r["threads"] == threads]
             m = median_row(sel)
             table[(w, h, kind, threads)] = m
-            label = "its own" if kind != "velmora" else {None: "as started", "rule": "as started",
-                                                          "cores": f"{cores} (cores)"}.get(threads, threads)
+            lp = sorted({r["llvmpipe"] for r in sel})
+            label = {None: "as started", "rule": "as started", "cores": f"{cores} (cores)"}.get(threads, threads)
+            label += f", {'/'.join(map(str, lp))} running" if kind == "velmora" else ""
+            label = "its own" if kind != "velmora" else label
             print(f"| {kind} | {w} × {h} | {label} | {m['cpu_ms']:.0f} "
                   f"({', '.join(f'{v:.0f}' for v in m['cpu_all'])}) | {m['fps']:.1f} "
                   f"({', '.join(f'{v:.1f}' for v in m['fps_all'])}) | {m['load'][0]:.1f} to {m['load'][1]:.1f} |")
