@@ -65,7 +65,10 @@ std::optional<std::string> PerfLog::frame(double now, double gap, double sim, do
        " | " + std::to_string(c.fps) + " fps at " + (c.scale == 1 ? "full" : "0.75") + " resolution (" +
        c.note + ") | painting on " + std::to_string(c.threads) + " thread" + (c.threads == 1 ? "" : "s") +
        ", load " + fmt("%.0f", c.load * 100) + "%";
-  if (!c.raster.empty()) s += " | " + c.raster;
+  if (!c.raster.empty()) {
+    s += " | ";
+    s += c.raster;
+  }
   n_ = gapN_ = longN_ = 0;
   gap_ = sim_ = paint_ = encode_ = 0;
   peak_ = 0;

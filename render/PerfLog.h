@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "painter/Layers.h"
 
@@ -26,7 +27,7 @@ class PerfLog {
     std::string note = "mains";
     int threads = 1;
     double load = 0;
-    std::string raster;  // the rasteriser's threads as set at start-up; empty: not said
+    std::string_view raster;  // the rasteriser's threads as set at start-up; empty: not said
   };
 
   // Adds one frame; returns the report line (without the "Velmora perf: " prefix) when the period that
