@@ -122,6 +122,7 @@ def run_one(kind, exe, w, h, disp, args, tmp, threads=None):
             win = wait_window(env, "^Velmora$")
             if win is None:
                 raise RuntimeError("the velmora window did not appear")
+            time.sleep(0.5)  # SDL maps its window before it takes size requests
             subprocess.run(["xdotool", "windowmove", win, "0", "0", "windowsize", win, str(w), str(h)],
                            env=env, check=True)
         time.sleep(args.warmup)
@@ -220,8 +221,18 @@ def main():
                     for kind, threads in variants:
                         print(f"window: {w}x{h} round {rnd + 1}/{args.rounds} {kind}"
                               f"{'' if threads is None else ' threads ' + threads}", file=sys.stderr)
-                        runs.append(run_one(kind, exe if kind == "velmora" else peer, w, h, disp, args, tmp,
-                                            threads))
+                        # A run that fails (a start that hangs on the loaded machine) is tried once more.
+                        for attempt in (1, 2):
+                            try:
+                                runs.append(run_one(kind, exe if kind == "velmora" else peer, w, h, disp, args,
+                                                    tmp, threads))
+                                break
+                            except RuntimeError as e:
+                                with open(os.path.join(tmp, f"{kind}.log"), errors="replace") as f:
+                                    tail = f.read()[-600:]
+                                print(f"window: {e}; its log ends:\n{tail}", file=sys.stderr)
+                                if attempt == 2:
+                                    raise
             finally:
                 disp.close()
     if args.json:
