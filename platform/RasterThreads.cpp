@@ -10,13 +10,14 @@ namespace velm {
 namespace {
 
 // Measured in the real window with `tools/perfreport --threads` (CPU-milliseconds per shown frame and
-// shown frames per second at LP_NUM_THREADS 2, 4, 6, 8 and one per core, three interleaved rounds each;
-// 15 cores, load 25 to 100, 2026-12-27). At 1280 x 720, 8 threads took 135 CPU-ms per frame against
-// 158 with one per core, at 9.7 against 8.0 fps. At 1920 x 1080 and 2560 x 1440 no count did better
-// than one per core beyond the rounds' spread, and fewer threads lost frames at 2560 x 1440 (2 threads
-// 3.2 fps, one per core 6.1).
+// shown frames per second, three interleaved rounds per count; 15 cores, load 25 to 115, two runs on
+// 2026-12-27). At 1280 x 720, 8 threads against one per core: 135 against 158 and 165 against 206 CPU-ms,
+// 9.7 against 8.0 and 12.5 against 10.9 fps (4 threads about the same as 8). At 1920 x 1080, 8 threads
+// showed more frames in both runs (8.5 against 5.7, 8.6 against 7.9 fps) for about the same CPU (372
+// against 320, 327 against 355), and 4 lost frames. At 2560 x 1440 one per core showed the most frames in
+// both runs (6.1 and 5.7 fps against 4.5 and 5.0 at 8 threads), for about the same CPU.
 constexpr std::array<RasterThreads::Row, 2> kRows{{
-    {1280 * 720, 8},
+    {1920 * 1080, 8},
     {std::numeric_limits<std::int64_t>::max(), 0},
 }};
 

@@ -17,20 +17,19 @@ TEST(RasterThreadsRule, ThreadsByPixelCountCappedByTheCores) {
     std::int64_t pixels;
     int cores, threads;
   };
-  constexpr std::int64_t k720 = 1280 * 720;
+  constexpr std::int64_t k1080 = 1920 * 1080;
   const Case cases[] = {
       {0, 15, 8},
-      {640 * 480, 15, 8},
-      {k720, 15, 8},
-      {k720 + 1, 15, 15},
-      {1920 * 1080, 15, 15},
-      {3840 * 2160, 15, 15},
+      {1280 * 720, 15, 8},
+      {k1080, 15, 8},
+      {k1080 + 1, 15, 15},
+      {2560 * 1440, 15, 15},
       {7680 * 4320, 64, 64},
       // Fewer cores than the row asks for.
-      {k720, 4, 4},
-      {1920 * 1080, 1, 1},
+      {1280 * 720, 4, 4},
+      {k1080, 1, 1},
       // Unknown core count: the row alone, 0 (the driver's own count) for the every-core rows.
-      {k720, 0, 8},
+      {k1080, 0, 8},
       {3840 * 2160, 0, 0},
       {-5, -1, 8},
   };
