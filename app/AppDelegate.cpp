@@ -9,6 +9,7 @@
 #include "platform/Accessibility.h"
 #include "platform/GpuTexture.h"
 #include "platform/Log.h"
+#include "platform/RasterThreads.h"
 #include "platform/ResourceDir.h"
 #include "platform/ShaderLibrary.h"
 #include "render/FishRenderer.h"
@@ -47,6 +48,8 @@ int AppDelegate::run() {
   SdlWindow::setAppId(VELMORA_APP_ID);
   SdlWindow::Failure failure = SdlWindow::Failure::none;
   std::string error;
+  // Before the window: the GL driver takes its rasteriser's thread count when it first opens.
+  const RasterThreads raster = RasterThreads::applyForDrawable(1280, 720);
   window_ = SdlWindow::make("Velmora", 1280, 720, failure, error);
   if (!window_) {
     logLine(failure == SdlWindow::Failure::noDisplay ? noDisplayLine()
@@ -71,6 +74,7 @@ int AppDelegate::run() {
     sim.update(dt);
   };
   hooks.reduceMotion = access.reduceMotion;
+  hooks.rasterNote = raster.note();
   hooks.reduceTransparency = access.reduceTransparency || !PondGlass::glassOK();
   renderer_ = VelmRenderer::make(*lib, settings.render(), std::move(hooks), error);
   actions_.quit = [this] { quit_ = true; };

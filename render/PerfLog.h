@@ -1,12 +1,13 @@
-// The performance log's accumulators: per five-second period the mean frame gap (gaps of 0.25 s and
-// more left out), simulation, painting, encoding and GPU times, vertex counts per layer and the peak,
-// reported as one line with the situation of the frame (organisms alive, screen, zoom, power policy,
-// painting threads).
+// The performance log's accumulators: per five-second period the mean frame gap and the frame rate from
+// the gaps below 0.25 s (longer ones, stalls, are left out of both and counted), simulation, painting,
+// encoding and GPU times, vertex counts per layer and the peak, reported as one line with the situation
+// of the frame (organisms alive, screen, zoom, power policy, painting and rasteriser threads).
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "painter/Layers.h"
 
@@ -26,6 +27,7 @@ class PerfLog {
     std::string note = "mains";
     int threads = 1;
     double load = 0;
+    std::string_view raster;  // the rasteriser's threads as set at start-up; empty: not said
   };
 
   // Adds one frame; returns the report line (without the "Velmora perf: " prefix) when the period that
@@ -37,7 +39,7 @@ class PerfLog {
 
  private:
   double start_ = 0, gap_ = 0, sim_ = 0, paint_ = 0, encode_ = 0, gpu_ = 0;
-  int n_ = 0, gpuN_ = 0;
+  int n_ = 0, gapN_ = 0, longN_ = 0, gpuN_ = 0;
   std::array<double, NL> verts_{};
   std::int64_t peak_ = 0;
 };

@@ -182,6 +182,7 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
     c.note = powerNote_;
     c.threads = painter_.runsUsed();
     c.load = PondPainter::load();
+    c.raster = hooks_.rasterNote;
     if (auto line = perf_.frame(t0 + (w3 - w0), gap, tStep_, tPaint_, tEncode_, counts, c)) logPerf(*line);
   }
   return true;

@@ -43,6 +43,7 @@ class VelmRenderer {
     std::function<double()> clock;               // monotonic seconds; empty: the steady clock
     bool reduceMotion = false;
     bool reduceTransparency = false;
+    std::string rasterNote;  // the rasteriser's threads, for the performance log; empty: not said
     // Benchmarks: a stand-in for heavier drawings, every layer's triangles uploaded and drawn this many
     // times over (at least once).
     int overdraw = 1;

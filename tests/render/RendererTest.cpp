@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "model/Random.h"
@@ -61,17 +62,61 @@ TEST(PerfLogLine, ReportsEveryFiveSecondsFromTheShortGapsOnly) {
   ASSERT_TRUE(line);
   EXPECT_EQ(
       *line,
-      "frame 33.1 ms (30 fps) | sim 2.0 | paint 8.0 | encode 1.0 | gpu 0.0 ms | verts 120k (far 21k, near "
-      "30k, focus 58k, front 11k), peak 120k | 95 alive | ? 2560x1440 px, zoom 2.00, blur on | 30 fps at "
-      "full resolution (mains) | painting on 1 thread, load 35%");
-  // A new period: GPU times come in, three threads.
+      "frame 33.3 ms (30 fps), 1 gap of 0.25 s or more left out | sim 2.0 | paint 8.0 | encode 1.0 | gpu "
+      "0.0 ms | verts 120k (far 21k, near 30k, focus 58k, front 11k), peak 120k | 95 alive | ? 2560x1440 "
+      "px, zoom 2.00, blur on | 30 fps at full resolution (mains) | painting on 1 thread, load 35%");
+  // A new period: GPU times come in, three threads, the rasteriser's threads said at the end.
   c.threads = 3;
+  c.raster = "rasteriser threads 6 (set)";
   log.addGpu(0.0046 * 2, 2);
   for (int i = 0; i < 200 && !(line = log.frame(t += 0.04, 0.04, 0, 0, 0, verts, c)); ++i) {
   }
   ASSERT_TRUE(line);
+  EXPECT_NE(line->find("frame 40.0 ms (25 fps), 0 gaps of"), std::string::npos) << *line;
   EXPECT_NE(line->find("gpu 4.6 ms"), std::string::npos) << *line;
-  EXPECT_NE(line->find("painting on 3 threads"), std::string::npos);
+  EXPECT_NE(line->find("painting on 3 threads, load 35% | rasteriser threads 6 (set)"), std::string::npos)
+      << *line;
+}
+
+// The frame time and rate come from the gaps below 0.25 s alone, the longer ones are counted as left
+// out, and the per-frame parts still average over every frame of the period.
+TEST(PerfLogLine, LongGapsAreLeftOutOfTheFrameTimeAndCounted) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, double>> gaps;  // runs of (frames, gap)
+    const char* frame;                         // the line up to " | sim"
+  };
+  const Case cases[] = {
+      {"all short, the first frame without a gap",
+       {{1, 0}, {149, 1.0 / 30}},
+       "frame 33.3 ms (30 fps), 0 gaps of 0.25 s or more left out"},
+      {"a starved run: a few short gaps among many long ones",
+       {{20, 0.014}, {13, 0.4}},
+       "frame 14.0 ms (71 fps), 13 gaps of 0.25 s or more left out"},
+      {"0.25 s is long, just below is not",
+       {{2, 0.24}, {1, 0.25}, {1, 0.26}},
+       "frame 240.0 ms (4 fps), 2 gaps"},
+      {"all long", {{10, 0.3}}, "frame 0.0 ms (0 fps), 10 gaps of 0.25 s or more left out"},
+  };
+  const std::array<std::int64_t, NL> verts = {1000, 2000, 3000, 4000};
+  for (const Case& k : cases) {
+    PerfLog log;
+    PerfLog::Context c;
+    std::optional<std::string> line;
+    int n = 0, frames = 0;
+    for (const auto& run : k.gaps) frames += run.first;
+    for (const auto& [count, gap] : k.gaps)
+      for (int i = 0; i < count; ++i, ++n) {
+        ASSERT_FALSE(line) << k.name;
+        // The period closes on the last frame, whatever the gaps add up to.
+        line = log.frame(n + 1 == frames ? 5.0 : 0.001 * n, gap, 0.004, 0.01, 0.002, verts, c);
+      }
+    ASSERT_TRUE(line) << k.name;
+    EXPECT_EQ(line->rfind(k.frame, 0), 0u) << k.name << ": " << *line;
+    EXPECT_NE(line->find(" | sim 4.0 | paint 10.0 | encode 2.0 | gpu 0.0 ms | verts 10k"), std::string::npos)
+        << k.name << ": " << *line;
+    EXPECT_EQ(line->find("rasteriser"), std::string::npos) << "said only when set: " << *line;
+  }
 }
 
 class RendererTest : public GpuTest {
