@@ -14,6 +14,7 @@ struct VelmVertex {
   float g = 0;  // green, already multiplied by a
   float b = 0;  // blue, already multiplied by a
   float a = 0;  // alpha, 0..1
+  constexpr bool operator==(const VelmVertex&) const = default;
 };
 
 static_assert(sizeof(VelmVertex) == 24, "VelmVertex must be six packed 32-bit floats");

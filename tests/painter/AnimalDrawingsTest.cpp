@@ -105,14 +105,7 @@ class AnimalDrawings : public PainterTest {
       if (k >= fan) centres.insert(pt);
     return static_cast<int>(centres.size());
   }
-  static bool same(const std::vector<VelmVertex>& a, const std::vector<VelmVertex>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b ||
-          a[i].a != b[i].a)
-        return false;
-    return true;
-  }
+  static bool same(const std::vector<VelmVertex>& a, const std::vector<VelmVertex>& b) { return a == b; }
 };
 
 TEST_F(AnimalDrawings, DeterministicOnAnyThreadAndReadOnly) {

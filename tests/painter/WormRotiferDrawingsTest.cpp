@@ -55,12 +55,7 @@ class WormRotiferDrawings : public PainterTest {
 };
 
 bool sameVertices(const std::vector<VelmVertex>& a, const std::vector<VelmVertex>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b ||
-        a[i].a != b[i].a)
-      return false;
-  return true;
+  return a == b;
 }
 
 TEST_F(WormRotiferDrawings, SameOrganismSameVerticesOnAnyThread) {

@@ -247,9 +247,7 @@ TEST(PondCommandsTest, MurkSwitchRemembersTheAmount) {
 
 TEST(PondCommandsTest, EffectsDoNotRestartWhileRunning) {
   ChromeTestWorld w;
-  PondCommands cmd;
-  cmd.chrome = w.chrome.get();
-  cmd.sim = &w.sim;
+  PondCommands cmd = w.commands();
   cmd.sendRain();
   const auto drops = w.sim.rainN;
   EXPECT_GT(drops, 0);

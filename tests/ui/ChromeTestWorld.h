@@ -8,6 +8,7 @@
 #include "sim/VelmSim.h"
 #include "tests/support/SeedGuard.h"
 #include "ui/ChromeState.h"
+#include "ui/PondCommands.h"
 
 namespace velm::test {
 
@@ -28,6 +29,13 @@ struct ChromeTestWorld {
                                            [this] { return now; });
     chrome->viewW = 1280;
     chrome->viewH = 720;
+  }
+  // The commands of the menus and keys, over this world.
+  PondCommands commands() {
+    PondCommands cmd;
+    cmd.chrome = chrome.get();
+    cmd.sim = &sim;
+    return cmd;
   }
   // One organism of `key` at (x, y) world units, heading 0, in focus, in the pond.
   std::shared_ptr<Obj> put(const std::string& key, double x, double y) {

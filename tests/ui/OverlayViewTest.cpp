@@ -183,9 +183,7 @@ TEST_F(OverlayDraw, NamesAndTheRingDrawOnlyWhereTheyBelong) {
 // bar away (the menu's own popup state used to keep it open, and the bar with it), as a second Alt does.
 TEST_F(OverlayDraw, EscapeOrASecondAltClosesAnOpenMenu) {
   ChromeTestWorld w;
-  PondCommands cmd;
-  cmd.chrome = w.chrome.get();
-  cmd.sim = &w.sim;
+  PondCommands cmd = w.commands();
   MenuBar bar;
   const MenuBar::Actions actions;
   double now = 100;
@@ -223,9 +221,7 @@ TEST_F(OverlayDraw, EscapeOrASecondAltClosesAnOpenMenu) {
 // panels' glass, the item under the pointer tinted with the pond blue, not the toolkit's own blue.
 TEST_F(OverlayDraw, TheViewMenuShowsKeysAsTypedTheFullScreenStateAndThePalette) {
   ChromeTestWorld w;
-  PondCommands cmd;
-  cmd.chrome = w.chrome.get();
-  cmd.sim = &w.sim;
+  PondCommands cmd = w.commands();
   MenuBar bar;
   bool full = false;
   MenuBar::Actions actions;
@@ -306,9 +302,7 @@ TEST(OverlayPress, APressThatOnlyClosesSomethingGoesNoFurther) {
   PanelHost host(*w.chrome, *rig.ui);
   host.install(view);
   PondDrag drag(*w.chrome);
-  PondCommands cmd;
-  cmd.chrome = w.chrome.get();
-  cmd.sim = &w.sim;
+  PondCommands cmd = w.commands();
   MenuBar bar;
   const MenuBar::Actions actions;
   double now = 100;

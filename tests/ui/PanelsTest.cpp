@@ -192,9 +192,7 @@ TEST(SettingsPanel, DefaultsPublishOnlyRealChangesAndKeepThePerformanceFlag) {
 
 TEST(PanelKeys, EscapeGoesBackThenClosesAndArrowsWrapOnlyInAnEntry) {
   Counted w;
-  PondCommands cmd;
-  cmd.chrome = w.chrome.get();
-  cmd.sim = &w.sim;
+  PondCommands cmd = w.commands();
   MenuBar bar;
   const MenuBar::Actions actions;
   auto key = [&](SdlWindow::Input::Special sp, bool shift = false, bool repeat = false) {
