@@ -8,13 +8,7 @@
 namespace velm::test {
 namespace {
 
-class DesmidDrawings : public PainterTest {
- protected:
-  static std::vector<VelmVertex> picture(Painter& p, const Obj& o) {
-    drawOne(p, o);
-    return p.ctx.layers()[MID];
-  }
-};
+class DesmidDrawings : public PainterTest {};
 
 TEST_F(DesmidDrawings, MicrasteriasIsStillAndSymmetric) {
   Painter p;

@@ -8,13 +8,7 @@
 namespace velm::test {
 namespace {
 
-class EuglenidDrawings : public PainterTest {
- protected:
-  static std::vector<VelmVertex> picture(Painter& p, const Obj& o) {
-    drawOne(p, o);
-    return p.ctx.layers()[MID];
-  }
-};
+class EuglenidDrawings : public PainterTest {};
 
 TEST_F(EuglenidDrawings, PeranemaOpensItsFrontOnlyDuringACatch) {
   Painter p;

@@ -30,10 +30,6 @@ class FilamentDrawings : public PainterTest {
                                  [](const auto& a, const auto& b) { return a.second < b.second; });
     return best == seen.end() ? Rgb{} : best->first;
   }
-  static std::vector<VelmVertex> picture(Painter& p, const Obj& o) {
-    drawOne(p, o);
-    return p.ctx.layers()[MID];
-  }
 };
 
 TEST_F(FilamentDrawings, TheSeedPicksTheBacteriumsFormAndColour) {

@@ -73,6 +73,11 @@ class PainterTest : public ::testing::Test {
     p.ctx.pixelsPerUnit = 4;
     p.drawE(o);
   }
+  // The vertices drawOne leaves in the focal layer.
+  static std::vector<VelmVertex> picture(Painter& p, const Obj& o) {
+    drawOne(p, o);
+    return p.ctx.layers()[MID];
+  }
 
   static std::unique_ptr<VelmSim> sim_;
 };
