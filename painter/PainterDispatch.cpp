@@ -52,15 +52,17 @@ constexpr bool everySpeciesReachable() {
 }
 static_assert(everySpeciesReachable(), "every species has a row in exactly one of DRAW and ADRAW");
 
-constexpr bool keysUniqueAndDrawn() {
+// (Whether each row has a routine is checked by the dispatch test: a function pointer cannot be compared
+// in a constant expression under the undefined-behaviour sanitizer.)
+constexpr bool keysUnique() {
   for (std::size_t i = 0; i < kDrawRows.size(); ++i) {
-    if (kDrawRows[i].key.empty() || kDrawRows[i].fn == nullptr) return false;
+    if (kDrawRows[i].key.empty()) return false;
     for (std::size_t j = 0; j < i; ++j)
       if (kDrawRows[j].key == kDrawRows[i].key) return false;
   }
   return true;
 }
-static_assert(keysUniqueAndDrawn(), "every row has its own key, over all three tables, and a routine");
+static_assert(keysUnique(), "every row has its own key, over all three tables");
 
 }  // namespace
 
