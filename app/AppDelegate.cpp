@@ -110,12 +110,13 @@ int AppDelegate::run() {
     }
     next = std::max(next + 1.0 / fps, t - 0.5 / fps);
     VelmRenderer::View v;
-    int pw = 0, ph = 0;
-    window_->pointSize(pw, ph);
-    window_->pixelSize(v.pixelW, v.pixelH);
+    const SdlWindow::Size size = window_->size();
+    const int pw = size.pointW, ph = size.pointH;
+    v.pixelW = size.pixelW;
+    v.pixelH = size.pixelH;
     v.pointsW = pw;
     v.pointsH = ph;
-    v.backing = window_->backingScale();
+    v.backing = size.backing;
     v.screen = window_->displayName();
     if (!screen || screen->width() != v.pixelW || screen->height() != v.pixelH)
       screen = GpuTexture::screen(v.pixelW, v.pixelH);

@@ -139,6 +139,24 @@ void CairoImage::stroke(const VectorPath& path, Colour colour, double width) {
   cairo_stroke(cr_.get());
 }
 
+std::vector<std::uint8_t> CairoImage::straightRgba(const std::uint32_t* pixels, int width, int height,
+                                                   int stride) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 4);
+  const int rowWords = stride / 4;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = pixels[static_cast<std::ptrdiff_t>(y) * rowWords + x];
+      const unsigned a = p >> 24;
+      std::uint8_t* o = &out[(static_cast<std::size_t>(y) * width + x) * 4];
+      for (int c = 0; c < 3; ++c) {
+        const unsigned v = (p >> (16 - 8 * c)) & 0xff;
+        o[c] = static_cast<std::uint8_t>(a ? std::min(255u, (v * 255 + a / 2) / a) : 0);
+      }
+      o[3] = static_cast<std::uint8_t>(a);
+    }
+  return out;
+}
+
 bool CairoImage::setPixels(const std::vector<float>& rgba, bool bottomUp) {
   if (rgba.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) return false;
   cairo_surface_flush(surface_.get());

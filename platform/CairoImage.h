@@ -39,6 +39,10 @@ class CairoImage {
   int stride() const;
   // The pixels, row after row, each row stride() bytes long; valid until the next drawing call.
   const std::uint32_t* pixels() const;
+  // Cairo's premultiplied native-endian 0xAARRGGBB pixels (rows `stride` bytes long, as stride() gives
+  // them) as straight-alpha RGBA bytes, rows top down, width x height of them.
+  static std::vector<std::uint8_t> straightRgba(const std::uint32_t* pixels, int width, int height,
+                                                int stride);
 
   // Back to fully transparent.
   void clear();

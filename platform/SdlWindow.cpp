@@ -154,23 +154,19 @@ void SdlWindow::show() {
   SDL_ShowWindow(static_cast<SDL_Window*>(window_));
 }
 
-void SdlWindow::pointSize(int& w, int& h) const {
-  // X has no points of its own: a window's points are its pixels.
-  if (x11Size(static_cast<SDL_Window*>(window_), w, h)) return;
-  SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h);
-}
-
-void SdlWindow::pixelSize(int& w, int& h) const {
-  if (x11Size(static_cast<SDL_Window*>(window_), w, h)) return;
-  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
-}
-
-double SdlWindow::backingScale() const {
-  int pw = 0, ph = 0, dw = 0, dh = 0;
-  pointSize(pw, ph);
-  pixelSize(dw, dh);
-  if (pw <= 0 || dw <= 0) return 1;
-  return static_cast<double>(dw) / pw;
+SdlWindow::Size SdlWindow::size() const {
+  auto* win = static_cast<SDL_Window*>(window_);
+  Size z;
+  // X has no points of its own: a window's points are its pixels, asked of the server once.
+  if (x11Size(win, z.pointW, z.pointH)) {
+    z.pixelW = z.pointW;
+    z.pixelH = z.pointH;
+    return z;
+  }
+  SDL_GetWindowSize(win, &z.pointW, &z.pointH);
+  SDL_GL_GetDrawableSize(win, &z.pixelW, &z.pixelH);
+  if (z.pointW > 0 && z.pixelW > 0) z.backing = static_cast<double>(z.pixelW) / z.pointW;
+  return z;
 }
 
 bool SdlWindow::occluded() const {
@@ -270,18 +266,10 @@ bool SdlWindow::setIcon(const std::string& pngFile) {
   const std::optional<CairoImage> png = CairoImage::loadPng(pngFile);
   if (!png || png->width() <= 0 || png->height() <= 0) return false;
   // Cairo's pixels are premultiplied; SDL wants straight alpha.
-  const int w = png->width(), h = png->height(), stride = png->stride() / 4;
-  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t p = png->pixels()[y * stride + x];
-      const std::uint32_t a = p >> 24;
-      auto straight = [a](std::uint32_t c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
-      px[static_cast<std::size_t>(y) * w + x] =
-          a << 24 | straight(p >> 16 & 255) << 16 | straight(p >> 8 & 255) << 8 | straight(p & 255);
-    }
+  const int w = png->width(), h = png->height();
+  std::vector<std::uint8_t> px = CairoImage::straightRgba(png->pixels(), w, h, png->stride());
   const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-      SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888),
+      SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32),
       SDL_FreeSurface);
   if (!surface) return false;
   SDL_SetWindowIcon(static_cast<SDL_Window*>(window_), surface.get());  // SDL keeps a copy

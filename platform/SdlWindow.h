@@ -59,11 +59,15 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   void show();
-  // Window size in points and drawable size in pixels (0 while minimised on some systems).
-  void pointSize(int& w, int& h) const;
-  void pixelSize(int& w, int& h) const;
-  // Backing scale of the window (drawable / points), 1 when unknown.
-  double backingScale() const;
+  // Window size in points and drawable size in pixels (0 while minimised on some systems), and the
+  // backing scale (drawable / points, 1 when unknown). On X the size is the server's, asked once per call:
+  // SDL's own figure is the size it asked for, which a full-screen switch without a window manager never
+  // gets.
+  struct Size {
+    int pointW = 0, pointH = 0, pixelW = 0, pixelH = 0;
+    double backing = 1;
+  };
+  Size size() const;
   // Hidden or minimised: the view pauses.
   bool occluded() const;
   void setFullScreen(bool on);
@@ -79,7 +83,7 @@ class SdlWindow {
   std::string displayName() const;
 
   // The id the desktop knows the program by (its desktop entry's name): X11's WM_CLASS and Wayland's app
-  // id. Call it before anything starts SDL's video (displayMissing included). An id the user set in
+  // id. Call it before `make` starts SDL's video. An id the user set in
   // SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS is kept.
   static void setAppId(const std::string& id);
   // The window's icon from a PNG file; false (the window keeps the system's icon) when it cannot be read.

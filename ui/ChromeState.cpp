@@ -7,6 +7,7 @@
 #include "model/Numeric.h"
 #include "model/Random.h"
 #include "model/Species.h"
+#include "platform/CairoImage.h"
 #include "platform/LayerRaster.h"
 #include "raster/ThumbRaster.h"
 
@@ -146,20 +147,7 @@ GuideImage ChromeState::thumbOf(const Canvas& cv) {
   GuideImage img;
   img.width = raster.width();
   img.height = raster.height();
-  img.rgba.resize(static_cast<std::size_t>(img.width * img.height * 4));
-  const std::uint32_t* px = raster.pixels();
-  const int rowWords = raster.stride() / 4;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
-      const std::uint32_t p = px[y * rowWords + x];
-      const unsigned a = p >> 24;
-      std::uint8_t* o = &img.rgba[static_cast<std::size_t>((y * img.width + x) * 4)];
-      for (int c = 0; c < 3; ++c) {
-        const unsigned v = (p >> (16 - 8 * c)) & 0xff;
-        o[c] = static_cast<std::uint8_t>(a ? std::min(255u, (v * 255 + a / 2) / a) : 0);
-      }
-      o[3] = static_cast<std::uint8_t>(a);
-    }
+  img.rgba = CairoImage::straightRgba(raster.pixels(), img.width, img.height, raster.stride());
   return img;
 }
 

@@ -9,18 +9,16 @@ exe=$1
 id=$2
 out=$3
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null || exit 77
+# shellcheck source=../support/window_test.sh
+source "$(dirname "$0")/../support/window_test.sh"
 # The rest runs on a virtual display of its own, ready before the program starts.
-if [[ -z ${VELM_ON_OWN_DISPLAY:-} ]]; then
-  VELM_ON_OWN_DISPLAY=1 exec "$(dirname "$0")/../../tools/virtual-display" "$0" "$@"
-fi
+own_display "$@"
 rm -rf "$out"
 mkdir -p "$out/config/velmora"
 export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY SDL_VIDEO_X11_WMCLASS SDL_VIDEO_WAYLAND_WMCLASS
 err=$out/stderr.txt
-# shellcheck source=../support/window_test.sh
-source "$(dirname "$0")/../support/window_test.sh"
 pid=
 mkdir -p "$out/bin"
 ln -s "$(cd "$(dirname "$exe")" && pwd)/resources" "$out/bin/resources"

@@ -9,23 +9,16 @@ set -u
 exe=$1
 out=$2
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
+# shellcheck source=../support/window_test.sh
+source "$(dirname "$0")/../support/window_test.sh"
 # The rest runs on a virtual display of its own, ready before the program starts.
-if [[ -z ${VELM_ON_OWN_DISPLAY:-} ]]; then
-  VELM_ON_OWN_DISPLAY=1 exec "$(dirname "$0")/../../tools/virtual-display" "$0" "$@"
-fi
+own_display "$@"
 rm -rf "$out"
-mkdir -p "$out/config/velmora"
-cat >"$out/config/velmora/defaults.plist" <<'PLIST'
-<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict><key>perf</key><true/></dict></plist>
-PLIST
+perf_settings "$out/config"
 export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy MESA_DEBUG=1
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 err=$out/stderr.txt
-# shellcheck source=../support/window_test.sh
-source "$(dirname "$0")/../support/window_test.sh"
-
 
 "$exe" 2>"$err" &
 pid=$!

@@ -1,6 +1,27 @@
 # Shared by the tests that drive the real velmora window on a virtual X display (sourced, not run). The
-# test sets `err` (velmora's standard error), starts the program with `pid` its process id, and calls
-# await_window; fail and await read the same variables.
+# test calls own_display first, sets `err` (velmora's standard error), starts the program with `pid` its
+# process id, and calls await_window; fail and await read the same variables.
+
+# Runs the calling script again, with the arguments given, on a virtual X display of its own that is
+# ready before the program starts (the Xvfb screen from $1 when it is "-s ARGS"); returns only there.
+own_display() {
+  [[ -n ${VELM_ON_OWN_DISPLAY:-} ]] && return 0
+  local screen=()
+  if [[ ${1:-} == -s ]]; then
+    screen=(-s "$2")
+    shift 2
+  fi
+  VELM_ON_OWN_DISPLAY=1 exec "$(dirname "$0")/../../tools/virtual-display" "${screen[@]}" "$0" "$@"
+}
+
+# A settings folder $1 (made afresh) whose file turns the performance log on.
+perf_settings() {
+  mkdir -p "$1/velmora"
+  cat >"$1/velmora/defaults.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>perf</key><true/></dict></plist>
+PLIST
+}
 
 # Ends the test with a message and velmora's log (the program killed).
 fail() {

@@ -12,16 +12,12 @@ py=/usr/bin/python3
 [[ -x $py ]] || py=python3
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || exit 77
 "$py" -c 'import PIL' 2>/dev/null || exit 77
+# shellcheck source=../support/window_test.sh
+source "$(dirname "$0")/../support/window_test.sh"
 # The rest runs on a virtual display of its own, ready before the program starts.
-if [[ -z ${VELM_ON_OWN_DISPLAY:-} ]]; then
-  VELM_ON_OWN_DISPLAY=1 exec "$(dirname "$0")/../../tools/virtual-display" -s "-screen 0 1920x1080x24" "$0" "$@"
-fi
+own_display -s "-screen 0 1920x1080x24" "$@"
 rm -rf "$out"
-mkdir -p "$out/config/velmora"
-cat >"$out/config/velmora/defaults.plist" <<'PLIST'
-<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict><key>perf</key><true/></dict></plist>
-PLIST
+perf_settings "$out/config"
 # The toolbar of a 1280 x 720 overlay: its symbols in pond blue inside the 362 x 62 strip centred 12
 # above the window's bottom. Laid out for a larger window, the strip lies below the window's edge.
 cat >"$out/toolbar.py" <<'PY'
@@ -40,8 +36,6 @@ export XDG_CONFIG_HOME="$out/config" SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 err=$out/stderr.txt
-# shellcheck source=../support/window_test.sh
-source "$(dirname "$0")/../support/window_test.sh"
 
 # Waits (up to 30 s) for two more perf lines, and checks that the later one is of a 1280 x 720 frame and
 # that the window shows the toolbar where a 1280 x 720 overlay has it.
@@ -57,7 +51,6 @@ steady() {
   done
   fail "$1: no toolbar at the bottom of the window ($(cat "$out/$1.txt"))"
 }
-
 
 "$exe" 2>"$err" &
 pid=$!
