@@ -134,9 +134,9 @@ void GpuEncoder::quad(const GpuPipeline& p, const std::array<const GpuTexture*, 
 
 void GpuEncoder::quad(const GpuPipeline& p, const std::array<const GpuTexture*, kMaxTextures>& tex,
                       const GpuBuffer& buf, std::int64_t first, std::int64_t count, const float* uniforms,
-                      const float* extra, int extraCount) {
+                      const float* extra, int extraCount, float gain) {
   if (count <= 0 || first < 0 || static_cast<std::size_t>(first + count) * 24 > buf.length()) return;
-  if (!bindQuad(p, tex, uniforms, extra, extraCount, 1.f)) return;
+  if (!bindQuad(p, tex, uniforms, extra, extraCount, gain)) return;
   glBindBuffer(GL_ARRAY_BUFFER, buf.id());
   glEnableVertexAttribArray(0);
   glDisableVertexAttribArray(1);

@@ -47,7 +47,7 @@ class GpuEncoder {
   // for a programme built to place them) instead of the whole target.
   void quad(const GpuPipeline& p, const std::array<const GpuTexture*, kMaxTextures>& tex,
             const GpuBuffer& buf, std::int64_t first, std::int64_t count, const float* uniforms,
-            const float* extra, int extraCount);
+            const float* extra, int extraCount, float gain = 1.f);
   // Limits the following draws of this pass to a rectangle in pixels (origin bottom left); every begin()
   // lifts the limit.
   void scissor(int x, int y, int w, int h);

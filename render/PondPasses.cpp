@@ -86,7 +86,6 @@ bool PondPasses::ensureTargets(int w, int h) {
     layerH_.reset();
     reducedMs_.reset();
     for (auto& k : keepH_) k.reset();
-    merge_.reset();
     composed_.reset();
     visitorsOut_.reset();
     for (auto& g : group_) g = Group{};
@@ -371,10 +370,25 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   // Each group's tiles at the reduced size: only those are cleared and resolved, the rest of its image
   // is cleared plainly. (Its blur covers the whole image: limited to the tiles within its reach, the
   // clears and small rectangles it then needs cost more than they save with many rasteriser threads.)
+  // A later layer that erases is drawn apart, in its own tiles. Every layer lies in one cover, so the
+  // covers need at most three times the reduced image's tiles.
   for (int g = 0; g < ng; ++g) {
     Group& gr = group_[g];
+    int together = 1;
+    gr.aparts = 0;
+    for (int m = 1; m < gr.members; ++m) {
+      if (hasErase(f, gr.member[m]))
+        gr.apart[gr.aparts++] = gr.member[m];
+      else
+        gr.member[together++] = gr.member[m];
+    }
+    gr.members = together;
     coverLayers(f, gr.cover, reducedW_, reducedH_, kReducedTile, gr.member.data(), gr.members);
     gr.rects = appendRects(gr.cover, true, f, reducedW_, reducedH_);
+    for (int a = 0; a < gr.aparts; ++a) {
+      coverLayers(f, gr.apartCover[a], reducedW_, reducedH_, kReducedTile, &gr.apart[a], 1);
+      gr.apartRects[a] = appendRects(gr.apartCover[a], true, f, reducedW_, reducedH_);
+    }
   }
   uploadRects();
 
@@ -397,15 +411,10 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     clearedInTiles_ += part;
     enc_->begin(*reducedMs_, part ? nullptr : kClear);
     if (part) enc_->draw(pipes_->clear, *rects_, 0, gr.rects.first, gr.rects.count, f.u.data());
-    int apart = 0;
-    std::array<int, 3> later{};
     for (int m = 0; m < gr.members; ++m) {
       const int i = gr.member[m];
       hasKeep_[i] = true;
-      if (m > 0 && hasErase(f, i))
-        later[apart++] = i;
-      else
-        drawRuns(i, f, static_cast<float>(kReducedScale * layerGain(i, f.murk) / gr.gain), true);
+      drawRuns(i, f, static_cast<float>(kReducedScale * layerGain(i, f.murk) / gr.gain), true);
     }
     // Resolved in its tiles only, the rest of the image cleared plainly.
     if (rects_) {
@@ -416,17 +425,25 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
       enc_->begin(*gr.src, nullptr);
       enc_->quad(pipes_->resolve, reducedMs_.get(), nullptr, f.u.data(), nullptr, 0);
     }
-    for (int a = 0; a < apart; ++a) {
-      if (!merge_) merge_ = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_);
-      if (!merge_) break;
-      // Drawn whole: a layer that erases and shares its blur is rare.
-      enc_->begin(*reducedMs_, kClear);
-      drawRuns(later[a], f, kReducedScale, true);
-      enc_->begin(*merge_, nullptr);
-      enc_->quad(pipes_->resolve, reducedMs_.get(), nullptr, f.u.data(), nullptr, 0);
+    // A later layer that erases, alone in the multisample image (cleared in its own tiles, the others
+    // are not read), then its resolve added at its gain over the group's in those tiles.
+    for (int a = 0; a < gr.aparts; ++a) {
+      const int i = gr.apart[a];
+      hasKeep_[i] = true;
+      const TileCover& c = gr.apartCover[a];
+      const RectRun& run = gr.apartRects[a];
+      const bool own = partly(c);
+      clearedInTiles_ += own;
+      enc_->begin(*reducedMs_, own ? nullptr : kClear);
+      if (own) enc_->draw(pipes_->clear, *rects_, 0, run.first, run.count, f.u.data());
+      drawRuns(i, f, kReducedScale, true);
       enc_->begin(*gr.src, nullptr);
-      enc_->quad(pipes_->haze, merge_.get(), nullptr, f.u.data(), nullptr, 0,
-                 static_cast<float>(layerGain(later[a], f.murk) / gr.gain));
+      const auto gain = static_cast<float>(layerGain(i, f.murk) / gr.gain);
+      if (rects_)
+        enc_->quad(pipes_->resolveHazeRects, {reducedMs_.get(), nullptr, nullptr, nullptr, nullptr}, *rects_,
+                   run.first, run.count, f.u.data(), nullptr, 0, gain);
+      else
+        enc_->quad(pipes_->resolveHaze, reducedMs_.get(), nullptr, f.u.data(), nullptr, 0, gain);
     }
   }
   enc_->mark("layer draw");

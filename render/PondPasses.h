@@ -179,8 +179,14 @@ class PondPasses {
     double gain = 1;
     std::array<int, 3> member{};  // its layers, in drawing order
     int members = 0;
-    TileCover cover;  // the tiles its layers reach, at the reduced size
+    TileCover cover;  // the tiles its layers drawn together reach, at the reduced size
     RectRun rects;
+    // Its later layers that erase: each drawn alone into the multisample image and added to the
+    // group's, in the tiles it reaches.
+    std::array<int, 2> apart{};
+    int aparts = 0;
+    std::array<TileCover, 2> apartCover;
+    std::array<RectRun, 2> apartRects;
     std::unique_ptr<GpuTexture> src;
     std::array<std::unique_ptr<GpuTexture>, 2> out;  // for k = 1 and 2
   };
@@ -227,7 +233,6 @@ class PondPasses {
   const GpuTexture* blurVisitors(const Frame& f, bool exact);
   std::unique_ptr<GpuTexture> visitorsOut_;
   bool usedVisitors_ = false;
-  std::unique_ptr<GpuTexture> merge_;  // a second layer of a group, before it is added to the group
   std::array<Group, 3> group_{};
   int groups_ = 0;
   int clearedInTiles_ = 0;

@@ -71,6 +71,8 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   p->smoothRectsCopy = {smoothRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->resolveRects = {resolveRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->resolve = {resolve, GpuBlend::Off, GpuFormat::RGBA16F, 1};
+  p->resolveHaze = {resolve, GpuBlend::Haze, GpuFormat::RGBA16F, 1};
+  p->resolveHazeRects = {resolveRects, GpuBlend::Haze, GpuFormat::RGBA16F, 1};
   p->quadSource_ = lib.source("velm_quad");
   p->finalSource_ = lib.source("velm_final");
   return p;

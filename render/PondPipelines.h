@@ -25,8 +25,10 @@ struct PondPipelines {
   // multisample image.
   GpuPipeline clear, finRects, smoothRects, finRectsCopy, smoothRectsCopy, resolveRects;
   // The reduced layers' triangles, dithered for their 8-bit multisample image; its resolve over the
-  // whole target (a blit cannot resolve into another format).
-  GpuPipeline triDithered, resolve;
+  // whole target (a blit cannot resolve into another format); and its resolve added at a gain onto what
+  // the target holds (a layer that erases, drawn apart from the others of its image), over the whole
+  // target or a list of rectangles.
+  GpuPipeline triDithered, resolve, resolveHaze, resolveHazeRects;
 
   // The composing programme built with only the parts a frame needs (a software rasteriser pays for the
   // parts a branch skips too): the visitors' image, the giant's shadow, the fog, and 0 to 3 blurred layer

@@ -408,11 +408,11 @@ TEST_F(PassesTest, ReducedLayersAreResolvedOnlyInTheirTiles) {
   screen = GpuTexture::make(GpuFormat::RGBA8, 768, 64);
   std::array<std::vector<VelmVertex>, NL> layers{};
   std::array<std::vector<ModeRun>, NL> runs{};
-  auto frame = [&](bool tiled) {
+  auto frame = [&](bool tiled, int inTiles = 2) {
     giveVertices = tiled;
     render(layers, runs, 0.5);
     EXPECT_EQ(passes->blurGroups(), 2);
-    EXPECT_EQ(passes->clearedInTiles(), tiled ? 2 : 0);
+    EXPECT_EQ(passes->clearedInTiles(), tiled ? inTiles : 0);
     return screen->read();
   };
   pushRect(layers[0], 700, 20, 730, 44, 0.5f, 0.4f, 0.3f, 0.5f);
@@ -425,6 +425,22 @@ TEST_F(PassesTest, ReducedLayersAreResolvedOnlyInTheirTiles) {
   EXPECT_GT(px(first, 768, 715, 32)[0], px(second, 768, 715, 32)[0] + 0.1f);
   EXPECT_GT(px(second, 768, 25, 32)[0], px(first, 768, 25, 32)[0] + 0.1f);
   EXPECT_LE(levels(second, frame(false)), 1);
+  // The front layer shares the far layer's image, and both erase part of their own light: the front is
+  // drawn alone and added, in its own tiles too.
+  for (int i : {0, 3}) {
+    const float x = i == 0 ? 10.f : 500.f;
+    if (i == 3) pushRect(layers[i], x, 20, x + 30, 44, 0.4f, 0.4f, 0.5f, 0.5f);
+    pushRect(layers[i], x, 20, x + 15, 44, 0, 0, 0, 1);
+    runs[i] = {{0, false}, {6, true}};
+  }
+  auto third = frame(true, 3);
+  EXPECT_LT(px(third, 768, 25, 32)[0], px(second, 768, 25, 32)[0] - 0.05f);   // the far layer erased
+  EXPECT_GT(px(third, 768, 522, 32)[2], px(third, 768, 505, 32)[2] + 0.05f);  // the front's kept half
+  EXPECT_LE(levels(third, frame(false)), 1);
+  passes->setReference(true);
+  render(layers, runs, 0.5);
+  EXPECT_LE(levels(third, screen->read()), 2);
+  passes->setReference(false);
 }
 
 TEST_F(PassesTest, ManyFaintTrianglesOfAReducedLayerKeepTheirSum) {
