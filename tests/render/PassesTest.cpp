@@ -362,36 +362,38 @@ TEST_F(PassesTest, EmptyPondIsTheBackgroundAndEmptyLayersAreSkipped) {
 }
 
 TEST_F(PassesTest, FocalLayerIsClearedAndReadOnlyInTheTilesItsTrianglesReach) {
-  // A 384 x 32 frame is twelve tiles of 32, so one covered tile is few enough to be cleared alone. The
-  // focal layer lights the second tile, then the whole first, then a corner of the first: what the last
-  // frame lit must show the background again, and the picture must be the one made with every tile
-  // cleared and read.
-  screen = GpuTexture::make(GpuFormat::RGBA8, 384, 32);
+  // A frame of twelve tiles in a row, so one covered tile is few enough to be cleared alone. The focal
+  // layer lights the second tile, then the whole first, then a corner of the first: what the last frame
+  // lit must show the background again, and the picture must be the one made with every tile cleared
+  // and read.
+  constexpr int T = PondPasses::kFocalTile;
+  constexpr auto t = static_cast<float>(T);
+  screen = GpuTexture::make(GpuFormat::RGBA8, 12 * T, T);
   giveVertices = true;
   std::array<std::vector<VelmVertex>, NL> layers{};
   std::array<std::vector<ModeRun>, NL> runs{};
-  auto lit = [this](int x) { return px(screen->read(), 384, x, 16)[0] > 0.5f; };
-  pushRect(layers[MID], 40, 4, 60, 28, 0.6f, 0.3f, 0.1f, 0.6f);
+  auto lit = [this](int x) { return px(screen->read(), 12 * T, x, T / 2)[0] > 0.5f; };
+  pushRect(layers[MID], 1.25f * t, 0.125f * t, 1.875f * t, 0.875f * t, 0.6f, 0.3f, 0.1f, 0.6f);
   render(layers, runs);
   EXPECT_EQ(passes->focalCover().covered(), 1);
   EXPECT_EQ(passes->clearedInTiles(), 1);
-  EXPECT_TRUE(lit(50));
+  EXPECT_TRUE(lit(3 * T / 2));
   layers[MID].clear();
-  pushRect(layers[MID], 2, 2, 30, 30, 0.6f, 0.3f, 0.1f, 0.6f);
+  pushRect(layers[MID], 2, 2, t - 2, t - 2, 0.6f, 0.3f, 0.1f, 0.6f);
   render(layers, runs);
-  EXPECT_TRUE(lit(15));
-  EXPECT_FALSE(lit(50));
+  EXPECT_TRUE(lit(T / 2));
+  EXPECT_FALSE(lit(3 * T / 2));
   EXPECT_EQ(passes->clearedInTiles(), 1);
   layers[MID].clear();
-  pushRect(layers[MID], 2, 2, 10, 30, 0.6f, 0.3f, 0.1f, 0.6f);
+  pushRect(layers[MID], 2, 2, 0.4f * t, t - 2, 0.6f, 0.3f, 0.1f, 0.6f);
   // Drawn up to a pixel of the tile's edge, which the margin still holds.
-  pushRect(layers[MID], 20, 10, 30.75f, 12, 0.2f, 0.2f, 0.2f, 0.2f);
+  pushRect(layers[MID], 0.6f * t, 0.3f * t, t - 1.25f, 0.4f * t, 0.2f, 0.2f, 0.2f, 0.2f);
   render(layers, runs);
   EXPECT_TRUE(passes->focalCover().at(0, 0));
   EXPECT_EQ(passes->focalCover().covered(), 1);
   const auto tiles = screen->read();
-  EXPECT_NEAR(px(tiles, 384, 15, 16)[0], 4 / 255.f, 2.5f / 255);
-  EXPECT_TRUE(lit(5));
+  EXPECT_NEAR(px(tiles, 12 * T, T / 2, T / 2)[0], 4 / 255.f, 2.5f / 255);
+  EXPECT_TRUE(lit(T / 5 + 1));
   giveVertices = false;
   render(layers, runs);
   EXPECT_TRUE(passes->focalCover().full());
