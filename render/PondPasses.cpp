@@ -153,17 +153,27 @@ void PondPasses::drawRuns(int i, const Frame& f, float gain, bool dithered) {
   for (std::size_t r = 0; r <= nr; ++r) {
     const std::int64_t end = r < nr ? std::clamp<std::int64_t>((*runs)[r].first, 0, n) : n;
     if (end > start) {
+      const bool flat = flat_[static_cast<std::size_t>(i)];
       if (erase)
-        enc_->draw(pipes_->erase, *current_, base, start, end - start, f.u.data());
+        enc_->draw(flat ? pipes_->eraseFlat : pipes_->erase, *current_, base, start, end - start, f.u.data());
       else
-        enc_->draw(dithered ? pipes_->triDithered : pipes_->tri, *current_, base, start, end - start,
-                   f.u.data(), gain);
+        enc_->draw(dithered ? (flat ? pipes_->triDitheredFlat : pipes_->triDithered)
+                            : (flat ? pipes_->triFlat : pipes_->tri),
+                   *current_, base, start, end - start, f.u.data(), gain);
     }
     if (r < nr) {
       start = std::max(start, end);
       erase = (*runs)[r].erase;
     }
   }
+}
+
+bool PondPasses::flatColoured(const VelmVertex* v, std::int64_t n) {
+  for (std::int64_t k = 0; k + 2 < n; k += 3)
+    if (!(v[k].r == v[k + 1].r && v[k].g == v[k + 1].g && v[k].b == v[k + 1].b && v[k].a == v[k + 1].a &&
+          v[k].r == v[k + 2].r && v[k].g == v[k + 2].g && v[k].b == v[k + 2].b && v[k].a == v[k + 2].a))
+      return false;
+  return true;
 }
 
 bool PondPasses::hasErase(const Frame& f, int i) {
@@ -241,6 +251,7 @@ const GpuTexture* PondPasses::blurVisitors(const Frame& f, bool exact) {
 
 void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& screen) {
   usedLayer_ = usedGlass_ = fogUsed_ = usedVisitors_ = false;
+  flat_.fill(false);
   rects_ = nullptr;
   groups_ = clearedInTiles_ = 0;
   if (!ensureTargets(f.w, f.h)) return;
@@ -316,6 +327,10 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   // The focal layer, sharp, alone on transparent black: the final pass adds the background, so erase
   // runs remove only the focal layer's own light. Only the tiles its triangles can reach are cleared
   // (unless that is most of the frame) and later read.
+  // A layer whose triangles are each of one colour (the CPU copy tells) is drawn without interpolation.
+  for (int i = 0; i < NL; ++i)
+    flat_[static_cast<std::size_t>(i)] =
+        f.vertices && f.count[i] > 0 && flatColoured(f.vertices + f.offset[i], f.count[i]);
   const int mid[1] = {MID};
   coverLayers(f, focalCover_, f.w, f.h, kFocalTile, mid, 1);
   // Every tile lies in one rectangle of either list, so the lists hold at most a rectangle per tile; each

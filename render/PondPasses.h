@@ -144,6 +144,10 @@ class PondPasses {
   bool usedLayerPass() const { return usedLayer_; }
   bool usedGlass() const { return usedGlass_; }
   bool fogThisFrame() const { return fogUsed_; }
+  // Whether layer i was drawn by the programmes for one colour a triangle in the last frame.
+  bool drewFlat(int i) const { return flat_[static_cast<std::size_t>(i)]; }
+  // Whether each of the n vertices' triangles has one colour at its three corners.
+  static bool flatColoured(const VelmVertex* v, std::int64_t n);
   const TileCover& focalCover() const { return focalCover_; }
   // The multisample images of the last frame cleared in their covered tiles only (the focal layer's, and
   // one per group of reduced layers).
@@ -252,6 +256,7 @@ class PondPasses {
   MurkFog fog_;
   FrostedGlass glass_;
   bool usedLayer_ = false, usedGlass_ = false, fogUsed_ = false;
+  std::array<bool, NL> flat_{};  // this frame's layers drawn without interpolating the colour
   bool reference_ = false;
 };
 

@@ -19,15 +19,19 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
       error = "missing shader function " + n;
       return nullptr;
     }
-  auto prog = [&](const char* vs, const char* fs, const char* defines = "") -> std::shared_ptr<GpuProgram> {
+  auto prog = [&](const char* vs, const char* fs, const char* defines = "",
+                  const char* vsDefines = "") -> std::shared_ptr<GpuProgram> {
     std::string e;
-    std::shared_ptr<GpuProgram> p =
-        GpuProgram::make(slot::withSlots(lib.source(vs)), slot::withSlots(lib.source(fs), defines), e);
+    std::shared_ptr<GpuProgram> p = GpuProgram::make(slot::withSlots(lib.source(vs), vsDefines),
+                                                     slot::withSlots(lib.source(fs), defines), e);
     if (!p && error.empty()) error = std::string(fs) + ": " + e;
     return p;
   };
   auto tri = prog("velm_vertex", "velm_fragment");
   auto triDithered = prog("velm_vertex", "velm_fragment", "#define DITHER 1\n");
+  auto triFlat = prog("velm_vertex", "velm_fragment", "#define FLAT 1\n", "#define FLAT 1\n");
+  auto triDitheredFlat =
+      prog("velm_vertex", "velm_fragment", "#define FLAT 1\n#define DITHER 1\n", "#define FLAT 1\n");
   auto comp = prog("velm_quad", "velm_composite");
   auto fin = prog("velm_quad", "velm_final");
   auto fog = prog("velm_quad", "velm_fog_update");
@@ -46,8 +50,8 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   auto smoothRects = rects("velm_final", "#define FOCAL_MS 1\n#define NO_FOCAL 1\n");
   auto resolveRects = rects("velm_composite", "#define RESOLVE 1\n");
   auto resolve = prog("velm_quad", "velm_composite", "#define RESOLVE 1\n");
-  if (!tri || !triDithered || !comp || !fin || !fog || !glass || !finMs || !compose || !finRects ||
-      !smoothRects || !resolveRects || !resolve)
+  if (!tri || !triDithered || !triFlat || !triDitheredFlat || !comp || !fin || !fog || !glass || !finMs ||
+      !compose || !finRects || !smoothRects || !resolveRects || !resolve)
     return nullptr;
   auto p = std::make_unique<PondPipelines>();
   p->tri = {tri, GpuBlend::Add, GpuFormat::RGBA16F, 4};
@@ -65,6 +69,9 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   p->glassOver = {glass, GpuBlend::Over, GpuFormat::RGBA8, 1};
   p->clear = {tri, GpuBlend::Off, GpuFormat::RGBA16F, 4};
   p->triDithered = {triDithered, GpuBlend::Add, GpuFormat::RGBA8, 4};
+  p->triFlat = {triFlat, GpuBlend::Add, GpuFormat::RGBA16F, 4};
+  p->eraseFlat = {triFlat, GpuBlend::Erase, GpuFormat::RGBA16F, 4};
+  p->triDitheredFlat = {triDitheredFlat, GpuBlend::Add, GpuFormat::RGBA8, 4};
   p->finRects = {finRects, GpuBlend::Off, GpuFormat::RGBA8, 1};
   p->smoothRects = {smoothRects, GpuBlend::Off, GpuFormat::RGBA8, 1};
   p->finRectsCopy = {finRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};

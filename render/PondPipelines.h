@@ -29,6 +29,9 @@ struct PondPipelines {
   // the target holds (a layer that erases, drawn apart from the others of its image), over the whole
   // target or a list of rectangles.
   GpuPipeline triDithered, resolve, resolveHaze, resolveHazeRects;
+  // tri, erase and triDithered for a layer whose every triangle is of one colour: the colour is not
+  // interpolated.
+  GpuPipeline triFlat, eraseFlat, triDitheredFlat;
 
   // The composing programme built with only the parts a frame needs (a software rasteriser pays for the
   // parts a branch skips too): the visitors' image, the giant's shadow, the fog, and 0 to 3 blurred layer

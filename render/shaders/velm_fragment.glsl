@@ -4,7 +4,12 @@
 // of the pixel, so a colour between two levels rounds up on as many pixels as its fraction asks instead
 // of always to the nearer one: where many faint triangles overlap, their sum keeps its level on average,
 // which the blur that follows then shows.
+// Built with FLAT, the colour comes uninterpolated from the triangle's last vertex.
+#ifdef FLAT
+flat in vec4 vColor;
+#else
 in vec4 vColor;
+#endif
 out vec4 fragColor;
 #ifdef DITHER
 void main() {

@@ -401,6 +401,39 @@ TEST_F(PassesTest, FocalLayerIsClearedAndReadOnlyInTheTilesItsTrianglesReach) {
   EXPECT_LE(levels(tiles, screen->read()), 1);
 }
 
+TEST_F(PassesTest, OnlyLayersOfOneColourATriangleAreDrawnWithoutInterpolation) {
+  // A ramp across the focal and the near layer (one corner of each triangle differs), beside layers of
+  // plain rectangles: the ramps must keep their gradient, as the reference draws them, and only the
+  // plain layers may skip the interpolation.
+  std::array<std::vector<VelmVertex>, NL> layers{};
+  std::array<std::vector<ModeRun>, NL> runs{};
+  for (int i : {1, MID}) {
+    const VelmVertex a{0, 0, 0, 0, 0, 0}, b{64, 0, 0.8f, 0.6f, 0.4f, 0.8f}, c{64, 32, 0.8f, 0.6f, 0.4f, 0.8f},
+        d{0, 32, 0, 0, 0, 0};
+    layers[i] = {a, b, c, a, c, d};
+  }
+  pushRect(layers[0], 8, 8, 40, 24, 0.3f, 0.2f, 0.1f, 0.3f);
+  pushRect(layers[3], 20, 4, 60, 20, 0.1f, 0.2f, 0.3f, 0.3f);
+  giveVertices = true;
+  passes->setReference(true);
+  render(layers, runs, 0.5);
+  const auto ref = screen->read();
+  passes->setReference(false);
+  render(layers, runs, 0.5);
+  EXPECT_LE(levels(screen->read(), ref), 2);
+  EXPECT_GT(px(ref, 64, 56, 16)[0], px(ref, 64, 8, 16)[0] + 0.3f);  // the ramp shows
+  EXPECT_TRUE(passes->drewFlat(0));
+  EXPECT_FALSE(passes->drewFlat(1));
+  EXPECT_FALSE(passes->drewFlat(MID));
+  EXPECT_TRUE(passes->drewFlat(3));
+  // Without the CPU copy nothing tells, and every layer is interpolated.
+  giveVertices = false;
+  render(layers, runs, 0.5);
+  for (int i = 0; i < NL; ++i) EXPECT_FALSE(passes->drewFlat(i)) << i;
+  EXPECT_TRUE(PondPasses::flatColoured(layers[0].data(), static_cast<std::int64_t>(layers[0].size())));
+  EXPECT_FALSE(PondPasses::flatColoured(layers[1].data(), static_cast<std::int64_t>(layers[1].size())));
+}
+
 TEST_F(PassesTest, ReducedLayersAreResolvedOnlyInTheirTiles) {
   // A 768 x 64 frame: the reduced layers are 384 x 32, twenty-four tiles of 16 by two, so the four tiles
   // each layer reaches are few enough to be cleared and resolved alone. The far layer lights the right
