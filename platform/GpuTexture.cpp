@@ -18,6 +18,8 @@ GLenum internalFormat(GpuFormat f) {
       return GL_RG16F;
     case GpuFormat::RGBA8:
       return GL_RGBA8;
+    case GpuFormat::RGBA16:
+      return GL_RGBA16;
   }
   return GL_RGBA8;
 }

@@ -9,7 +9,8 @@
 
 namespace velm {
 
-enum class GpuFormat { RGBA16F, RG16F, RGBA8 };
+// Half floats, 8-bit and 16-bit normalised channels (0 to 1).
+enum class GpuFormat { RGBA16F, RG16F, RGBA8, RGBA16 };
 
 class GpuTexture {
   // Only the factories can name the key, so only they construct.

@@ -98,7 +98,7 @@ bool PondPasses::ensureTargets(int w, int h) {
   // The cheap passes' images only when they are drawn (a GPU never makes them), tried again while
   // missing unless the reference passes stand in.
   if (!reference_ && !(focal_ && reducedMs_) && (!cheapFailed_ || !msaa_)) {
-    if (!focal_) focal_ = GpuTexture::makeSampledMultisample(GpuFormat::RGBA16F, w, h, 4);
+    if (!focal_) focal_ = GpuTexture::makeSampledMultisample(GpuFormat::RGBA16, w, h, 4);
     // Sampled, so a resolve can be limited to the tiles drawn.
     if (!reducedMs_)
       reducedMs_ = GpuTexture::makeSampledMultisample(GpuFormat::RGBA8, reducedW_, reducedH_, 4);
@@ -184,9 +184,9 @@ bool PondPasses::hasErase(const Frame& f, int i) {
 }
 
 void PondPasses::drawLayer(int i, const Frame& f, const GpuTexture* target, const float* clear,
-                           const GpuTexture& msaa) {
+                           const GpuTexture& msaa, float gain) {
   enc_->begin(msaa, clear);
-  drawRuns(i, f, 1.f);
+  drawRuns(i, f, gain);
   if (target) enc_->resolve(msaa, *target);
 }
 
@@ -409,12 +409,12 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
 
   if (f.count[MID] > 0 && !focalCover_.empty()) {
     if (!partly(focalCover_)) {
-      drawLayer(MID, f, nullptr, kClear, *focal_);
+      drawLayer(MID, f, nullptr, kClear, *focal_, PondPipelines::kFocalLight);
     } else {
       ++clearedInTiles_;
       enc_->begin(*focal_, nullptr);
       enc_->draw(pipes_->clear, *rects_, 0, focalRun_.first, focalRun_.count, f.u.data());
-      drawRuns(MID, f, 1.f);
+      drawRuns(MID, f, PondPipelines::kFocalLight);
     }
   }
   enc_->mark("focal");

@@ -164,7 +164,8 @@ class PondPasses {
     std::int64_t first = 0, count = 0;
   };
   // Layer i into the multisample image, resolved into target unless that is nullptr.
-  void drawLayer(int i, const Frame& f, const GpuTexture* target, const float* clear, const GpuTexture& msaa);
+  void drawLayer(int i, const Frame& f, const GpuTexture* target, const float* clear, const GpuTexture& msaa,
+                 float gain = 1.f);
   // The draws of layer i's runs into the current pass, plain runs scaled by gain.
   // dithered: with the programme for an 8-bit image (the reduced layers').
   void drawRuns(int i, const Frame& f, float gain, bool dithered = false);
@@ -224,8 +225,10 @@ class PondPasses {
   // and reads those at a fraction of the cost of half floats. Drawn at kReducedScale of the light and
   // dithered, so many faint overlapping triangles do not each lose their fraction of a level.
   std::unique_ptr<GpuTexture> reducedMs_;
-  bool cheapFailed_ = false;           // they could not be made at this size
-  std::unique_ptr<GpuTexture> focal_;  // the focal layer's multisample image, read by the final pass
+  bool cheapFailed_ = false;  // they could not be made at this size
+  // The focal layer's multisample image, read by the final pass: 16-bit normalised channels at
+  // kFocalLight of the light, which a software rasteriser blends for two thirds of the cost of half floats.
+  std::unique_ptr<GpuTexture> focal_;
   std::unique_ptr<GpuTexture> blank_;  // 1 x 1, for texture units a pass leaves unused
   std::array<std::unique_ptr<GpuTexture>, NL> keepH_{};
   std::array<bool, NL> hasKeep_{};

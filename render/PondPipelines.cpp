@@ -36,7 +36,10 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   auto fin = prog("velm_quad", "velm_final");
   auto fog = prog("velm_quad", "velm_fog_update");
   auto glass = prog("velm_quad", "velm_glass");
-  auto finMs = prog("velm_quad", "velm_final", "#define FOCAL_MS 1\n");
+  // The final programmes read the focal layer's image, drawn at kFocalLight.
+  const std::string focalMs =
+      "#define FOCAL_MS 1\n#define FOCAL_SCALE " + std::to_string(0.25 / kFocalLight) + "\n";
+  auto finMs = prog("velm_quad", "velm_final", focalMs.c_str());
   auto compose = prog("velm_quad", "velm_final", "#define COMPOSE 1\n");
   auto rects = [&](const char* fs, const char* defines) -> std::shared_ptr<GpuProgram> {
     std::string e;
@@ -46,8 +49,8 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
     if (!p && error.empty()) error = std::string(fs) + " (rectangles): " + e;
     return p;
   };
-  auto finRects = rects("velm_final", "#define FOCAL_MS 1\n");
-  auto smoothRects = rects("velm_final", "#define FOCAL_MS 1\n#define NO_FOCAL 1\n");
+  auto finRects = rects("velm_final", focalMs.c_str());
+  auto smoothRects = rects("velm_final", (focalMs + "#define NO_FOCAL 1\n").c_str());
   auto resolveRects = rects("velm_composite", "#define RESOLVE 1\n");
   auto resolve = prog("velm_quad", "velm_composite", "#define RESOLVE 1\n");
   if (!tri || !triDithered || !triFlat || !triDitheredFlat || !comp || !fin || !fog || !glass || !finMs ||

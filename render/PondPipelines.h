@@ -13,6 +13,11 @@
 namespace velm {
 
 struct PondPipelines {
+  // The share of its light the focal layer is drawn with into its 16-bit normalised multisample image,
+  // so sums up to eight times full white keep (far beyond what the final picture can show); the final
+  // programmes scale it back.
+  static constexpr float kFocalLight = 0.125f;
+
   GpuPipeline tri, add, over, erase, fin, haze, fog, glass, down;
   // The smooth part of the final picture composed at reduced size; the final programme adding the focal
   // layer's multisample image to it (to the screen, and into the glass's quarter-size copy); the glass

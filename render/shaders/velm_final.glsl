@@ -7,8 +7,9 @@
 // Built with COMPOSE, it makes at reduced size what is smooth: (S × m + a, m), S the background (with the
 // blurred sunfish and tadpoles over it) and the blurred layers. Built with FOCAL_MS, the final picture is
 // then focal × m + S × m + a from that image (texture 1) and the focal layer's own 4x multisample image
-// (texture 0), whose samples beneath the target pixel are averaged (for a smaller target, those of the
-// pixel at its centre). With NO_FOCAL as well, it is S × m + a alone, for the parts of the picture the
+// (texture 0, drawn at a share of its light: FOCAL_SCALE is a quarter, for the average of the four
+// samples, over that share), whose samples beneath the target pixel are averaged (for a smaller target,
+// those of the pixel at its centre). With NO_FOCAL as well, it is S × m + a alone, for the parts of the picture the
 // focal layer leaves empty (a multisample read is the dearest part of the pass on a software rasteriser).
 //
 // A software rasteriser runs both sides of a branch, taken or not, so the composing programme is built
@@ -33,7 +34,7 @@ void main() {
 #else
   ivec2 p = clamp(ivec2(vUv * vec2(textureSize(uTex0))), ivec2(0), textureSize(uTex0) - ivec2(1));
   vec3 focal = (texelFetch(uTex0, p, 0) + texelFetch(uTex0, p, 1) + texelFetch(uTex0, p, 2) + texelFetch(uTex0, p, 3)).rgb;
-  fragColor = vec4(clamp(focal * (0.25 * c.a) + c.rgb, 0.0, 1.0), 1.0);
+  fragColor = vec4(clamp(focal * (FOCAL_SCALE * c.a) + c.rgb, 0.0, 1.0), 1.0);
 #endif
 }
 #else

@@ -523,6 +523,19 @@ TEST_F(PassesTest, FocalEraseRemovesOnlyItsOwnLightNeverTheBackground) {
   render(layers, runs);
   EXPECT_FALSE(passes->usedLayerPass());
   EXPECT_NEAR(px(passes->frameTex()->read(), 64, 10, 10)[2], 0.5f + 11 / 255.f, 2e-3);
+  // Light summed far beyond white keeps its excess until the picture is made: three times white with
+  // three quarters of it erased again is still some three quarters of white, not a quarter.
+  layers[MID].clear();
+  for (int k = 0; k < 6; ++k) pushRect(layers[MID], 0, 0, 64, 32, 0.5f, 0.5f, 0.5f, 0.5f);
+  pushRect(layers[MID], 0, 0, 32, 32, 0, 0, 0, 0.75f);
+  runs[MID] = {{0, false}, {36, true}};
+  passes->setReference(true);
+  render(layers, runs);
+  EXPECT_NEAR(px(passes->frameTex()->read(), 64, 10, 10)[2], 0.75f + 11 / 255.f, 2e-3);
+  const auto bright = screen->read();
+  passes->setReference(false);
+  render(layers, runs);
+  EXPECT_LE(levels(screen->read(), bright), 1);
 }
 
 TEST_F(PassesTest, MurkDimsTheLayersBehindTheFocusOnly) {
