@@ -107,8 +107,10 @@ class PondPasses {
   // or (folded) first to the reduced size, added there to a group blurred at that size. shrunkSigma is
   // the sigma used at that size, in its pixels: the one whose spread, box and upscaling counted in,
   // equals the reduced layer's blurred by `sigma` (variances in reduced pixels: 1/4 + 4 sigma_2² + 4/6,
-  // and 1/6 more when folded, against sigma² + 1/6).
-  static constexpr float kMinSigma = 1.25f;
+  // and 1/6 more when folded, against sigma² + 1/6). Below kMinSigma the coarser pixels begin to show
+  // through the blur (the look test's near layer at 1280 x 720, 0.8 there, would); at 1920 x 1080 its 0.91
+  // keeps every pixel of the dense pond within a few levels of the reference.
+  static constexpr float kMinSigma = 0.9f;
   static int shrinkFor(float sigma);
   static float shrunkSigma(float sigma, int k, bool folded = false);
   // The tiles a layer's triangles can reach, kFocalTile frame pixels wide for the focal layer and

@@ -181,10 +181,14 @@ TEST_P(LookTest, CheapPassesKeepTheLookOfTheReference) {
       EXPECT_GT(d.within4, 0.999) << name;
     }
   for (int i : {0, 1, 3}) EXPECT_GT(layers[i].size(), 0u) << "layer " << i << " is empty: nothing compared";
+  // Which path the near layer's blur takes at this size (see the sizes below).
+  EXPECT_EQ(PondPasses::shrinkFor(PondPasses::sigmaFor(1, 1, r->zoom(), PondPasses::divisorFor(W, H))),
+            W >= 1920 ? 2 : 1);
 }
 
 // The sizes of the window where the blurs of the layers change their path: at 1920 x 1080 the world is
-// seen at a larger zoom, so every blur is wider.
+// seen at a larger zoom, so every blur is wider, and the near layer's is blurred at half the reduced size
+// too, its sigma there only just above the least that is.
 INSTANTIATE_TEST_SUITE_P(Windows, LookTest, ::testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}),
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
