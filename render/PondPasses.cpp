@@ -84,7 +84,7 @@ bool PondPasses::ensureTargets(int w, int h) {
     layer_.reset();
     msaaH_.reset();
     layerH_.reset();
-    reducedMs_.reset();
+    for (auto& ms : reducedMs_) ms.reset();
     for (auto& k : keepH_) k.reset();
     composed_.reset();
     visitorsOut_.reset();
@@ -97,16 +97,16 @@ bool PondPasses::ensureTargets(int w, int h) {
   }
   // The cheap passes' images only when they are drawn (a GPU never makes them), tried again while
   // missing unless the reference passes stand in.
-  if (!reference_ && !(focal_ && reducedMs_) && (!cheapFailed_ || !msaa_)) {
+  if (!reference_ && !(focal_ && reducedReady()) && (!cheapFailed_ || !msaa_)) {
     if (!focal_) focal_ = GpuTexture::makeSampledMultisample(GpuFormat::RGBA16, w, h, 4);
     // Sampled, so a resolve can be limited to the tiles drawn.
-    if (!reducedMs_)
-      reducedMs_ = GpuTexture::makeSampledMultisample(GpuFormat::RGBA8, reducedW_, reducedH_, 4);
-    cheapFailed_ = !(focal_ && reducedMs_);
+    for (auto& ms : reducedMs_)
+      if (!ms) ms = GpuTexture::makeSampledMultisample(GpuFormat::RGBA8, reducedW_, reducedH_, 4);
+    cheapFailed_ = !(focal_ && reducedReady());
   }
   if (!blank_) blank_ = GpuTexture::make(GpuFormat::RGBA16F, 1, 1);
   // Without multisample textures the reference passes, which resolve renderbuffers, draw the frame.
-  return ((!reference_ && focal_ && reducedMs_) || ensureReference()) && blank_;
+  return ((!reference_ && focal_ && reducedReady()) || ensureReference()) && blank_;
 }
 
 bool PondPasses::ensureReference() {
@@ -119,6 +119,10 @@ bool PondPasses::ensureReference() {
   for (int i = 0; i < NL; ++i)
     if (i != MID && !keepH_[i]) keepH_[i] = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_);
   return msaa_ && frame_ && layer_ && msaaH_ && layerH_;
+}
+
+bool PondPasses::reducedReady() const {
+  return std::all_of(reducedMs_.begin(), reducedMs_.end(), [](const auto& ms) { return ms != nullptr; });
 }
 
 bool PondPasses::groupImages(Group& g) {
@@ -255,7 +259,7 @@ void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& sc
   rects_ = nullptr;
   groups_ = clearedInTiles_ = 0;
   if (!ensureTargets(f.w, f.h)) return;
-  const bool reference = reference_ || !focal_ || !reducedMs_;
+  const bool reference = reference_ || !focal_ || !reducedReady();
   if (reference && !ensureReference()) return;
   enc_->beginFrame();
   if (reference)
@@ -419,46 +423,59 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   }
   enc_->mark("focal");
 
+  // Every reduced layer's triangles first, each group's and each later erasing layer's into a
+  // multisample image of its own, so the rasteriser draws one while the next is sent; then the resolves.
+  // A group's image, and an apart layer's, is cleared in its own tiles only when they are few (the others
+  // are never read).
+  int unit = 0;
+  auto drawUnit = [&](const TileCover& c, const RectRun& run) -> const GpuTexture& {
+    const GpuTexture& ms = *reducedMs_[static_cast<std::size_t>(unit++)];
+    const bool part = partly(c);
+    clearedInTiles_ += part;
+    enc_->begin(ms, part ? nullptr : kClear);
+    if (part) enc_->draw(pipes_->clear, *rects_, 0, run.first, run.count, f.u.data());
+    return ms;
+  };
+  std::array<const GpuTexture*, 3> groupMs{}, apartMs{};  // apart layers in group order
+  int aparts = 0;
   for (int g = 0; g < ng; ++g) {
     Group& gr = group_[g];
     gr.gain = layerGain(gr.member[0], f.murk);
-    const bool part = partly(gr.cover);
-    clearedInTiles_ += part;
-    enc_->begin(*reducedMs_, part ? nullptr : kClear);
-    if (part) enc_->draw(pipes_->clear, *rects_, 0, gr.rects.first, gr.rects.count, f.u.data());
+    groupMs[static_cast<std::size_t>(g)] = &drawUnit(gr.cover, gr.rects);
     for (int m = 0; m < gr.members; ++m) {
       const int i = gr.member[m];
       hasKeep_[i] = true;
       drawRuns(i, f, static_cast<float>(kReducedScale * layerGain(i, f.murk) / gr.gain), true);
     }
+    for (int a = 0; a < gr.aparts; ++a) {
+      hasKeep_[gr.apart[a]] = true;
+      apartMs[static_cast<std::size_t>(aparts++)] = &drawUnit(gr.apartCover[a], gr.apartRects[a]);
+      drawRuns(gr.apart[a], f, kReducedScale, true);
+    }
+  }
+  aparts = 0;
+  for (int g = 0; g < ng; ++g) {
+    Group& gr = group_[g];
+    const GpuTexture* ms = groupMs[static_cast<std::size_t>(g)];
     // Resolved in its tiles only, the rest of the image cleared plainly.
     if (rects_) {
       enc_->begin(*gr.src, gr.cover.full() ? nullptr : kClear);
-      enc_->quad(pipes_->resolveRects, {reducedMs_.get(), nullptr, nullptr, nullptr, nullptr}, *rects_,
-                 gr.rects.first, gr.rects.count, f.u.data(), nullptr, 0);
+      enc_->quad(pipes_->resolveRects, {ms, nullptr, nullptr, nullptr, nullptr}, *rects_, gr.rects.first,
+                 gr.rects.count, f.u.data(), nullptr, 0);
     } else {
       enc_->begin(*gr.src, nullptr);
-      enc_->quad(pipes_->resolve, reducedMs_.get(), nullptr, f.u.data(), nullptr, 0);
+      enc_->quad(pipes_->resolve, ms, nullptr, f.u.data(), nullptr, 0);
     }
-    // A later layer that erases, alone in the multisample image (cleared in its own tiles, the others
-    // are not read), then its resolve added at its gain over the group's in those tiles.
+    // A later layer that erases, resolved and added at its gain over the group's in its own tiles.
     for (int a = 0; a < gr.aparts; ++a) {
-      const int i = gr.apart[a];
-      hasKeep_[i] = true;
-      const TileCover& c = gr.apartCover[a];
+      const GpuTexture* own = apartMs[static_cast<std::size_t>(aparts++)];
       const RectRun& run = gr.apartRects[a];
-      const bool own = partly(c);
-      clearedInTiles_ += own;
-      enc_->begin(*reducedMs_, own ? nullptr : kClear);
-      if (own) enc_->draw(pipes_->clear, *rects_, 0, run.first, run.count, f.u.data());
-      drawRuns(i, f, kReducedScale, true);
-      enc_->begin(*gr.src, nullptr);
-      const auto gain = static_cast<float>(layerGain(i, f.murk) / gr.gain);
+      const auto gain = static_cast<float>(layerGain(gr.apart[a], f.murk) / gr.gain);
       if (rects_)
-        enc_->quad(pipes_->resolveHazeRects, {reducedMs_.get(), nullptr, nullptr, nullptr, nullptr}, *rects_,
-                   run.first, run.count, f.u.data(), nullptr, 0, gain);
+        enc_->quad(pipes_->resolveHazeRects, {own, nullptr, nullptr, nullptr, nullptr}, *rects_, run.first,
+                   run.count, f.u.data(), nullptr, 0, gain);
       else
-        enc_->quad(pipes_->resolveHaze, reducedMs_.get(), nullptr, f.u.data(), nullptr, 0, gain);
+        enc_->quad(pipes_->resolveHaze, own, nullptr, f.u.data(), nullptr, 0, gain);
     }
   }
   enc_->mark("layer draw");

@@ -223,10 +223,13 @@ class PondPasses {
   std::unique_ptr<PondPipelines> pipes_;
   std::unique_ptr<GpuEncoder> enc_;
   std::unique_ptr<GpuTexture> msaa_, frame_, layer_, msaaH_, layerH_;
-  // The reduced layers' 4x multisample image, eight bits a channel: a software rasteriser blends, clears
+  // The reduced layers' 4x multisample images, eight bits a channel: a software rasteriser blends, clears
   // and reads those at a fraction of the cost of half floats. Drawn at kReducedScale of the light and
-  // dithered, so many faint overlapping triangles do not each lose their fraction of a level.
-  std::unique_ptr<GpuTexture> reducedMs_;
+  // dithered, so many faint overlapping triangles do not each lose their fraction of a level. One for
+  // each group and each layer drawn apart (three at most, one per reduced layer), so none waits for the
+  // resolve of another before it is drawn.
+  std::array<std::unique_ptr<GpuTexture>, 3> reducedMs_;
+  bool reducedReady() const;
   bool cheapFailed_ = false;  // they could not be made at this size
   // The focal layer's multisample image, read by the final pass: 16-bit normalised channels at
   // kFocalLight of the light, which a software rasteriser blends for two thirds of the cost of half floats.
