@@ -13,11 +13,14 @@
 // is made by the final programme at quarter size, blurred there and laid over the finished picture inside
 // the panes only. The CPU copy of the vertices tells which tiles each layer's triangles can reach, and
 // the passes that cost per pixel covered (clearing and reading multisample images) keep to those; the
-// final pass reads the focal layer's samples there only. The reduced layers are drawn into an 8-bit
-// multisample image at half their light, dithered (blending and resolving half floats is most of their
-// cost on a software rasteriser; the blur hides the dither). Programmes are built with only the
-// parts a frame uses, since a software rasteriser runs untaken branches too. Tests and benchmarks can
-// switch to the reference passes (setReference), which are what a GPU draws.
+// final pass reads the focal layer's samples there only. The reduced layers are drawn into 8-bit
+// multisample images at half their light, dithered (blending and resolving half floats is most of their
+// cost on a software rasteriser; the blur hides the dither), one image for each group, so all their
+// triangles are sent before any resolve; the focal layer into 16-bit normalised channels at an eighth of
+// its light (cheaper to blend than half floats, and as exact). A layer whose triangles are each of one
+// colour is drawn without interpolating it. Programmes are built with only the parts a frame uses, since
+// a software rasteriser runs untaken branches too. Tests and benchmarks can switch to the reference
+// passes (setReference), which are what a GPU draws.
 #pragma once
 
 #include <array>
