@@ -328,13 +328,13 @@ void PondPasses::finalRects(const GpuPipeline& whole, const GpuPipeline& focal, 
 }
 
 void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTexture& screen) {
-  // The focal layer, sharp, alone on transparent black: the final pass adds the background, so erase
-  // runs remove only the focal layer's own light. Only the tiles its triangles can reach are cleared
-  // (unless that is most of the frame) and later read.
   // A layer whose triangles are each of one colour (the CPU copy tells) is drawn without interpolation.
   for (int i = 0; i < NL; ++i)
     flat_[static_cast<std::size_t>(i)] =
         f.vertices && f.count[i] > 0 && flatColoured(f.vertices + f.offset[i], f.count[i]);
+  // The focal layer, sharp, alone on transparent black: the final pass adds the background, so erase
+  // runs remove only the focal layer's own light. Only the tiles its triangles can reach are cleared
+  // (unless that is most of the frame) and later read.
   const int mid[1] = {MID};
   coverLayers(f, focalCover_, f.w, f.h, kFocalTile, mid, 1);
   // Every tile lies in one rectangle of either list, so the lists hold at most a rectangle per tile; each
