@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/app/VelmoraRun.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -37,9 +38,7 @@ std::string slurp(const fs::path& p) {
 class AppRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("velm_app_" + std::to_string(getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = velm::test::freshTestDir("velm_app_");
     fs::create_directories(dir / "velmora");
   }
   void TearDown() override { fs::remove_all(dir); }

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/PowerState.h"
+#include "tests/support/ScratchDir.h"
 
 namespace velm {
 namespace {
@@ -17,9 +18,7 @@ namespace fs = std::filesystem;
 class PowerProbe : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("velm_sys_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
+    root = test::freshTestDir("velm_sys_");
     fs::create_directories(root);
   }
   void TearDown() override { fs::remove_all(root); }

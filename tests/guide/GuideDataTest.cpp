@@ -22,6 +22,7 @@
 
 #include "model/Species.h"
 #include "model/SpeciesOrder.h"
+#include "tests/support/ScratchDir.h"
 
 namespace velm {
 namespace {
@@ -32,9 +33,7 @@ constexpr const char* kMissing = "Velmora: the field guide's guide.json is missi
 class Guide : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("velm_guide_" + std::to_string(getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = test::freshTestDir("velm_guide_");
     fs::create_directories(dir / "guide");
   }
   void TearDown() override { fs::remove_all(dir); }

@@ -13,6 +13,7 @@
 
 #include "platform/RegularFile.h"
 #include "platform/ShaderLibrary.h"
+#include "tests/support/ScratchDir.h"
 
 namespace velm {
 namespace {
@@ -22,9 +23,7 @@ namespace fs = std::filesystem;
 class FileRead : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("velm_read_" + std::to_string(getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = test::freshTestDir("velm_read_");
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }

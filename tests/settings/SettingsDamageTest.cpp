@@ -27,6 +27,7 @@
 #include "settings/VelmSettings.h"
 #include "tests/settings/BinaryPlist.h"
 #include "tests/support/EnvGuard.h"
+#include "tests/support/ScratchDir.h"
 
 namespace velm {
 namespace {
@@ -67,51 +68,24 @@ std::string deepXml(int levels) {
   return x + "</dict></plist>";
 }
 
-void bigEndian(std::string& s, std::uint64_t v, int bytes) {
-  for (int i = bytes - 1; i >= 0; --i) s += static_cast<char>(v >> (8 * i) & 0xff);
-}
-
 // The same as a binary file: object 0 the dictionary {"perf": true, "deep": object 4}, then the keys,
-// true, and the chain of one-element arrays; 4-byte references and offsets.
+// true, and the chain of one-element arrays.
 std::string deepBinary(int levels) {
-  std::string s = "bplist00";
-  std::vector<std::uint64_t> offsets;
-  const auto object = [&] { offsets.push_back(s.size()); };
-  object();
-  s += '\xd2';
-  for (const std::uint64_t ref : {1, 2, 3, 4}) bigEndian(s, ref, 4);
-  object();
-  s += "\x54"
-       "perf";
-  object();
-  s += "\x54"
-       "deep";
-  object();
-  s += '\x09';
-  for (int i = 0; i < levels; ++i) {
-    object();
-    if (i + 1 < levels) {
-      s += '\xa1';
-      bigEndian(s, 5 + i, 4);
-    } else {
-      s += '\xa0';
-    }
-  }
-  const std::uint64_t table = s.size();
-  for (const std::uint64_t o : offsets) bigEndian(s, o, 4);
-  s += std::string(6, '\0') + "\x04\x04";
-  bigEndian(s, offsets.size(), 8);
-  bigEndian(s, 0, 8);
-  bigEndian(s, table, 8);
-  return s;
+  using test::BinaryPlist;
+  BinaryPlist p;
+  p.add(BinaryPlist::dict({1, 2}, {3, 4}));
+  p.add(BinaryPlist::ascii("perf"));
+  p.add(BinaryPlist::ascii("deep"));
+  p.add(BinaryPlist::boolean(true));
+  for (int i = 0; i < levels; ++i)
+    p.add(i + 1 < levels ? BinaryPlist::array({static_cast<std::uint32_t>(5 + i)}) : BinaryPlist::array({}));
+  return p.bytes();
 }
 
 class SettingsDamage : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("velm_damage_" + std::to_string(getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = test::freshTestDir("velm_damage_");
     fs::create_directories(dir / "velmora");
     path = dir / "velmora" / "defaults.plist";
   }

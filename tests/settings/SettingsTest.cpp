@@ -16,6 +16,7 @@
 #include "platform/PrefsFile.h"
 #include "settings/VelmSettings.h"
 #include "tests/support/EnvGuard.h"
+#include "tests/support/ScratchDir.h"
 
 namespace velm {
 namespace {
@@ -126,9 +127,7 @@ TEST(SettingsRules, ZoomFishAndLabels) {
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("velm_settings_" + std::to_string(getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = test::freshTestDir("velm_settings_");
     path = (dir / "velmora" / "defaults.plist").string();
   }
   void TearDown() override { fs::remove_all(dir); }

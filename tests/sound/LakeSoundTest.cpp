@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/EnvGuard.h"
+#include "tests/support/ScratchDir.h"
 
 namespace velm {
 namespace {
@@ -28,8 +29,7 @@ const char* kLoadFailed = "Velmora: could not load lake-loop.m4a; the lake will 
 class Lake : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("velm_lake_" + std::to_string(getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = test::freshTestDir("velm_lake_");
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
