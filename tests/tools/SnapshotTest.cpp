@@ -177,13 +177,14 @@ TEST(Snapshot, FailuresSayWhyAndWriteNothing) {
   const std::string out = scratch("failed.png");
   for (const Case& c : cases) {
     const Outcome r = snapshot(c.args, out);
-    EXPECT_NE(r.code, 0) << c.args;
+    // A refusal is an exit with the program's own code, never a signal or a sanitizer's abort.
+    EXPECT_TRUE(r.code == 1 || r.code == 2) << c.args << " exited with " << r.code << ": " << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
     EXPECT_FALSE(std::filesystem::exists(out)) << c.args;
   }
   // An unwritable output is an error too.
   const Outcome r = snapshot("--species diatom --size 64x48", "/nonexistent-folder/x.png");
-  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.code, 1) << r.err;
   EXPECT_NE(r.err.find("could not write"), std::string::npos) << r.err;
 }
 
