@@ -121,7 +121,7 @@ class PondPasses {
   // pass composes the focal layer's other tiles from the smooth part alone, a reduced layer's other tiles
   // are cleared plainly), and with at most kClearRects of the image covered only those are cleared.
   // Beyond that a plain clear of the whole image is cheaper than drawing the tiles clear.
-  static constexpr int kFocalTile = 16;
+  static constexpr int kFocalTile = PondPipelines::kFocalTile;
   static constexpr int kReducedTile = 16;
   static constexpr double kClearRects = 0.15;
   // The three extra vectors of the final pass: murk, and the giant's shadow from sim.shd.

@@ -40,6 +40,9 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   const std::string focalMs =
       "#define FOCAL_MS 1\n#define FOCAL_SCALE " + std::to_string(0.25 / kFocalLight) + "\n";
   auto finMs = prog("velm_quad", "velm_final", focalMs.c_str());
+  const std::string copy =
+      focalMs + "#define COPY 1\n#define FOCAL_TILE " + std::to_string(kFocalTile) + "\n";
+  auto finMsCopy = prog("velm_quad", "velm_final", copy.c_str());
   auto compose = prog("velm_quad", "velm_final", "#define COMPOSE 1\n");
   auto rects = [&](const char* fs, const char* defines) -> std::shared_ptr<GpuProgram> {
     std::string e;
@@ -50,11 +53,12 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
     return p;
   };
   auto finRects = rects("velm_final", focalMs.c_str());
+  auto finRectsCopy = rects("velm_final", copy.c_str());
   auto smoothRects = rects("velm_final", (focalMs + "#define NO_FOCAL 1\n").c_str());
   auto resolveRects = rects("velm_composite", "#define RESOLVE 1\n");
   auto resolve = prog("velm_quad", "velm_composite", "#define RESOLVE 1\n");
   if (!tri || !triDithered || !triFlat || !triDitheredFlat || !comp || !fin || !fog || !glass || !finMs ||
-      !compose || !finRects || !smoothRects || !resolveRects || !resolve)
+      !finMsCopy || !compose || !finRects || !finRectsCopy || !smoothRects || !resolveRects || !resolve)
     return nullptr;
   auto p = std::make_unique<PondPipelines>();
   p->tri = {tri, GpuBlend::Add, GpuFormat::RGBA16F, 4};
@@ -67,7 +71,7 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   p->glass = {glass, GpuBlend::Off, GpuFormat::RGBA8, 1};
   p->down = {comp, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->finMs = {finMs, GpuBlend::Off, GpuFormat::RGBA8, 1};
-  p->finMsCopy = {finMs, GpuBlend::Off, GpuFormat::RGBA16F, 1};
+  p->finMsCopy = {finMsCopy, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->compose = {compose, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->glassOver = {glass, GpuBlend::Over, GpuFormat::RGBA8, 1};
   p->clear = {tri, GpuBlend::Off, GpuFormat::RGBA16F, 4};
@@ -77,7 +81,7 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   p->triDitheredFlat = {triDitheredFlat, GpuBlend::Add, GpuFormat::RGBA8, 4};
   p->finRects = {finRects, GpuBlend::Off, GpuFormat::RGBA8, 1};
   p->smoothRects = {smoothRects, GpuBlend::Off, GpuFormat::RGBA8, 1};
-  p->finRectsCopy = {finRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
+  p->finRectsCopy = {finRectsCopy, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->smoothRectsCopy = {smoothRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->resolveRects = {resolveRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->resolve = {resolve, GpuBlend::Off, GpuFormat::RGBA16F, 1};

@@ -17,6 +17,9 @@ struct PondPipelines {
   // so sums up to eight times full white keep (far beyond what the final picture can show); the final
   // programmes scale it back.
   static constexpr float kFocalLight = 0.125f;
+  // The side, in frame pixels, of the tiles in which the focal layer is drawn and read: the image holds
+  // nothing meaningful outside the tiles of this frame's triangles, so the glass's copy reads none of it.
+  static constexpr int kFocalTile = 16;
 
   GpuPipeline tri, add, over, erase, fin, haze, fog, glass, down;
   // The smooth part of the final picture composed at reduced size; the final programme adding the focal

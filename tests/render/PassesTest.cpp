@@ -668,6 +668,41 @@ TEST_F(PassesTest, GlassBlursInsidePanesOnlyAndRespectsReducedTransparency) {
   EXPECT_FALSE(passes->usedGlass());
 }
 
+TEST_F(PassesTest, GlassCopyIsTheReferencesAndHoldsNoEarlierFrame) {
+  // A frame of twelve tiles in a row, under one pane. The first frame lights tile 5 four times over; the
+  // second draws only in tile 6. Through the glass one-pixel stripes blur to their mean as the
+  // reference's copy of the finished picture makes them, and tile 5, drawn no more, adds nothing, even at
+  // a width no multiple of four, where pixels of the quarter-size copy chosen by tile 6 lie over the edge
+  // beside tile 5. (Stripes at such a width alias differently in a bilinear copy: a plain patch there.)
+  constexpr int T = PondPasses::kFocalTile;
+  constexpr auto t = static_cast<float>(T);
+  giveVertices = true;
+  for (const int w : {12 * T, 12 * T - 3}) {
+    std::array<std::vector<float>, 2> out;
+    for (int ref = 0; ref < 2; ++ref) {
+      passes->setReference(ref == 1);
+      screen = GpuTexture::make(GpuFormat::RGBA8, w, T);
+      std::array<std::vector<VelmVertex>, NL> layers{};
+      std::array<std::vector<ModeRun>, NL> runs{};
+      for (int k = 0; k < 4; ++k) pushRect(layers[MID], 5 * t + 1, 1, 6 * t, t - 1, 1, 1, 1, 1);
+      render(layers, runs);
+      layers[MID].clear();
+      const bool stripes = w % 4 == 0;
+      for (int x = 6 * T + 2; x < 7 * T - 2; x += stripes ? 2 : 7 * T)
+        pushRect(layers[MID], static_cast<float>(x), 2, stripes ? static_cast<float>(x + 1) : 7 * t - 2,
+                 t - 2, 0.8f, 0.8f, 0.8f, 0.8f);
+      render(layers, runs, 0, {{1, 1, static_cast<double>(w - 2), t - 2, 2}});
+      EXPECT_TRUE(passes->usedGlass());
+      if (ref == 0) {
+        EXPECT_EQ(passes->focalCover().covered(), 1) << w;
+      }
+      out[static_cast<std::size_t>(ref)] = screen->read();
+    }
+    EXPECT_LE(levels(out[0], out[1]), 2) << w;
+  }
+  passes->setReference(false);
+}
+
 // The 64 x 32 frame is twice as wide as high: had width and height traded places anywhere on the way to
 // the GPU (uniforms, fog world size, glass geometry), these marks would land elsewhere.
 TEST_F(PassesTest, NonSquareFramePutsEveryPassWhereTheWorldSaysIt) {
