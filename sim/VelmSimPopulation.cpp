@@ -277,7 +277,7 @@ void VelmSim::regulate(const List& live, const Census& counts) {
     const double n = S.n;
     if (n == 0 || S.visitor) continue;
     const double c = counts[S.idx] - moving[i];
-    const double cap = std::max(1.5 * n, n + 2);
+    const double cap = capOf(S);
     std::int64_t k = 0;
     if (c > cap) {
       if (R() < 0.12) k = static_cast<std::int64_t>(std::ceil(0.15 * (c - cap)));
