@@ -9,8 +9,8 @@
 // then focal × m + S × m + a from that image (texture 1) and the focal layer's own 4x multisample image
 // (texture 0, drawn at a share of its light: FOCAL_SCALE is a quarter, for the average of the four
 // samples, over that share), whose samples beneath the target pixel are averaged. With COPY as well, it
-// is a smaller copy of that picture (the frosted glass's), each pixel the mean of the finished pixels
-// around its centre. With NO_FOCAL as well, it is S × m + a alone, for the parts of the picture the
+// is a smaller copy of that picture (the frosted glass's), each pixel a bilinear sample of the finished
+// pixels around its centre. With NO_FOCAL as well, it is S × m + a alone, for the parts of the picture the
 // focal layer leaves empty (a multisample read is the dearest part of the pass on a software rasteriser).
 //
 // A software rasteriser runs both sides of a branch, taken or not, so the composing programme is built
@@ -33,24 +33,27 @@ void main() {
 #ifdef NO_FOCAL
   fragColor = vec4(clamp(c.rgb, 0.0, 1.0), 1.0);
 #elif defined(COPY)
-  // The four pixels around this one's centre, each finished as the screen's own, averaged as a bilinear
-  // copy of the finished picture would average them. At a whole fraction of the size that centre is a
-  // corner between pixels: half a pixel back finds the corner's lower left pixel whatever the rounding.
+  // The four pixels around this one's centre, each finished as the screen's own, weighed as a bilinear
+  // copy of the finished picture weighs them (equally at a whole fraction of the size, where the centre
+  // is the corner between them: half a pixel back finds its lower left pixel whatever the rounding).
   // They are kept to the centre's own tile (FOCAL_TILE pixels), the one this pixel was chosen by: a tile
   // beside it may hold an earlier frame's light (at sizes that are no whole multiple of this one's).
+  // Tiles are counted from the top left, so here, with rows from the bottom, a tile's rows end at the
+  // image's top less whole tiles, and the bottom row of tiles is the partial one.
   ivec2 size = textureSize(uTex0);
   vec2 centre = vUv * vec2(size);
   ivec2 q = ivec2(floor(centre - 0.5));
-  ivec2 lo = ivec2(floor(centre / float(FOCAL_TILE))) * FOCAL_TILE;
-  ivec2 hi = min(lo + ivec2(FOCAL_TILE - 1), size - ivec2(1));
-  vec3 sum = vec3(0.0);
-  for (int j = 0; j < 2; ++j)
-    for (int i = 0; i < 2; ++i) {
-      ivec2 p = clamp(q + ivec2(i, j), lo, hi);
-      vec3 focal = (texelFetch(uTex0, p, 0) + texelFetch(uTex0, p, 1) + texelFetch(uTex0, p, 2) + texelFetch(uTex0, p, 3)).rgb;
-      sum += clamp(focal * (FOCAL_SCALE * c.a) + c.rgb, 0.0, 1.0);
-    }
-  fragColor = vec4(sum * 0.25, 1.0);
+  ivec2 tile = ivec2(floor(vec2(centre.x, float(size.y) - centre.y) / float(FOCAL_TILE)));
+  ivec2 lo = ivec2(tile.x * FOCAL_TILE, max(size.y - (tile.y + 1) * FOCAL_TILE, 0));
+  ivec2 hi = ivec2(min((tile.x + 1) * FOCAL_TILE, size.x) - 1, size.y - 1 - tile.y * FOCAL_TILE);
+  vec2 f = centre - 0.5 - vec2(q);
+  vec3 px[4];
+  for (int k = 0; k < 4; ++k) {
+    ivec2 p = clamp(q + ivec2(k & 1, k >> 1), lo, hi);
+    vec3 focal = (texelFetch(uTex0, p, 0) + texelFetch(uTex0, p, 1) + texelFetch(uTex0, p, 2) + texelFetch(uTex0, p, 3)).rgb;
+    px[k] = clamp(focal * (FOCAL_SCALE * c.a) + c.rgb, 0.0, 1.0);
+  }
+  fragColor = vec4(mix(mix(px[0], px[1], f.x), mix(px[2], px[3], f.x), f.y), 1.0);
 #else
   ivec2 p = clamp(ivec2(vUv * vec2(textureSize(uTex0))), ivec2(0), textureSize(uTex0) - ivec2(1));
   vec3 focal = (texelFetch(uTex0, p, 0) + texelFetch(uTex0, p, 1) + texelFetch(uTex0, p, 2) + texelFetch(uTex0, p, 3)).rgb;

@@ -669,36 +669,49 @@ TEST_F(PassesTest, GlassBlursInsidePanesOnlyAndRespectsReducedTransparency) {
 }
 
 TEST_F(PassesTest, GlassCopyIsTheReferencesAndHoldsNoEarlierFrame) {
-  // A frame of twelve tiles in a row, under one pane. The first frame lights tile 5 four times over; the
-  // second draws only in tile 6. Through the glass one-pixel stripes blur to their mean as the
-  // reference's copy of the finished picture makes them, and tile 5, drawn no more, adds nothing, even at
-  // a width no multiple of four, where pixels of the quarter-size copy chosen by tile 6 lie over the edge
-  // beside tile 5. (Stripes at such a width alias differently in a bilinear copy: a plain patch there.)
+  // A frame of twelve tiles in a row (two rows in the last case), under one pane. The first frame lights
+  // one tile four times over, to its edge; the second draws one-pixel stripes only in the tile beside it.
+  // Through the glass the stripes blur as the reference's bilinear copy of the finished picture makes
+  // them, and the tile drawn no more adds nothing, even where the picture is no multiple of four pixels
+  // wide or high, so that pixels of the quarter-size copy chosen by the drawn tile lie over its edge.
+  // Tiles are counted from the top, so with a height that is no multiple of a tile the bottom row of
+  // tiles is the partial one.
   constexpr int T = PondPasses::kFocalTile;
   constexpr auto t = static_cast<float>(T);
+  struct Case {
+    int w, h;
+    int litCol, litRow, drawnCol, drawnRow;
+  };
+  const Case cases[] = {
+      {12 * T, T, 5, 0, 6, 0},
+      // Sizes at which a quarter pixel's centre lies within half a pixel of the edge.
+      {12 * T - 15, T, 6, 0, 7, 0},
+      {12 * T, 2 * T - 7, 6, 0, 6, 1},
+  };
   giveVertices = true;
-  for (const int w : {12 * T, 12 * T - 3}) {
+  for (const Case& c : cases) {
+    const auto x0 = static_cast<float>(c.drawnCol * T), y0 = static_cast<float>(c.drawnRow * T);
+    const float x1 = x0 + t, y1 = std::min(y0 + t, static_cast<float>(c.h));
     std::array<std::vector<float>, 2> out;
     for (int ref = 0; ref < 2; ++ref) {
       passes->setReference(ref == 1);
-      screen = GpuTexture::make(GpuFormat::RGBA8, w, T);
+      screen = GpuTexture::make(GpuFormat::RGBA8, c.w, c.h);
       std::array<std::vector<VelmVertex>, NL> layers{};
       std::array<std::vector<ModeRun>, NL> runs{};
-      for (int k = 0; k < 4; ++k) pushRect(layers[MID], 5 * t + 1, 1, 6 * t, t - 1, 1, 1, 1, 1);
+      const auto lx = static_cast<float>(c.litCol * T), ly = static_cast<float>(c.litRow * T);
+      for (int k = 0; k < 4; ++k) pushRect(layers[MID], lx, ly, lx + t, ly + t, 1, 1, 1, 1);
       render(layers, runs);
       layers[MID].clear();
-      const bool stripes = w % 4 == 0;
-      for (int x = 6 * T + 2; x < 7 * T - 2; x += stripes ? 2 : 7 * T)
-        pushRect(layers[MID], static_cast<float>(x), 2, stripes ? static_cast<float>(x + 1) : 7 * t - 2,
-                 t - 2, 0.8f, 0.8f, 0.8f, 0.8f);
-      render(layers, runs, 0, {{1, 1, static_cast<double>(w - 2), t - 2, 2}});
+      for (float x = x0 + 2; x < x1 - 2; x += 2)
+        pushRect(layers[MID], x, y0 + 2, x + 1, y1 - 2, 0.8f, 0.8f, 0.8f, 0.8f);
+      render(layers, runs, 0, {{1, 1, c.w - 2.0, c.h - 2.0, 2}});
       EXPECT_TRUE(passes->usedGlass());
       if (ref == 0) {
-        EXPECT_EQ(passes->focalCover().covered(), 1) << w;
+        EXPECT_EQ(passes->focalCover().covered(), 1) << c.w << " x " << c.h;
       }
       out[static_cast<std::size_t>(ref)] = screen->read();
     }
-    EXPECT_LE(levels(out[0], out[1]), 2) << w;
+    EXPECT_LE(levels(out[0], out[1]), 2) << c.w << " x " << c.h;
   }
   passes->setReference(false);
 }
