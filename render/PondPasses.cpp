@@ -154,10 +154,10 @@ void PondPasses::drawRuns(int i, const Frame& f, float gain, bool dithered) {
   // Vertices before the first run are a plain run.
   std::int64_t start = 0;
   bool erase = false;
+  const bool flat = flat_[static_cast<std::size_t>(i)];
   for (std::size_t r = 0; r <= nr; ++r) {
     const std::int64_t end = r < nr ? std::clamp<std::int64_t>((*runs)[r].first, 0, n) : n;
     if (end > start) {
-      const bool flat = flat_[static_cast<std::size_t>(i)];
       if (erase)
         enc_->draw(flat ? pipes_->eraseFlat : pipes_->erase, *current_, base, start, end - start, f.u.data());
       else
@@ -436,12 +436,10 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     if (part) enc_->draw(pipes_->clear, *rects_, 0, run.first, run.count, f.u.data());
     return ms;
   };
-  std::array<const GpuTexture*, 3> groupMs{}, apartMs{};  // apart layers in group order
-  int aparts = 0;
   for (int g = 0; g < ng; ++g) {
     Group& gr = group_[g];
     gr.gain = layerGain(gr.member[0], f.murk);
-    groupMs[static_cast<std::size_t>(g)] = &drawUnit(gr.cover, gr.rects);
+    gr.ms = &drawUnit(gr.cover, gr.rects);
     for (int m = 0; m < gr.members; ++m) {
       const int i = gr.member[m];
       hasKeep_[i] = true;
@@ -449,14 +447,13 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     }
     for (int a = 0; a < gr.aparts; ++a) {
       hasKeep_[gr.apart[a]] = true;
-      apartMs[static_cast<std::size_t>(aparts++)] = &drawUnit(gr.apartCover[a], gr.apartRects[a]);
+      gr.apartMs[static_cast<std::size_t>(a)] = &drawUnit(gr.apartCover[a], gr.apartRects[a]);
       drawRuns(gr.apart[a], f, kReducedScale, true);
     }
   }
-  aparts = 0;
   for (int g = 0; g < ng; ++g) {
-    Group& gr = group_[g];
-    const GpuTexture* ms = groupMs[static_cast<std::size_t>(g)];
+    const Group& gr = group_[g];
+    const GpuTexture* ms = gr.ms;
     // Resolved in its tiles only, the rest of the image cleared plainly.
     if (rects_) {
       enc_->begin(*gr.src, gr.cover.full() ? nullptr : kClear);
@@ -468,7 +465,7 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     }
     // A later layer that erases, resolved and added at its gain over the group's in its own tiles.
     for (int a = 0; a < gr.aparts; ++a) {
-      const GpuTexture* own = apartMs[static_cast<std::size_t>(aparts++)];
+      const GpuTexture* own = gr.apartMs[static_cast<std::size_t>(a)];
       const RectRun& run = gr.apartRects[a];
       const auto gain = static_cast<float>(layerGain(gr.apart[a], f.murk) / gr.gain);
       if (rects_)

@@ -15,12 +15,12 @@
 // the passes that cost per pixel covered (clearing and reading multisample images) keep to those; the
 // final pass reads the focal layer's samples there only. The reduced layers are drawn into 8-bit
 // multisample images at half their light, dithered (blending and resolving half floats is most of their
-// cost on a software rasteriser; the blur hides the dither), one image for each group, so all their
-// triangles are sent before any resolve; the focal layer into 16-bit normalised channels at an eighth of
-// its light (cheaper to blend than half floats, and as exact). A layer whose triangles are each of one
-// colour is drawn without interpolating it. Programmes are built with only the parts a frame uses, since
-// a software rasteriser runs untaken branches too. Tests and benchmarks can switch to the reference
-// passes (setReference), which are what a GPU draws.
+// cost on a software rasteriser; the blur hides the dither), one image for each group and each layer
+// drawn apart, so all their triangles are sent before any resolve; the focal layer into 16-bit normalised
+// channels at an eighth of its light (cheaper to blend than half floats, and as exact). A layer whose
+// triangles are each of one colour is drawn without interpolating it. Programmes are built with only the
+// parts a frame uses, since a software rasteriser runs untaken branches too. Tests and benchmarks can switch
+// to the reference passes (setReference), which are what a GPU draws.
 #pragma once
 
 #include <array>
@@ -191,12 +191,15 @@ class PondPasses {
     int members = 0;
     TileCover cover;  // the tiles its layers drawn together reach, at the reduced size
     RectRun rects;
-    // Its later layers that erase: each drawn alone into the multisample image and added to the
-    // group's, in the tiles it reaches.
+    // Its later layers that erase: each drawn alone into a multisample image of its own and added to
+    // the group's, in the tiles it reaches.
     std::array<int, 2> apart{};
     int aparts = 0;
     std::array<TileCover, 2> apartCover;
     std::array<RectRun, 2> apartRects;
+    // This frame's multisample images (of reducedMs_): the group's and each apart layer's.
+    const GpuTexture* ms = nullptr;
+    std::array<const GpuTexture*, 2> apartMs{};
     std::unique_ptr<GpuTexture> src;
     std::array<std::unique_ptr<GpuTexture>, 2> out;  // for k = 1 and 2
   };
