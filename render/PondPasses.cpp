@@ -145,7 +145,7 @@ GpuBuffer* PondPasses::vertexBuffer(std::int64_t total) {
   return current_;
 }
 
-void PondPasses::drawRuns(int i, const Frame& f, float gain, bool dithered) {
+void PondPasses::drawRuns(int i, const Frame& f, float gain, bool dithered, const FaintFills* leave) {
   const std::int64_t n = f.count[i];
   if (n <= 0 || !current_) return;
   const std::size_t base = static_cast<std::size_t>(f.offset[i]) * 24;
@@ -155,21 +155,65 @@ void PondPasses::drawRuns(int i, const Frame& f, float gain, bool dithered) {
   std::int64_t start = 0;
   bool erase = false;
   const bool flat = flat_[static_cast<std::size_t>(i)];
+  const GpuPipeline& plain = dithered ? (flat ? pipes_->triDitheredFlat : pipes_->triDithered)
+                                      : (flat ? pipes_->triFlat : pipes_->tri);
+  int next = 0;  // the first stretch left out not yet passed
   for (std::size_t r = 0; r <= nr; ++r) {
     const std::int64_t end = r < nr ? std::clamp<std::int64_t>((*runs)[r].first, 0, n) : n;
     if (end > start) {
-      if (erase)
+      if (erase) {
         enc_->draw(flat ? pipes_->eraseFlat : pipes_->erase, *current_, base, start, end - start, f.u.data());
-      else
-        enc_->draw(dithered ? (flat ? pipes_->triDitheredFlat : pipes_->triDithered)
-                            : (flat ? pipes_->triFlat : pipes_->tri),
-                   *current_, base, start, end - start, f.u.data(), gain);
+      } else {
+        // A plain run less the faint stretches within it, which lie wholly inside one run.
+        std::int64_t from = start;
+        for (; leave && next < leave->size() && (*leave)[next].first < end; ++next) {
+          const FaintFills::Stretch& s = (*leave)[next];
+          if (s.first > from) enc_->draw(plain, *current_, base, from, s.first - from, f.u.data(), gain);
+          from = std::max(from, s.first + s.count);
+        }
+        if (end > from) enc_->draw(plain, *current_, base, from, end - from, f.u.data(), gain);
+      }
     }
     if (r < nr) {
       start = std::max(start, end);
       erase = (*runs)[r].erase;
     }
   }
+}
+
+bool PondPasses::drawFaint(int i, const Frame& f, float gain, bool drawn) {
+  const FaintFills& fills = faint_[static_cast<std::size_t>(i)];
+  const std::int64_t n = f.count[i];
+  if (n <= 0 || !current_) return drawn;
+  const std::size_t base = static_cast<std::size_t>(f.offset[i]) * 24;
+  const std::vector<ModeRun>* runs = f.runs[i];
+  const std::size_t nr = runs ? runs->size() : 0;
+  const bool flat = flat_[static_cast<std::size_t>(i)];
+  std::int64_t start = 0;
+  bool erase = false;
+  int next = 0;
+  for (std::size_t r = 0; r <= nr; ++r) {
+    const std::int64_t end = r < nr ? std::clamp<std::int64_t>((*runs)[r].first, 0, n) : n;
+    if (end > start) {
+      if (erase) {
+        // Erasing takes the light drawn before it, the faint part of it too; with none here yet, nothing.
+        if (drawn)
+          enc_->draw(flat ? pipes_->eraseFlat : pipes_->erase, *current_, base, start, end - start,
+                     f.u.data());
+      } else {
+        for (; next < fills.size() && fills[next].first < end; ++next) {
+          enc_->draw(flat ? pipes_->triFlat : pipes_->tri, *current_, base, fills[next].first,
+                     fills[next].count, f.u.data(), gain);
+          drawn = true;
+        }
+      }
+    }
+    if (r < nr) {
+      start = std::max(start, end);
+      erase = (*runs)[r].erase;
+    }
+  }
+  return drawn;
 }
 
 bool PondPasses::flatColoured(const VelmVertex* v, std::int64_t n) {
@@ -411,6 +455,73 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   }
   uploadRects();
 
+  // Every reduced layer's triangles first, each group's and each later erasing layer's into a
+  // multisample image of its own, so the rasteriser draws one while the next is sent; then the focal
+  // layer, then the resolves.
+  // A group's image, and an apart layer's, is cleared in its own tiles only when they are few (the others
+  // are never read).
+  int unit = 0;
+  auto drawUnit = [&](const TileCover& c, const RectRun& run) -> const GpuTexture& {
+    const GpuTexture& ms = *reducedMs_[static_cast<std::size_t>(unit++)];
+    const bool part = partly(c);
+    clearedInTiles_ += part;
+    enc_->begin(ms, part ? nullptr : kClear);
+    if (part) enc_->draw(pipes_->clear, *rects_, 0, run.first, run.count, f.u.data());
+    return ms;
+  };
+  // A layer's faint stretches (see FaintFills) are left out of its multisample image and drawn into
+  // the group's faint image below. They are found, and that image made, before the group's pass begins:
+  // making an image binds it.
+  const double pxX = static_cast<double>(f.u.view[0]) * reducedW_ / 2;
+  const double pxY = static_cast<double>(f.u.view[1]) * reducedH_ / 2;
+  auto memberGain = [&](const Group& gr, int i) {
+    return static_cast<float>(kReducedScale * layerGain(i, f.murk) / gr.gain);
+  };
+  for (auto& fills : faint_) fills.clear();
+  for (int g = 0; g < ng; ++g) {
+    Group& gr = group_[g];
+    gr.gain = layerGain(gr.member[0], f.murk);
+    bool any = false;
+    for (int m = 0; m < gr.members && f.vertices; ++m) {
+      const int i = gr.member[m];
+      FaintFills& fills = faint_[static_cast<std::size_t>(i)];
+      fills.find(f.vertices + f.offset[i], f.count[i], f.runs[i], memberGain(gr, i), pxX, pxY);
+      any = any || !fills.empty();
+    }
+    auto& img = gr.faint[gr.k == 1 ? 0 : 1];
+    if (any && !img)
+      img = GpuTexture::make(GpuFormat::RGBA16, (reducedW_ + gr.k - 1) / gr.k, (reducedH_ + gr.k - 1) / gr.k);
+    // Without the image to hold them the stretches stay with the rest.
+    if (!img)
+      for (int m = 0; m < gr.members; ++m) faint_[static_cast<std::size_t>(gr.member[m])].clear();
+    gr.ms = &drawUnit(gr.cover, gr.rects);
+    for (int m = 0; m < gr.members; ++m) {
+      const int i = gr.member[m];
+      hasKeep_[i] = true;
+      drawRuns(i, f, memberGain(gr, i), true, &faint_[static_cast<std::size_t>(i)]);
+    }
+    for (int a = 0; a < gr.aparts; ++a) {
+      hasKeep_[gr.apart[a]] = true;
+      gr.apartMs[static_cast<std::size_t>(a)] = &drawUnit(gr.apartCover[a], gr.apartRects[a]);
+      drawRuns(gr.apart[a], f, kReducedScale, true);
+    }
+  }
+  // Each group's faint stretches, at the group's own size without multisampling, in the members' order
+  // with the erasing after them, as the group's image has them.
+  for (int g = 0; g < ng; ++g) {
+    Group& gr = group_[g];
+    gr.hasFaint = false;
+    bool any = false;
+    for (int m = 0; m < gr.members; ++m) any = any || !faint_[static_cast<std::size_t>(gr.member[m])].empty();
+    if (!any) continue;
+    enc_->begin(*gr.faint[gr.k == 1 ? 0 : 1], kClear);
+    for (int m = 0; m < gr.members; ++m)
+      gr.hasFaint = drawFaint(gr.member[m], f, memberGain(gr, gr.member[m]), gr.hasFaint);
+  }
+  enc_->mark("layer draw");
+
+  // The focal layer once the reduced layers' triangles are sent, so the rasteriser draws those while the
+  // focal layer's many small triangles are set up here (sent first, they left it idle meanwhile).
   if (f.count[MID] > 0 && !focalCover_.empty()) {
     if (!partly(focalCover_)) {
       drawLayer(MID, f, nullptr, kClear, *focal_, PondPipelines::kFocalLight);
@@ -423,45 +534,19 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   }
   enc_->mark("focal");
 
-  // Every reduced layer's triangles first, each group's and each later erasing layer's into a
-  // multisample image of its own, so the rasteriser draws one while the next is sent; then the resolves.
-  // A group's image, and an apart layer's, is cleared in its own tiles only when they are few (the others
-  // are never read).
-  int unit = 0;
-  auto drawUnit = [&](const TileCover& c, const RectRun& run) -> const GpuTexture& {
-    const GpuTexture& ms = *reducedMs_[static_cast<std::size_t>(unit++)];
-    const bool part = partly(c);
-    clearedInTiles_ += part;
-    enc_->begin(ms, part ? nullptr : kClear);
-    if (part) enc_->draw(pipes_->clear, *rects_, 0, run.first, run.count, f.u.data());
-    return ms;
-  };
-  for (int g = 0; g < ng; ++g) {
-    Group& gr = group_[g];
-    gr.gain = layerGain(gr.member[0], f.murk);
-    gr.ms = &drawUnit(gr.cover, gr.rects);
-    for (int m = 0; m < gr.members; ++m) {
-      const int i = gr.member[m];
-      hasKeep_[i] = true;
-      drawRuns(i, f, static_cast<float>(kReducedScale * layerGain(i, f.murk) / gr.gain), true);
-    }
-    for (int a = 0; a < gr.aparts; ++a) {
-      hasKeep_[gr.apart[a]] = true;
-      gr.apartMs[static_cast<std::size_t>(a)] = &drawUnit(gr.apartCover[a], gr.apartRects[a]);
-      drawRuns(gr.apart[a], f, kReducedScale, true);
-    }
-  }
   for (int g = 0; g < ng; ++g) {
     const Group& gr = group_[g];
     const GpuTexture* ms = gr.ms;
     // Resolved in its tiles only, the rest of the image cleared plainly.
+    const GpuTexture* faint = gr.hasFaint ? gr.faint[gr.k == 1 ? 0 : 1].get() : nullptr;
     if (rects_) {
       enc_->begin(*gr.src, gr.cover.full() ? nullptr : kClear);
-      enc_->quad(pipes_->resolveRects, {ms, nullptr, nullptr, nullptr, nullptr}, *rects_, gr.rects.first,
-                 gr.rects.count, f.u.data(), nullptr, 0);
+      enc_->quad(faint ? pipes_->resolveFaintRects : pipes_->resolveRects,
+                 {ms, faint, nullptr, nullptr, nullptr}, *rects_, gr.rects.first, gr.rects.count, f.u.data(),
+                 nullptr, 0);
     } else {
       enc_->begin(*gr.src, nullptr);
-      enc_->quad(pipes_->resolve, ms, nullptr, f.u.data(), nullptr, 0);
+      enc_->quad(faint ? pipes_->resolveFaint : pipes_->resolve, ms, faint, f.u.data(), nullptr, 0);
     }
     // A later layer that erases, resolved and added at its gain over the group's in its own tiles.
     for (int a = 0; a < gr.aparts; ++a) {

@@ -17,10 +17,12 @@
 // multisample images at half their light, dithered (blending and resolving half floats is most of their
 // cost on a software rasteriser; the blur hides the dither), one image for each group and each layer
 // drawn apart, so all their triangles are sent before any resolve; the focal layer into 16-bit normalised
-// channels at an eighth of its light (cheaper to blend than half floats, and as exact). A layer whose
-// triangles are each of one colour is drawn without interpolating it. Programmes are built with only the
-// parts a frame uses, since a software rasteriser runs untaken branches too. Tests and benchmarks can switch
-// to the reference passes (setReference), which are what a GPU draws.
+// channels at an eighth of its light (cheaper to blend than half floats, and as exact). Long stretches of
+// triangles too faint for the 8-bit images (FaintFills) are drawn apart instead, without multisampling,
+// at the blur's size, and added as the group is resolved. A layer whose triangles are each of one colour
+// is drawn without interpolating it. Programmes are built with only the parts a frame uses, since a
+// software rasteriser runs untaken branches too. Tests and benchmarks can switch to the reference passes
+// (setReference), which are what a GPU draws.
 #pragma once
 
 #include <array>
@@ -39,6 +41,7 @@
 #include "platform/GpuTexture.h"
 #include "platform/ShaderLibrary.h"
 #include "render/BufferRing.h"
+#include "render/FaintFills.h"
 #include "render/FrostedGlass.h"
 #include "render/GlassPane.h"
 #include "render/MurkFog.h"
@@ -149,6 +152,9 @@ class PondPasses {
   bool usedLayerPass() const { return usedLayer_; }
   bool usedGlass() const { return usedGlass_; }
   bool fogThisFrame() const { return fogUsed_; }
+  // The faint stretches of layer i drawn apart from its multisample image in the last frame (none for
+  // the focal layer and for a layer drawn apart).
+  const FaintFills& faintFills(int i) const { return faint_[static_cast<std::size_t>(i)]; }
   // Whether layer i was drawn by the programmes for one colour a triangle in the last frame.
   bool drewFlat(int i) const { return flat_[static_cast<std::size_t>(i)]; }
   // Whether each of the n vertices' triangles has one colour at its three corners.
@@ -172,8 +178,12 @@ class PondPasses {
   void drawLayer(int i, const Frame& f, const GpuTexture* target, const float* clear, const GpuTexture& msaa,
                  float gain = 1.f);
   // The draws of layer i's runs into the current pass, plain runs scaled by gain.
-  // dithered: with the programme for an 8-bit image (the reduced layers').
-  void drawRuns(int i, const Frame& f, float gain, bool dithered = false);
+  // dithered: with the programme for an 8-bit image (the reduced layers'); leave: stretches of its plain
+  // runs not drawn.
+  void drawRuns(int i, const Frame& f, float gain, bool dithered = false, const FaintFills* leave = nullptr);
+  // Layer i's faint stretches (faint_[i]) into the current pass, scaled by gain, and every erase run after
+  // the first of them (or after light drawn before, when `drawn`). Returns whether light was drawn.
+  bool drawFaint(int i, const Frame& f, float gain, bool drawn);
   static bool hasErase(const Frame& f, int i);
   float blurSigma(int i, const Frame& f);
   void renderReference(const Frame& f, const VelmSim& sim, const GpuTexture& screen);
@@ -202,6 +212,10 @@ class PondPasses {
     std::array<const GpuTexture*, 2> apartMs{};
     std::unique_ptr<GpuTexture> src;
     std::array<std::unique_ptr<GpuTexture>, 2> out;  // for k = 1 and 2
+    // Its layers' faint stretches, at the group's own size (for k = 1 and 2), added as it is resolved;
+    // hasFaint: this frame drew some.
+    std::array<std::unique_ptr<GpuTexture>, 2> faint;
+    bool hasFaint = false;
   };
   bool groupImages(Group& g);
   // Pane glass over the finished picture on `screen`.
@@ -271,6 +285,7 @@ class PondPasses {
   FrostedGlass glass_;
   bool usedLayer_ = false, usedGlass_ = false, fogUsed_ = false;
   std::array<bool, NL> flat_{};  // this frame's layers drawn without interpolating the colour
+  std::array<FaintFills, NL> faint_{};
   bool reference_ = false;
 };
 

@@ -57,8 +57,11 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   auto smoothRects = rects("velm_final", (focalMs + "#define NO_FOCAL 1\n").c_str());
   auto resolveRects = rects("velm_composite", "#define RESOLVE 1\n");
   auto resolve = prog("velm_quad", "velm_composite", "#define RESOLVE 1\n");
+  auto resolveFaintRects = rects("velm_composite", "#define RESOLVE 1\n#define FAINT 1\n");
+  auto resolveFaint = prog("velm_quad", "velm_composite", "#define RESOLVE 1\n#define FAINT 1\n");
   if (!tri || !triDithered || !triFlat || !triDitheredFlat || !comp || !fin || !fog || !glass || !finMs ||
-      !finMsCopy || !compose || !finRects || !finRectsCopy || !smoothRects || !resolveRects || !resolve)
+      !finMsCopy || !compose || !finRects || !finRectsCopy || !smoothRects || !resolveRects || !resolve ||
+      !resolveFaintRects || !resolveFaint)
     return nullptr;
   auto p = std::make_unique<PondPipelines>();
   p->tri = {tri, GpuBlend::Add, GpuFormat::RGBA16F, 4};
@@ -87,6 +90,8 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   p->resolve = {resolve, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->resolveHaze = {resolve, GpuBlend::Haze, GpuFormat::RGBA16F, 1};
   p->resolveHazeRects = {resolveRects, GpuBlend::Haze, GpuFormat::RGBA16F, 1};
+  p->resolveFaint = {resolveFaint, GpuBlend::Off, GpuFormat::RGBA16F, 1};
+  p->resolveFaintRects = {resolveFaintRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->quadSource_ = lib.source("velm_quad");
   p->finalSource_ = lib.source("velm_final");
   return p;

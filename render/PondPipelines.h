@@ -40,6 +40,9 @@ struct PondPipelines {
   // tri, erase and triDithered for a layer whose every triangle is of one colour: the colour is not
   // interpolated.
   GpuPipeline triFlat, eraseFlat, triDitheredFlat;
+  // The resolve, over the whole target or a list of rectangles, with the layers' faint stretches (texture
+  // 1, drawn apart at any size; see FaintFills) added.
+  GpuPipeline resolveFaint, resolveFaintRects;
 
   // The composing programme built with only the parts a frame needs (a software rasteriser pays for the
   // parts a branch skips too): the visitors' image, the giant's shadow, the fog, and 0 to 3 blurred layer

@@ -495,6 +495,34 @@ TEST_F(PassesTest, ManyFaintTrianglesOfAReducedLayerKeepTheirSum) {
   EXPECT_LE(levels(screen->read(), ref), 1);
 }
 
+TEST_F(PassesTest, FaintStretchesAreDrawnApartAndErasedAsTheLayerIs) {
+  // Eight faint squares over the whole far layer, an erase of its left half, then four more faint squares
+  // and a bright bar: the left half keeps only the later four, the right half all twelve. Each square is
+  // under a level in the reduced layers' image, so both faint stretches are drawn apart from it; the
+  // picture must still be the reference's. It is the first frame to need the faint image, which must be
+  // made before the layer's own pass begins, not in the middle of it.
+  std::array<std::vector<VelmVertex>, NL> layers{};
+  std::array<std::vector<ModeRun>, NL> runs{};
+  giveVertices = true;
+  const float c = 1.5f / 255;
+  for (int k = 0; k < 8; ++k) pushRect(layers[0], -8, -8, 72, 40, c, c, c, c);
+  pushRect(layers[0], -8, -8, 32, 40, 0, 0, 0, 1);
+  for (int k = 0; k < 4; ++k) pushRect(layers[0], -8, -8, 72, 40, c, c, c, c);
+  pushRect(layers[0], 40, 12, 44, 20, 0.8f, 0.6f, 0.4f, 0.8f);
+  runs[0] = {{48, true}, {54, false}};
+  render(layers, runs);
+  ASSERT_EQ(passes->faintFills(0).size(), 2);
+  EXPECT_EQ(passes->faintFills(0)[1].first, 54);
+  EXPECT_EQ(passes->faintFills(0)[1].count, 24);
+  const auto cheap = screen->read();
+  const float bg = PondPasses::kBackground[0];
+  EXPECT_NEAR(px(cheap, 64, 4, 16)[0], bg + 4 * c, 1.f / 255);
+  EXPECT_NEAR(px(cheap, 64, 60, 8)[0], bg + 12 * c, 1.f / 255);
+  passes->setReference(true);
+  render(layers, runs);
+  EXPECT_LE(levels(cheap, screen->read()), 1);
+}
+
 TEST_F(PassesTest, FocalEraseRemovesOnlyItsOwnLightNeverTheBackground) {
   std::array<std::vector<VelmVertex>, NL> layers{};
   std::array<std::vector<ModeRun>, NL> runs{};
