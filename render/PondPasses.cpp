@@ -126,11 +126,11 @@ bool PondPasses::reducedReady() const {
 }
 
 bool PondPasses::groupImages(Group& g) {
-  if (!g.src) g.src = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_);
-  auto& out = g.out[g.k == 1 ? 0 : 1];
-  if (!out)
-    out = GpuTexture::make(GpuFormat::RGBA16F, (reducedW_ + g.k - 1) / g.k, (reducedH_ + g.k - 1) / g.k);
-  return g.src && out;
+  const std::size_t at = g.k == 1 ? 0 : 1;
+  const int w = (reducedW_ + g.k - 1) / g.k, h = (reducedH_ + g.k - 1) / g.k;
+  if (!g.src[at]) g.src[at] = GpuTexture::make(GpuFormat::RGBA16F, w, h);
+  if (!g.out[at]) g.out[at] = GpuTexture::make(GpuFormat::RGBA16F, w, h);
+  return g.src[at] && g.out[at];
 }
 
 double PondPasses::layerGain(int i, double murk) {
@@ -430,11 +430,11 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     }
     gr.sigma = shrunkSigma(gr.reduced, gr.k, true);  // upscaled twice: to the composed image, then the frame
   }
-  // Each group's tiles at the reduced size: only those are cleared and resolved, the rest of its image
-  // is cleared plainly. (Its blur covers the whole image: limited to the tiles within its reach, the
-  // clears and small rectangles it then needs cost more than they save with many rasteriser threads.)
-  // A later layer that erases is drawn apart, in its own tiles. Every layer lies in one cover, so the
-  // covers need at most three times the reduced image's tiles.
+  // Each group's tiles: only those are cleared and resolved, the rest of its image is cleared plainly. (Its
+  // blur covers the whole image: limited to the tiles within its reach, the clears and small rectangles it
+  // then needs cost more than they save with many rasteriser threads.) A later layer that erases is drawn
+  // apart, in its own tiles. Every layer lies in one cover, so the covers need at most three times the
+  // reduced image's tiles.
   for (int g = 0; g < ng; ++g) {
     Group& gr = group_[g];
     int together = 1;
@@ -446,11 +446,15 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
         gr.member[together++] = gr.member[m];
     }
     gr.members = together;
-    coverLayers(f, gr.cover, reducedW_, reducedH_, kReducedTile, gr.member.data(), gr.members);
-    gr.rects = appendRects(gr.cover, true, f, reducedW_, reducedH_);
+    // Counted at the group's own size, into which it is resolved; the same rectangles clear its
+    // multisample image.
+    const int bw = (reducedW_ + gr.k - 1) / gr.k, bh = (reducedH_ + gr.k - 1) / gr.k,
+              tile = kReducedTile / gr.k;
+    coverLayers(f, gr.cover, bw, bh, tile, gr.member.data(), gr.members);
+    gr.rects = appendRects(gr.cover, true, f, bw, bh);
     for (int a = 0; a < gr.aparts; ++a) {
-      coverLayers(f, gr.apartCover[a], reducedW_, reducedH_, kReducedTile, &gr.apart[a], 1);
-      gr.apartRects[a] = appendRects(gr.apartCover[a], true, f, reducedW_, reducedH_);
+      coverLayers(f, gr.apartCover[a], bw, bh, tile, &gr.apart[a], 1);
+      gr.apartRects[a] = appendRects(gr.apartCover[a], true, f, bw, bh);
     }
   }
   uploadRects();
@@ -539,14 +543,16 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     const GpuTexture* ms = gr.ms;
     // Resolved in its tiles only, the rest of the image cleared plainly.
     const GpuTexture* faint = gr.hasFaint ? gr.faint[gr.k == 1 ? 0 : 1].get() : nullptr;
+    const GpuTexture& src = *gr.src[gr.k == 1 ? 0 : 1];
+    // At half the reduced size each pixel is the box of the four beneath it, as the blur took it before.
+    const bool box = gr.k == 2;
     if (rects_) {
-      enc_->begin(*gr.src, gr.cover.full() ? nullptr : kClear);
-      enc_->quad(faint ? pipes_->resolveFaintRects : pipes_->resolveRects,
-                 {ms, faint, nullptr, nullptr, nullptr}, *rects_, gr.rects.first, gr.rects.count, f.u.data(),
-                 nullptr, 0);
+      enc_->begin(src, gr.cover.full() ? nullptr : kClear);
+      enc_->quad(pipes_->resolveFor(true, faint, box, false), {ms, faint, nullptr, nullptr, nullptr}, *rects_,
+                 gr.rects.first, gr.rects.count, f.u.data(), nullptr, 0);
     } else {
-      enc_->begin(*gr.src, nullptr);
-      enc_->quad(faint ? pipes_->resolveFaint : pipes_->resolve, ms, faint, f.u.data(), nullptr, 0);
+      enc_->begin(src, nullptr);
+      enc_->quad(pipes_->resolveFor(false, faint, box, false), ms, faint, f.u.data(), nullptr, 0);
     }
     // A later layer that erases, resolved and added at its gain over the group's in its own tiles.
     for (int a = 0; a < gr.aparts; ++a) {
@@ -554,25 +560,26 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
       const RectRun& run = gr.apartRects[a];
       const auto gain = static_cast<float>(layerGain(gr.apart[a], f.murk) / gr.gain);
       if (rects_)
-        enc_->quad(pipes_->resolveHazeRects, {own, nullptr, nullptr, nullptr, nullptr}, *rects_, run.first,
-                   run.count, f.u.data(), nullptr, 0, gain);
+        enc_->quad(pipes_->resolveFor(true, false, box, true), {own, nullptr, nullptr, nullptr, nullptr},
+                   *rects_, run.first, run.count, f.u.data(), nullptr, 0, gain);
       else
-        enc_->quad(pipes_->resolveHaze, own, nullptr, f.u.data(), nullptr, 0, gain);
+        enc_->quad(pipes_->resolveFor(false, false, box, true), own, nullptr, f.u.data(), nullptr, 0, gain);
     }
   }
   enc_->mark("layer draw");
   auto out = [this](int g) { return group_[g].out[group_[g].k == 1 ? 0 : 1].get(); };
+  auto src = [this](int g) -> const GpuTexture& { return *group_[g].src[group_[g].k == 1 ? 0 : 1]; };
   for (int g = 0; g < ng; ++g)
-    if (group_[g].into >= 0) enc_->blur(*group_[g].src, *out(g), group_[g].sigma);
+    if (group_[g].into >= 0) enc_->blur(src(g), *out(g), group_[g].sigma);
   for (int g = 0; g < ng; ++g) {
     if (group_[g].into >= 0) continue;
     int added = 0;
     while (added < ng && group_[added].into != g) ++added;
     if (added < ng)
-      enc_->blur(*group_[g].src, *out(g), group_[g].sigma, false, nullptr, out(added),
+      enc_->blur(src(g), *out(g), group_[g].sigma, false, nullptr, out(added),
                  static_cast<float>(group_[added].gain / group_[g].gain));
     else
-      enc_->blur(*group_[g].src, *out(g), group_[g].sigma);
+      enc_->blur(src(g), *out(g), group_[g].sigma);
   }
   enc_->mark("layer blur");
   groups_ = ng;

@@ -5,9 +5,9 @@
 //
 // Made for a software rasteriser, where every pass costs a fixed share and every texture read counts: a
 // layer whose blur is wide is drawn at the reduced size but blurred at half of it (scaled down by a 2 x 2
-// box on the way) by the Gaussian that gives the same spread once the box and the upscaling are counted
-// in; layers that end with the same blur are drawn into one image and blurred once; the half-size blur is
-// added to the reduced-size one as that is blurred; the smooth part of the final picture (background,
+// box as it is resolved) by the Gaussian that gives the same spread once the box and the upscaling are
+// counted in; layers that end with the same blur are drawn into one image and blurred once; the half-size
+// blur is added to the reduced-size one as that is blurred; the smooth part of the final picture (background,
 // blurred layers, light, shadow and fog) is composed at reduced size, and the final pass only adds the
 // focal layer's multisample image to it, which also spares the focal layer's resolve; and the glass copy
 // is made by the final programme at quarter size, blurred there and laid over the finished picture inside
@@ -109,7 +109,7 @@ class PondPasses {
   static float sigmaFor(int layer, double s, double zoom, int div);
   // Whether a layer of reduced sigma `sigma` is blurred at a further half of the reduced size (2) or at
   // it (1): at half when its sigma there stays at least kMinSigma. The layer is still drawn at the reduced
-  // size; the blur scales it down by a 2 x 2 box on the way, and it is scaled up bilinearly to the frame,
+  // size; its resolve scales it down by a 2 x 2 box, and it is scaled up bilinearly to the frame,
   // or (folded) first to the reduced size, added there to a group blurred at that size. shrunkSigma is
   // the sigma used at that size, in its pixels: the one whose spread, box and upscaling counted in,
   // equals the reduced layer's blurred by `sigma` (variances in reduced pixels: 1/4 + 4 sigma_2² + 4/6,
@@ -120,10 +120,10 @@ class PondPasses {
   static int shrinkFor(float sigma);
   static float shrunkSigma(float sigma, int k, bool folded = false);
   // The tiles a layer's triangles can reach, kFocalTile frame pixels wide for the focal layer and
-  // kReducedTile reduced pixels for the others: only those are read from a multisample image (the final
-  // pass composes the focal layer's other tiles from the smooth part alone, a reduced layer's other tiles
-  // are cleared plainly), and with at most kClearRects of the image covered only those are cleared.
-  // Beyond that a plain clear of the whole image is cheaper than drawing the tiles clear.
+  // kReducedTile reduced pixels for the others (counted at their group's own size): only those are read from
+  // a multisample image (the final pass composes the focal layer's other tiles from the smooth part alone, a
+  // reduced layer's other tiles are cleared plainly), and with at most kClearRects of the image covered only
+  // those are cleared. Beyond that a plain clear of the whole image is cheaper than drawing the tiles clear.
   static constexpr int kFocalTile = PondPipelines::kFocalTile;
   static constexpr int kReducedTile = 16;
   static constexpr double kClearRects = 0.15;
@@ -189,8 +189,8 @@ class PondPasses {
   void renderReference(const Frame& f, const VelmSim& sim, const GpuTexture& screen);
   void renderShrunk(const Frame& f, const VelmSim& sim, const GpuTexture& screen);
   bool ensureReference();
-  // The images of blur group g (made on first use): the layers drawn at the reduced size, and blurred at
-  // the group's size (reduced, or half of it).
+  // The images of blur group g (made on first use): its layers drawn at the reduced size, then resolved
+  // and blurred at the group's size (reduced, or half of it).
   struct Group {
     int k = 1;
     float reduced = 0;  // the members' sigma in reduced pixels
@@ -199,7 +199,7 @@ class PondPasses {
     double gain = 1;
     std::array<int, 3> member{};  // its layers, in drawing order
     int members = 0;
-    TileCover cover;  // the tiles its layers drawn together reach, at the reduced size
+    TileCover cover;  // the tiles its layers drawn together reach, at the group's size
     RectRun rects;
     // Its later layers that erase: each drawn alone into a multisample image of its own and added to
     // the group's, in the tiles it reaches.
@@ -210,8 +210,8 @@ class PondPasses {
     // This frame's multisample images (of reducedMs_): the group's and each apart layer's.
     const GpuTexture* ms = nullptr;
     std::array<const GpuTexture*, 2> apartMs{};
-    std::unique_ptr<GpuTexture> src;
-    std::array<std::unique_ptr<GpuTexture>, 2> out;  // for k = 1 and 2
+    // Its layers resolved, and blurred, at the group's own size (for k = 1 and 2).
+    std::array<std::unique_ptr<GpuTexture>, 2> src, out;
     // Its layers' faint stretches, at the group's own size (for k = 1 and 2), added as it is resolved;
     // hasFaint: this frame drew some.
     std::array<std::unique_ptr<GpuTexture>, 2> faint;

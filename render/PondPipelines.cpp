@@ -1,6 +1,7 @@
 #include "render/PondPipelines.h"
 
 #include <algorithm>
+#include <array>
 
 #include "render/ShaderSlots.h"
 
@@ -55,13 +56,18 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   auto finRects = rects("velm_final", focalMs.c_str());
   auto finRectsCopy = rects("velm_final", copy.c_str());
   auto smoothRects = rects("velm_final", (focalMs + "#define NO_FOCAL 1\n").c_str());
-  auto resolveRects = rects("velm_composite", "#define RESOLVE 1\n");
-  auto resolve = prog("velm_quad", "velm_composite", "#define RESOLVE 1\n");
-  auto resolveFaintRects = rects("velm_composite", "#define RESOLVE 1\n#define FAINT 1\n");
-  auto resolveFaint = prog("velm_quad", "velm_composite", "#define RESOLVE 1\n#define FAINT 1\n");
+  // The resolves: bit 0 over rectangles, bit 1 with the faint stretches, bit 2 by a 2 x 2 box.
+  std::array<std::shared_ptr<GpuProgram>, 8> resolves;
+  bool resolvesMade = true;
+  for (unsigned k = 0; k < resolves.size(); ++k) {
+    const std::string defines = std::string("#define RESOLVE 1\n") + ((k & 2u) ? "#define FAINT 1\n" : "") +
+                                ((k & 4u) ? "#define BOX 1\n" : "");
+    resolves[k] = (k & 1u) ? rects("velm_composite", defines.c_str())
+                           : prog("velm_quad", "velm_composite", defines.c_str());
+    resolvesMade = resolvesMade && resolves[k];
+  }
   if (!tri || !triDithered || !triFlat || !triDitheredFlat || !comp || !fin || !fog || !glass || !finMs ||
-      !finMsCopy || !compose || !finRects || !finRectsCopy || !smoothRects || !resolveRects || !resolve ||
-      !resolveFaintRects || !resolveFaint)
+      !finMsCopy || !compose || !finRects || !finRectsCopy || !smoothRects || !resolvesMade)
     return nullptr;
   auto p = std::make_unique<PondPipelines>();
   p->tri = {tri, GpuBlend::Add, GpuFormat::RGBA16F, 4};
@@ -86,15 +92,17 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   p->smoothRects = {smoothRects, GpuBlend::Off, GpuFormat::RGBA8, 1};
   p->finRectsCopy = {finRectsCopy, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->smoothRectsCopy = {smoothRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
-  p->resolveRects = {resolveRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
-  p->resolve = {resolve, GpuBlend::Off, GpuFormat::RGBA16F, 1};
-  p->resolveHaze = {resolve, GpuBlend::Haze, GpuFormat::RGBA16F, 1};
-  p->resolveHazeRects = {resolveRects, GpuBlend::Haze, GpuFormat::RGBA16F, 1};
-  p->resolveFaint = {resolveFaint, GpuBlend::Off, GpuFormat::RGBA16F, 1};
-  p->resolveFaintRects = {resolveFaintRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
+  for (std::size_t k = 0; k < resolves.size(); ++k) {
+    p->resolves_[k] = {resolves[k], GpuBlend::Off, GpuFormat::RGBA16F, 1};
+    p->resolves_[k + resolves.size()] = {resolves[k], GpuBlend::Haze, GpuFormat::RGBA16F, 1};
+  }
   p->quadSource_ = lib.source("velm_quad");
   p->finalSource_ = lib.source("velm_final");
   return p;
+}
+
+const GpuPipeline& PondPipelines::resolveFor(bool rects, bool faint, bool box, bool haze) const {
+  return resolves_[(rects ? 1u : 0u) | (faint ? 2u : 0u) | (box ? 4u : 0u) | (haze ? 8u : 0u)];
 }
 
 const GpuPipeline& PondPipelines::composeFor(unsigned parts) {

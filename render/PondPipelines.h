@@ -29,20 +29,19 @@ struct PondPipelines {
   // Passes over a list of rectangles (VelmVertex triangles in world units) instead of the whole target:
   // clearing them to transparent black in the focal layer's multisample image (colour 0, no blending);
   // the final programme where the focal layer has content, and the smooth part alone where it has none
-  // (to the screen, and into the glass's quarter-size copy); the resolve of a reduced layer's
-  // multisample image.
-  GpuPipeline clear, finRects, smoothRects, finRectsCopy, smoothRectsCopy, resolveRects;
-  // The reduced layers' triangles, dithered for their 8-bit multisample image; its resolve over the
-  // whole target (a blit cannot resolve into another format); and its resolve added at a gain onto what
-  // the target holds (a layer that erases, drawn apart from the others of its image), over the whole
-  // target or a list of rectangles.
-  GpuPipeline triDithered, resolve, resolveHaze, resolveHazeRects;
+  // (to the screen, and into the glass's quarter-size copy).
+  GpuPipeline clear, finRects, smoothRects, finRectsCopy, smoothRectsCopy;
+  // The reduced layers' triangles, dithered for their 8-bit multisample image.
+  GpuPipeline triDithered;
   // tri, erase and triDithered for a layer whose every triangle is of one colour: the colour is not
   // interpolated.
   GpuPipeline triFlat, eraseFlat, triDitheredFlat;
-  // The resolve, over the whole target or a list of rectangles, with the layers' faint stretches (texture
-  // 1, drawn apart at any size; see FaintFills) added.
-  GpuPipeline resolveFaint, resolveFaintRects;
+  // The resolve of a reduced layer's multisample image (texture 0; a blit cannot resolve into another
+  // format): over the whole target or a list of rectangles (rects); with the layers' faint stretches
+  // added (faint: texture 1, drawn apart at any size, see FaintFills); into a target of half the image's
+  // size, each pixel the 2 x 2 box of the image's pixels beneath it (box); written, or added at a gain
+  // onto what the target holds (haze: a layer that erases, drawn apart from the others of its image).
+  const GpuPipeline& resolveFor(bool rects, bool faint, bool box, bool haze) const;
 
   // The composing programme built with only the parts a frame needs (a software rasteriser pays for the
   // parts a branch skips too): the visitors' image, the giant's shadow, the fog, and 0 to 3 blurred layer
@@ -57,6 +56,7 @@ struct PondPipelines {
   static std::unique_ptr<PondPipelines> make(const ShaderLibrary& lib, std::string& error);
 
  private:
+  std::array<GpuPipeline, 16> resolves_{};  // by resolveFor's choices: bits rects, faint, box, haze
   std::string quadSource_, finalSource_;
   std::array<GpuPipeline, 32> composeParts_{};
   std::array<bool, 32> composeTried_{};

@@ -165,7 +165,7 @@ class PassesTest : public GpuTest {
       f.vertices = all.data();
     }
     f.murk = murk;
-    f.blurScale = 1;
+    f.blurScale = blurScale;
     f.zoom = 1;
     f.pointsW = f.w;
     f.pointsH = f.h;
@@ -180,6 +180,7 @@ class PassesTest : public GpuTest {
   std::vector<GlassPane> glassPanes;
   bool madeReference = false;  // the path chosen when the passes were made
   bool giveVertices = false;   // hand the passes the CPU copy, so they learn the focal layer's tiles
+  double blurScale = 1;        // 2: the far and front layers blurred at half the reduced size
   std::vector<VelmVertex> all;
 };
 
@@ -521,6 +522,41 @@ TEST_F(PassesTest, FaintStretchesAreDrawnApartAndErasedAsTheLayerIs) {
   passes->setReference(true);
   render(layers, runs);
   EXPECT_LE(levels(cheap, screen->read()), 1);
+}
+
+TEST_F(PassesTest, ALayerBlurredAtHalfSizeIsResolvedByTheBoxOutToTheFarEdges) {
+  // A 130 x 66 frame seen at twice the scale: the far layer's blur is wide enough to be made at half the
+  // reduced size, 33 x 17 from 65 x 33, so the resolve's 2 x 2 box reaches past the last column and row
+  // and must take them again, as a filtered read of the resolved image would. A field over the whole
+  // view and a spot in the middle: along the far edges the picture is the reference's, not darkened by
+  // samples from beyond them.
+  screen = GpuTexture::make(GpuFormat::RGBA8, 130, 66);
+  blurScale = 2;
+  std::array<std::vector<VelmVertex>, NL> layers{};
+  std::array<std::vector<ModeRun>, NL> runs{};
+  for (bool tiled : {false, true}) {
+    giveVertices = tiled;
+    layers[0].clear();
+    pushRect(layers[0], -8, -8, 140, 76, 0.3f, 0.25f, 0.2f, 0.3f);
+    pushRect(layers[0], 60, 28, 70, 38, 0.5f, 0.5f, 0.5f, 0.5f);
+    passes->setReference(true);
+    render(layers, runs);
+    const auto ref = screen->read();
+    passes->setReference(false);
+    render(layers, runs);
+    const auto cheap = screen->read();
+    EXPECT_EQ(passes->reducedWidth(), 65);
+    int worst = 0;
+    auto edge = [&](int x, int y) {
+      for (int c = 0; c < 3; ++c)
+        worst = std::max(
+            worst,
+            static_cast<int>(std::lround(std::abs(px(cheap, 130, x, y)[c] - px(ref, 130, x, y)[c]) * 255)));
+    };
+    for (int y = 0; y < 66; ++y) edge(129, y);
+    for (int x = 0; x < 130; ++x) edge(x, 65);
+    EXPECT_LE(worst, 2) << (tiled ? "in tiles" : "whole");
+  }
 }
 
 TEST_F(PassesTest, FocalEraseRemovesOnlyItsOwnLightNeverTheBackground) {

@@ -192,9 +192,9 @@ TEST_F(PipelineTest, MissingShaderFunctionFailsTheWholeBuild) {
   EXPECT_FALSE(ShaderLibrary::load(VELM_SHADER_DIR, {"velm_vertex", "no_such_function"}));
 }
 
-// Every programme the passes draw with is part of the build: a composite whose resolve of tiles does not
-// compile fails it (the groups' layers would otherwise come out empty, without a word).
-TEST_F(PipelineTest, AResolveOfTilesThatDoesNotCompileFailsTheBuild) {
+// Every programme the passes draw with is part of the build: a composite whose resolves do not compile
+// fails it (the groups' layers would otherwise come out empty, without a word).
+TEST_F(PipelineTest, AResolveThatDoesNotCompileFailsTheBuild) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "velm-shaders-resolve";
   std::filesystem::remove_all(dir);
   std::filesystem::copy(VELM_SHADER_DIR, dir);
@@ -212,7 +212,7 @@ TEST_F(PipelineTest, AResolveOfTilesThatDoesNotCompileFailsTheBuild) {
   ASSERT_TRUE(broken);
   std::string err;
   EXPECT_FALSE(PondPipelines::make(*broken, err));
-  EXPECT_NE(err.find("velm_composite (rectangles)"), std::string::npos) << err;
+  EXPECT_NE(err.find("velm_composite"), std::string::npos) << err;
   std::filesystem::remove_all(dir);
 }
 
