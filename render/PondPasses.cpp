@@ -146,73 +146,47 @@ GpuBuffer* PondPasses::vertexBuffer(std::int64_t total) {
 }
 
 void PondPasses::drawRuns(int i, const Frame& f, float gain, bool dithered, const FaintFills* leave) {
-  const std::int64_t n = f.count[i];
-  if (n <= 0 || !current_) return;
+  if (f.count[i] <= 0 || !current_) return;
   const std::size_t base = static_cast<std::size_t>(f.offset[i]) * 24;
-  const std::vector<ModeRun>* runs = f.runs[i];
-  const std::size_t nr = runs ? runs->size() : 0;
-  // Vertices before the first run are a plain run.
-  std::int64_t start = 0;
-  bool erase = false;
   const bool flat = flat_[static_cast<std::size_t>(i)];
   const GpuPipeline& plain = dithered ? (flat ? pipes_->triDitheredFlat : pipes_->triDithered)
                                       : (flat ? pipes_->triFlat : pipes_->tri);
   int next = 0;  // the first stretch left out not yet passed
-  for (std::size_t r = 0; r <= nr; ++r) {
-    const std::int64_t end = r < nr ? std::clamp<std::int64_t>((*runs)[r].first, 0, n) : n;
-    if (end > start) {
-      if (erase) {
-        enc_->draw(flat ? pipes_->eraseFlat : pipes_->erase, *current_, base, start, end - start, f.u.data());
-      } else {
-        // A plain run less the faint stretches within it, which lie wholly inside one run.
-        std::int64_t from = start;
-        for (; leave && next < leave->size() && (*leave)[next].first < end; ++next) {
-          const FaintFills::Stretch& s = (*leave)[next];
-          if (s.first > from) enc_->draw(plain, *current_, base, from, s.first - from, f.u.data(), gain);
-          from = std::max(from, s.first + s.count);
-        }
-        if (end > from) enc_->draw(plain, *current_, base, from, end - from, f.u.data(), gain);
-      }
+  forEachRun(f.runs[i], f.count[i], [&](std::int64_t start, std::int64_t end, bool erase) {
+    if (erase) {
+      enc_->draw(flat ? pipes_->eraseFlat : pipes_->erase, *current_, base, start, end - start, f.u.data());
+      return;
     }
-    if (r < nr) {
-      start = std::max(start, end);
-      erase = (*runs)[r].erase;
+    // A plain run less the faint stretches within it, which lie wholly inside one run.
+    std::int64_t from = start;
+    for (; leave && next < leave->size() && (*leave)[next].first < end; ++next) {
+      const FaintFills::Stretch& s = (*leave)[next];
+      if (s.first > from) enc_->draw(plain, *current_, base, from, s.first - from, f.u.data(), gain);
+      from = std::max(from, s.first + s.count);
     }
-  }
+    if (end > from) enc_->draw(plain, *current_, base, from, end - from, f.u.data(), gain);
+  });
 }
 
 bool PondPasses::drawFaint(int i, const Frame& f, float gain, bool drawn) {
+  if (f.count[i] <= 0 || !current_) return drawn;
   const FaintFills& fills = faint_[static_cast<std::size_t>(i)];
-  const std::int64_t n = f.count[i];
-  if (n <= 0 || !current_) return drawn;
   const std::size_t base = static_cast<std::size_t>(f.offset[i]) * 24;
-  const std::vector<ModeRun>* runs = f.runs[i];
-  const std::size_t nr = runs ? runs->size() : 0;
   const bool flat = flat_[static_cast<std::size_t>(i)];
-  std::int64_t start = 0;
-  bool erase = false;
   int next = 0;
-  for (std::size_t r = 0; r <= nr; ++r) {
-    const std::int64_t end = r < nr ? std::clamp<std::int64_t>((*runs)[r].first, 0, n) : n;
-    if (end > start) {
-      if (erase) {
-        // Erasing takes the light drawn before it, the faint part of it too; with none here yet, nothing.
-        if (drawn)
-          enc_->draw(flat ? pipes_->eraseFlat : pipes_->erase, *current_, base, start, end - start,
-                     f.u.data());
-      } else {
-        for (; next < fills.size() && fills[next].first < end; ++next) {
-          enc_->draw(flat ? pipes_->triFlat : pipes_->tri, *current_, base, fills[next].first,
-                     fills[next].count, f.u.data(), gain);
-          drawn = true;
-        }
-      }
+  forEachRun(f.runs[i], f.count[i], [&](std::int64_t start, std::int64_t end, bool erase) {
+    if (erase) {
+      // Erasing takes the light drawn before it, the faint part of it too; with none here yet, nothing.
+      if (drawn)
+        enc_->draw(flat ? pipes_->eraseFlat : pipes_->erase, *current_, base, start, end - start, f.u.data());
+      return;
     }
-    if (r < nr) {
-      start = std::max(start, end);
-      erase = (*runs)[r].erase;
+    for (; next < fills.size() && fills[next].first < end; ++next) {
+      enc_->draw(flat ? pipes_->triFlat : pipes_->tri, *current_, base, fills[next].first, fills[next].count,
+                 f.u.data(), gain);
+      drawn = true;
     }
-  }
+  });
   return drawn;
 }
 
