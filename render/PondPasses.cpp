@@ -390,15 +390,17 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     gr.member[gr.members++] = i;
     if (hasErase(f, i)) std::swap(gr.member[0], gr.member[gr.members - 1]);
   }
-  // One group blurred at half the reduced size is added to one blurred at the reduced size while that
-  // one is blurred, so the composing pass reads one image fewer. The one added goes first.
+  // One group blurred at half the reduced size is added to another while that one is blurred, so the
+  // composing pass reads one image fewer: to one blurred at the reduced size, or with none such, to the
+  // last other group at half size (an image of its own size). The one added goes first.
   int host = 0;
   while (host < ng && group_[host].k != 1) ++host;
+  if (host == ng && ng > 1) host = ng - 1;
   bool folded = false;
   for (int g = 0; g < ng; ++g) {
     Group& gr = group_[g];
     gr.into = -1;
-    if (host < ng && gr.k == 2 && !folded) {
+    if (host < ng && g != host && gr.k == 2 && !folded) {
       gr.into = host;
       folded = true;
     }
