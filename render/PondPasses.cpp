@@ -640,7 +640,7 @@ void PondPasses::glassOver(const Frame& f, int n, const std::array<GlassPane, sl
   const auto pane = box(0, 1, f.w, f.h);
   enc_->begin(screen, nullptr);
   enc_->scissor(pane[0], pane[1], pane[2], pane[3]);
-  enc_->quad(pipes_->glassOver, glass_.blurred(), glass_.blurred(), f.u.data(), gx.data(),
+  enc_->quad(pipes_->glassOverFor(n), glass_.blurred(), glass_.blurred(), f.u.data(), gx.data(),
              slot::GLASS_PANE + slot::GLASS_PANE_STRIDE * n);
   enc_->mark("glass");
 }

@@ -37,6 +37,13 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   auto fin = prog("velm_quad", "velm_final");
   auto fog = prog("velm_quad", "velm_fog_update");
   auto glass = prog("velm_quad", "velm_glass");
+  std::array<std::shared_ptr<GpuProgram>, slot::GLASS_MAX_PANES> glassPanes;
+  bool glassPanesMade = true;
+  for (std::size_t k = 0; k < glassPanes.size(); ++k) {
+    const std::string defines = "#define PANES " + std::to_string(k + 1) + "\n";
+    glassPanes[k] = prog("velm_quad", "velm_glass", defines.c_str());
+    glassPanesMade = glassPanesMade && glassPanes[k];
+  }
   // The final programmes read the focal layer's image, drawn at kFocalLight.
   const std::string focalMs =
       "#define FOCAL_MS 1\n#define FOCAL_SCALE " + std::to_string(0.25 / kFocalLight) + "\n";
@@ -67,7 +74,8 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
     resolvesMade = resolvesMade && resolves[k];
   }
   if (!tri || !triDithered || !triFlat || !triDitheredFlat || !comp || !fin || !fog || !glass || !finMs ||
-      !finMsCopy || !compose || !finRects || !finRectsCopy || !smoothRects || !resolvesMade)
+      !finMsCopy || !compose || !finRects || !finRectsCopy || !smoothRects || !resolvesMade ||
+      !glassPanesMade)
     return nullptr;
   auto p = std::make_unique<PondPipelines>();
   p->tri = {tri, GpuBlend::Add, GpuFormat::RGBA16F, 4};
@@ -83,6 +91,8 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   p->finMsCopy = {finMsCopy, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->compose = {compose, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->glassOver = {glass, GpuBlend::Over, GpuFormat::RGBA8, 1};
+  for (std::size_t k = 0; k < glassPanes.size(); ++k)
+    p->glassOver_[k] = {glassPanes[k], GpuBlend::Over, GpuFormat::RGBA8, 1};
   p->clear = {tri, GpuBlend::Off, GpuFormat::RGBA16F, 4};
   p->triDithered = {triDithered, GpuBlend::Add, GpuFormat::RGBA8, 4};
   p->triFlat = {triFlat, GpuBlend::Add, GpuFormat::RGBA16F, 4};
@@ -99,6 +109,11 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   p->quadSource_ = lib.source("velm_quad");
   p->finalSource_ = lib.source("velm_final");
   return p;
+}
+
+const GpuPipeline& PondPipelines::glassOverFor(int panes) const {
+  return panes >= 1 && panes <= slot::GLASS_MAX_PANES ? glassOver_[static_cast<std::size_t>(panes - 1)]
+                                                      : glassOver;
 }
 
 const GpuPipeline& PondPipelines::resolveFor(bool rects, bool faint, bool box, bool haze) const {

@@ -9,6 +9,7 @@
 
 #include "platform/GpuPipeline.h"
 #include "platform/ShaderLibrary.h"
+#include "render/ShaderSlots.h"
 
 namespace velm {
 
@@ -42,6 +43,8 @@ struct PondPipelines {
   // size, each pixel the 2 x 2 box of the image's pixels beneath it (box); written, or added at a gain
   // onto what the target holds (haze: a layer that erases, drawn apart from the others of its image).
   const GpuPipeline& resolveFor(bool rects, bool faint, bool box, bool haze) const;
+  // glassOver built for this many panes (1 to GLASS_MAX_PANES; glassOver itself for any other).
+  const GpuPipeline& glassOverFor(int panes) const;
 
   // The composing programme built with only the parts a frame needs (a software rasteriser pays for the
   // parts a branch skips too): the visitors' image, the giant's shadow, the fog, and 0 to 3 blurred layer
@@ -56,7 +59,9 @@ struct PondPipelines {
   static std::unique_ptr<PondPipelines> make(const ShaderLibrary& lib, std::string& error);
 
  private:
-  std::array<GpuPipeline, 16> resolves_{};  // by resolveFor's choices: bits rects, faint, box, haze
+  std::array<GpuPipeline, 16> resolves_{};
+  std::array<GpuPipeline, slot::GLASS_MAX_PANES>
+      glassOver_{};  // by resolveFor's choices: bits rects, faint, box, haze
   std::string quadSource_, finalSource_;
   std::array<GpuPipeline, 32> composeParts_{};
   std::array<bool, 32> composeTried_{};

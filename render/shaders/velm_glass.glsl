@@ -1,7 +1,8 @@
 #version 330 core
 // Frosted glass: inside each pane (rounded rectangle in points) the blurred quarter-size copy with a
 // faint cool tint and a thin bright rim; the sharp final picture elsewhere. With the over flag (GLASS_HEAD
-// lane z) it returns only the pane's share, to be laid over the sharp picture by blending.
+// lane z) it returns only the pane's share, to be laid over the sharp picture by blending. Built with
+// PANES, for exactly that many panes.
 in vec2 vUv;
 uniform sampler2D uTex0;  // sharp final picture
 uniform sampler2D uTex1;  // blurred quarter-size copy
@@ -22,8 +23,13 @@ void main() {
   float scale = max(uExtra[GLASS_HEAD].y, 1e-3);
   vec2 pt = vec2(vUv.x, 1.0 - vUv.y) * uMisc.xy / scale;
   float inside = 0.0, rim = 0.0;
+#ifdef PANES
+  // Built for this many panes: a software rasteriser would run the loop's untaken turns too.
+  for (int i = 0; i < PANES; ++i) {
+#else
   for (int i = 0; i < GLASS_MAX_PANES; ++i) {
     if (i >= n) break;
+#endif
     int k = GLASS_PANE + GLASS_PANE_STRIDE * i;
     float d = roundRect(pt, uExtra[k], uExtra[k + 1].x);
     inside = max(inside, 1.0 - smoothstep(-0.5, 0.5, d));

@@ -732,6 +732,26 @@ TEST_F(PassesTest, GlassBlursInsidePanesOnlyAndRespectsReducedTransparency) {
   EXPECT_FALSE(passes->usedGlass());
 }
 
+TEST_F(PassesTest, GlassOfOneToFourPanesIsTheReferences) {
+  // The cheap passes lay the glass with a programme built for the number of panes: each count must show
+  // every pane, as the reference's programme for any count does. Stripes, so that the glass shows.
+  std::array<std::vector<VelmVertex>, NL> layers{};
+  std::array<std::vector<ModeRun>, NL> runs{};
+  for (int x = 0; x < 64; x += 2) pushRect(layers[MID], x, 0, x + 1, 32, 0.8f, 0.8f, 0.8f, 0.8f);
+  const std::vector<GlassPane> all = {
+      {1, 1, 14, 14, 3}, {17, 1, 14, 14, 3}, {33, 17, 14, 14, 3}, {49, 17, 14, 14, 3}};
+  for (std::size_t n = 1; n <= all.size(); ++n) {
+    const std::vector<GlassPane> panes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n));
+    passes->setReference(true);
+    render(layers, runs, 0, panes);
+    const auto ref = screen->read();
+    passes->setReference(false);
+    render(layers, runs, 0, panes);
+    EXPECT_TRUE(passes->usedGlass());
+    EXPECT_LE(levels(screen->read(), ref), 2) << n << " panes";
+  }
+}
+
 TEST_F(PassesTest, GlassCopyIsTheReferencesAndHoldsNoEarlierFrame) {
   // A frame of twelve tiles in a row (two rows in the last case), under one pane. The first frame lights
   // one tile four times over, to its edge; the second draws one-pixel stripes only in the tile beside it.
