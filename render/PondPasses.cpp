@@ -501,7 +501,7 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   enc_->mark("layer draw");
 
   // The focal layer once the reduced layers' triangles are sent, so the rasteriser draws those while the
-  // focal layer's many small triangles are set up here (sent first, they left it idle meanwhile).
+  // focal layer's many small triangles are set up here (sent first, they would leave it idle meanwhile).
   if (f.count[MID] > 0 && !focalCover_.empty()) {
     if (!partly(focalCover_)) {
       drawLayer(MID, f, nullptr, kClear, *focal_, PondPipelines::kFocalLight);
@@ -520,7 +520,7 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     // Resolved in its tiles only, the rest of the image cleared plainly.
     const GpuTexture* faint = gr.hasFaint ? gr.faint[gr.k == 1 ? 0 : 1].get() : nullptr;
     const GpuTexture& src = *gr.src[gr.k == 1 ? 0 : 1];
-    // At half the reduced size each pixel is the box of the four beneath it, as the blur took it before.
+    // At half the reduced size each pixel is the box of the four beneath it, which its blur counts in.
     const bool box = gr.k == 2;
     if (rects_) {
       enc_->begin(src, gr.cover.full() ? nullptr : kClear);
