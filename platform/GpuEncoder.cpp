@@ -165,6 +165,22 @@ const GpuTexture* GpuEncoder::scratchFor(const GpuTexture& like) {
   return slot.get();
 }
 
+std::string GpuEncoder::tapDefines(const char* name, int pairs, const float* offsets, const float* weights) {
+  const auto n = static_cast<std::size_t>(pairs + 1);
+  std::string defines = std::string("#define ") + name + "S " + std::to_string(pairs) + "\n";
+  char num[32];
+  for (int list = 0; list < 2; ++list) {
+    defines += std::string("#define ") + name + (list == 0 ? "_WEIGHTS " : "_OFFSETS ");
+    for (std::size_t i = 0; i < n; ++i) {
+      std::snprintf(num, sizeof num, "%s%.9e", i ? ", " : "",
+                    static_cast<double>(list == 0 ? weights[i] : offsets[i]));
+      defines += num;
+    }
+    defines += "\n";
+  }
+  return defines;
+}
+
 const GpuProgram& GpuEncoder::blurProgram(int pairs, const float* offsets, const float* weights, bool add) {
   const auto n = static_cast<std::size_t>(pairs + 1);
   BlurKernel* slot = &kernels_[0];
@@ -177,18 +193,8 @@ const GpuProgram& GpuEncoder::blurProgram(int pairs, const float* offsets, const
     if (k.used < slot->used) slot = &k;
   }
   // The least recently used slot takes the new kernel, written into the source as constants.
-  std::string defines = "#define TAPS " + std::to_string(pairs) + "\n";
+  std::string defines = tapDefines("TAP", pairs, offsets, weights);
   if (add) defines += "#define ADD 1\n";
-  char num[32];
-  for (int list = 0; list < 2; ++list) {
-    defines += list == 0 ? "#define TAP_WEIGHTS " : "#define TAP_OFFSETS ";
-    for (std::size_t i = 0; i < n; ++i) {
-      std::snprintf(num, sizeof num, "%s%.9e", i ? ", " : "",
-                    static_cast<double>(list == 0 ? weights[i] : offsets[i]));
-      defines += num;
-    }
-    defines += "\n";
-  }
   auto withDefines = [](std::string src, const std::string& d) {
     const std::size_t line = src.find('\n');
     src.insert(line == std::string::npos ? src.size() : line + 1, d);
@@ -244,7 +250,17 @@ int GpuEncoder::blurRadius(float sigma) {
 
 void GpuEncoder::blur(const GpuTexture& src, const GpuTexture& dst, float sigma, bool exact,
                       const std::array<int, 4>* rect, const GpuTexture* add, float addGain) {
-  const GpuTexture* mid = scratchFor(dst);
+  blurPasses(src, dst, sigma, exact, rect, add, addGain, false);
+}
+
+void GpuEncoder::blurAcross(const GpuTexture& src, const GpuTexture& dst, float sigma) {
+  blurPasses(src, dst, sigma, false, nullptr, nullptr, 0, true);
+}
+
+void GpuEncoder::blurPasses(const GpuTexture& src, const GpuTexture& dst, float sigma, bool exact,
+                            const std::array<int, 4>* rect, const GpuTexture* add, float addGain,
+                            bool acrossOnly) {
+  const GpuTexture* mid = acrossOnly ? &dst : scratchFor(dst);
   if (!mid) return;
   // Scaling down: the first pass reads the source at the centre of each destination texel, so every tap
   // is one linearly filtered read of the source beneath it (a 2 x 2 box at half size), at whole texels.
@@ -263,7 +279,7 @@ void GpuEncoder::blur(const GpuTexture& src, const GpuTexture& dst, float sigma,
   glActiveTexture(GL_TEXTURE0);
   const GpuTexture* from[2] = {&src, mid};
   const GpuTexture* to[2] = {mid, &dst};
-  for (int pass = 0; pass < 2; ++pass) {
+  for (int pass = 0; pass < (acrossOnly ? 1 : 2); ++pass) {
     glBindFramebuffer(GL_FRAMEBUFFER, to[pass]->fbo());
     glViewport(0, 0, to[pass]->width(), to[pass]->height());
     const bool adding = pass == 1 && add;

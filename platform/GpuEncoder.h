@@ -64,6 +64,9 @@ class GpuEncoder {
   // With `add`, the second direction also adds addGain × `add` (read linearly filtered, scaled to dst).
   void blur(const GpuTexture& src, const GpuTexture& dst, float sigma, bool exact = false,
             const std::array<int, 4>* rect = nullptr, const GpuTexture* add = nullptr, float addGain = 0);
+  // The blur's first direction alone (across, with blur's taps for this sigma) from src into dst; the
+  // second is then the reader's (see blurTaps).
+  void blurAcross(const GpuTexture& src, const GpuTexture& dst, float sigma);
   // Whether each kernel gets a programme of its own (the default), or all share the general one that
   // reads the taps from uniforms (benchmarks compare the two).
   void setFixedKernels(bool on) { fixedKernels_ = on; }
@@ -74,6 +77,9 @@ class GpuEncoder {
   // The taps of one direction: [0] the centre, then each mirrored pair's offset in texels and weight.
   // Returns the number of pairs.
   static int blurTaps(float sigma, bool exact, float* offsets, float* weights);
+  // The taps as GLSL defines, for a programme that builds them in: NAMEs (the pairs), NAME_WEIGHTS and
+  // NAME_OFFSETS (lists of pairs + 1 constants, the centre first).
+  static std::string tapDefines(const char* name, int pairs, const float* offsets, const float* weights);
   // Frame timing by timer queries: beginFrame/endFrame bracket a frame; takeGpuTimes adds the GPU time of
   // every frame finished since the last call to `seconds` and returns how many there were.
   void beginFrame();
@@ -107,6 +113,8 @@ class GpuEncoder {
 
  private:
   const GpuTexture* scratchFor(const GpuTexture& like);
+  void blurPasses(const GpuTexture& src, const GpuTexture& dst, float sigma, bool exact,
+                  const std::array<int, 4>* rect, const GpuTexture* add, float addGain, bool acrossOnly);
   // The programme, its uniforms, blending and textures of a quad.
   bool bindQuad(const GpuPipeline& p, const std::array<const GpuTexture*, kMaxTextures>& tex,
                 const float* uniforms, const float* extra, int extraCount, float gain);

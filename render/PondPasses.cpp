@@ -272,7 +272,7 @@ const GpuTexture* PondPasses::blurVisitors(const Frame& f, bool exact) {
 }
 
 void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& screen) {
-  usedLayer_ = usedGlass_ = fogUsed_ = usedVisitors_ = false;
+  usedLayer_ = usedGlass_ = fogUsed_ = usedVisitors_ = composedDown_ = false;
   flat_.fill(false);
   rects_ = nullptr;
   groups_ = clearedInTiles_ = 0;
@@ -545,10 +545,23 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   enc_->mark("layer draw");
   auto out = [this](int g) { return group_[g].out[group_[g].k == 1 ? 0 : 1].get(); };
   auto src = [this](int g) -> const GpuTexture& { return *group_[g].src[group_[g].k == 1 ? 0 : 1]; };
+  // A group blurred at the reduced size, the composed image's own, is blurred across only: the composing
+  // pass takes its second direction, so one pass over the reduced image fewer. A group added to it is
+  // then composed as a layer of its own instead.
+  int down = -1;
+  if (!downFailed_)
+    for (int g = 0; g < ng && down < 0; ++g)
+      if (group_[g].into < 0 && group_[g].k == 1) down = g;
+  for (int g = 0; g < ng && down >= 0; ++g)
+    if (group_[g].into == down) group_[g].into = -1;
   for (int g = 0; g < ng; ++g)
     if (group_[g].into >= 0) enc_->blur(src(g), *out(g), group_[g].sigma);
   for (int g = 0; g < ng; ++g) {
     if (group_[g].into >= 0) continue;
+    if (g == down) {
+      enc_->blurAcross(src(g), *out(g), group_[g].sigma);
+      continue;
+    }
     int added = 0;
     while (added < ng && group_[added].into != g) ++added;
     if (added < ng)
@@ -572,8 +585,10 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   enc_->mark("visitors");
   std::array<const GpuTexture*, GpuEncoder::kMaxTextures> tex = {
       visitors ? visitors : blank, fogTex ? fogTex : blank, blank, blank, blank};
+  // The group blurred across only comes first, as the composing programme takes it.
   int layers = 0;
-  for (int g = 0; g < ng; ++g) {
+  for (int k = 0; k < ng; ++k) {
+    const int g = down >= 0 ? (k == 0 ? down : k <= down ? k - 1 : k) : k;
     if (group_[g].into >= 0) continue;
     tex[static_cast<std::size_t>(2 + layers)] = out(g);
     extra[slot::FINAL_LAYER_GAIN * 4 + layers++] = static_cast<float>(group_[g].gain / kReducedScale);
@@ -586,8 +601,21 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   // What is smooth (background, blurred layers, light, shadow, fog) at reduced size, then the frame.
   if (!composed_) composed_ = GpuTexture::make(GpuFormat::RGBA16F, reducedW_, reducedH_);
   if (!composed_) return;
+  const GpuPipeline* compose = &pipes_->composeFor(parts);
+  if (down >= 0) {
+    float offsets[GpuEncoder::kMaxRadius + 1] = {}, weights[GpuEncoder::kMaxRadius + 1] = {};
+    const int pairs = GpuEncoder::blurTaps(group_[down].sigma, false, offsets, weights);
+    compose = &pipes_->composeDownFor(parts, pairs, offsets, weights);
+    if (!compose->program) {
+      // Without that programme the group is blurred whole after all, here and from now on.
+      downFailed_ = true;
+      enc_->blur(src(down), *out(down), group_[down].sigma);
+      compose = &pipes_->composeFor(parts);
+    }
+  }
+  composedDown_ = down >= 0 && !downFailed_;
   enc_->begin(*composed_, nullptr);
-  enc_->quad(pipes_->composeFor(parts), tex, f.u.data(), extra.data(), slot::FINAL_VECTORS);
+  enc_->quad(*compose, tex, f.u.data(), extra.data(), slot::FINAL_VECTORS);
   enc_->mark("compose");
   const std::array<const GpuTexture*, GpuEncoder::kMaxTextures> fin = {focal_.get(), composed_.get(), nullptr,
                                                                        nullptr, nullptr};

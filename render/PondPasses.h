@@ -6,15 +6,16 @@
 // Made for a software rasteriser, where every pass costs a fixed share and every texture read counts: a
 // layer whose blur is wide is drawn at the reduced size but blurred at half of it (scaled down by a 2 x 2
 // box as it is resolved) by the Gaussian that gives the same spread once the box and the upscaling are
-// counted in; layers that end with the same blur are drawn into one image and blurred once; the half-size
-// blur is added to the reduced-size one as that is blurred; the smooth part of the final picture (background,
-// blurred layers, light, shadow and fog) is composed at reduced size, and the final pass only adds the
-// focal layer's multisample image to it, which also spares the focal layer's resolve; and the glass copy
-// is made by the final programme at quarter size, blurred there and laid over the finished picture inside
-// the panes only. The CPU copy of the vertices tells which tiles each layer's triangles can reach, and
-// the passes that cost per pixel covered (clearing and reading multisample images) keep to those; the
-// final pass reads the focal layer's samples there only. The reduced layers are drawn into 8-bit
-// multisample images at half their light, dithered (blending and resolving half floats is most of their
+// counted in; layers that end with the same blur are drawn into one image and blurred once; the smooth
+// part of the final picture (background, blurred layers, light, shadow and fog) is composed at reduced
+// size, and that pass takes the second direction of the blur of a group at the reduced size, blurred
+// across only (with no such group, one half-size blur is added to the other as that is blurred); the
+// final pass only adds the focal layer's multisample image to it, which also spares the focal layer's
+// resolve; and the glass copy is made by the final programme at quarter size, blurred there and laid over
+// the finished picture inside the panes only. The CPU copy of the vertices tells which tiles each layer's
+// triangles can reach, and the passes that cost per pixel covered (clearing and reading multisample images)
+// keep to those; the final pass reads the focal layer's samples there only. The reduced layers are drawn into
+// 8-bit multisample images at half their light, dithered (blending and resolving half floats is most of their
 // cost on a software rasteriser; the blur hides the dither), one image for each group and each layer
 // drawn apart, so all their triangles are sent before any resolve; the focal layer into 16-bit normalised
 // channels at an eighth of its light (cheaper to blend than half floats, and as exact). Long stretches of
@@ -144,6 +145,9 @@ class PondPasses {
   bool hasKeep(int i) const { return hasKeep_[i]; }
   // The images the blurred layers share this frame (reference passes: none).
   int blurGroups() const { return groups_; }
+  // Whether the last frame's composing pass took a group's second blur direction (that group blurred
+  // across only).
+  bool composedDown() const { return composedDown_; }
   int reducedWidth() const { return reducedW_; }
   int reducedHeight() const { return reducedH_; }
   // The visitors' blurred image of the last frame that had one (nullptr before).
@@ -251,6 +255,8 @@ class PondPasses {
   std::array<std::unique_ptr<GpuTexture>, 3> reducedMs_;
   bool reducedReady() const;
   bool cheapFailed_ = false;  // they could not be made at this size
+  bool downFailed_ = false;   // the composing programme that blurs down did not build
+  bool composedDown_ = false;
   // The focal layer's multisample image, read by the final pass: 16-bit normalised channels at
   // kFocalLight of the light, which a software rasteriser blends for two thirds of the cost of half floats.
   std::unique_ptr<GpuTexture> focal_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/GpuEncoder.h"
 #include "render/ShaderSlots.h"
 
 namespace velm {
@@ -118,6 +119,39 @@ const GpuPipeline& PondPipelines::glassOverFor(int panes) const {
 
 const GpuPipeline& PondPipelines::resolveFor(bool rects, bool faint, bool box, bool haze) const {
   return resolves_[(rects ? 1u : 0u) | (faint ? 2u : 0u) | (box ? 4u : 0u) | (haze ? 8u : 0u)];
+}
+
+const GpuPipeline& PondPipelines::composeDownFor(unsigned parts, int pairs, const float* offsets,
+                                                 const float* weights) {
+  const auto n = static_cast<std::size_t>(pairs + 1);
+  DownCompose* slot = &downCompose_[0];
+  for (DownCompose& d : downCompose_) {
+    if (d.pipe.program && d.parts == parts && d.pairs == pairs &&
+        std::equal(offsets, offsets + n, d.offsets.begin()) &&
+        std::equal(weights, weights + n, d.weights.begin())) {
+      d.used = ++downClock_;
+      return d.pipe;
+    }
+    if (d.used < slot->used) slot = &d;
+  }
+  // The least recently used slot takes it; a programme that does not build leaves the slot empty, and the
+  // caller blurs down itself.
+  const std::string defines = "#define COMPOSE 1\n#define PARTS 1\n#define WITH_VISITORS " +
+                              std::to_string((parts & kVisitors) ? 1 : 0) + "\n#define WITH_SHADOW " +
+                              std::to_string((parts & kShadow) ? 1 : 0) + "\n#define WITH_MURK " +
+                              std::to_string((parts & kMurk) ? 1 : 0) + "\n#define LAYERS " +
+                              std::to_string(std::min((parts >> 3) & 3u, 3u)) + "\n" +
+                              GpuEncoder::tapDefines("DOWN_TAP", pairs, offsets, weights);
+  std::string e;
+  std::shared_ptr<GpuProgram> prog =
+      GpuProgram::make(slot::withSlots(quadSource_), slot::withSlots(finalSource_, defines), e);
+  slot->pipe = prog ? GpuPipeline{prog, GpuBlend::Off, GpuFormat::RGBA16F, 1} : GpuPipeline{};
+  slot->parts = parts;
+  slot->pairs = pairs;
+  std::copy(offsets, offsets + n, slot->offsets.begin());
+  std::copy(weights, weights + n, slot->weights.begin());
+  slot->used = ++downClock_;
+  return slot->pipe;
 }
 
 const GpuPipeline& PondPipelines::composeFor(unsigned parts) {

@@ -52,6 +52,10 @@ struct PondPipelines {
   static constexpr unsigned kVisitors = 1, kShadow = 2, kMurk = 4;
   static constexpr unsigned layersPart(int n) { return static_cast<unsigned>(n) << 3; }
   const GpuPipeline& composeFor(unsigned parts);
+  // The composing programme for these parts whose first blurred image comes blurred across only and is
+  // blurred down in it by the taps of GpuEncoder::blurTaps (pairs, offsets, weights). Made on first use,
+  // the last eight kept; a pipeline without a programme when it does not build.
+  const GpuPipeline& composeDownFor(unsigned parts, int pairs, const float* offsets, const float* weights);
   int composeBuilt() const { return composeBuilt_; }
 
   // The shader functions the pond asks the library for, in lookup order (the blur last).
@@ -59,9 +63,17 @@ struct PondPipelines {
   static std::unique_ptr<PondPipelines> make(const ShaderLibrary& lib, std::string& error);
 
  private:
-  std::array<GpuPipeline, 16> resolves_{};
-  std::array<GpuPipeline, slot::GLASS_MAX_PANES>
-      glassOver_{};  // by resolveFor's choices: bits rects, faint, box, haze
+  std::array<GpuPipeline, 16> resolves_{};  // by resolveFor's choices: bits rects, faint, box, haze
+  std::array<GpuPipeline, slot::GLASS_MAX_PANES> glassOver_{};
+  struct DownCompose {
+    GpuPipeline pipe;
+    unsigned parts = 0;
+    int pairs = -1;
+    std::array<float, 64> offsets{}, weights{};
+    unsigned used = 0;
+  };
+  std::array<DownCompose, 8> downCompose_{};
+  unsigned downClock_ = 0;
   std::string quadSource_, finalSource_;
   std::array<GpuPipeline, 32> composeParts_{};
   std::array<bool, 32> composeTried_{};

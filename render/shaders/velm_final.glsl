@@ -16,7 +16,8 @@
 // A software rasteriser runs both sides of a branch, taken or not, so the composing programme is built
 // with only the parts a frame needs: with PARTS set, WITH_VISITORS, WITH_SHADOW and WITH_MURK (0 or 1)
 // and LAYERS (0 to 3 blurred images) say which. Without PARTS every part is built and the uniforms
-// choose.
+// choose. With DOWN_TAPS (and DOWN_TAP_WEIGHTS, DOWN_TAP_OFFSETS) the first blurred image comes blurred
+// across only, and is blurred down here.
 in vec2 vUv;
 #ifndef PARTS
 #define WITH_VISITORS 1
@@ -86,7 +87,19 @@ void main() {
 #endif
   vec4 gain = uExtra[FINAL_LAYER_GAIN];
 #if LAYERS > 0
-  if (gain.x != 0.0) col += gain.x * texture(uTex2, vUv).rgb;
+#ifdef DOWN_TAPS
+  // The first blurred image is blurred across only: its second direction, down, is taken here, with the
+  // blur's own paired taps built in (this image is the size of that one).
+  const float kDownW[DOWN_TAPS + 1] = float[](DOWN_TAP_WEIGHTS);
+  const float kDownO[DOWN_TAPS + 1] = float[](DOWN_TAP_OFFSETS);
+  vec2 down = vec2(0.0, 1.0 / float(textureSize(uTex2, 0).y));
+  vec3 first = texture(uTex2, vUv).rgb * kDownW[0];
+  for (int i = 1; i <= DOWN_TAPS; ++i)
+    first += (texture(uTex2, vUv + down * kDownO[i]).rgb + texture(uTex2, vUv - down * kDownO[i]).rgb) * kDownW[i];
+#else
+  vec3 first = texture(uTex2, vUv).rgb;
+#endif
+  if (gain.x != 0.0) col += gain.x * first;
 #endif
 #if LAYERS > 1
   if (gain.y != 0.0) col += gain.y * texture(uTex3, vUv).rgb;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,5 +73,34 @@ inline std::array<float, 4> px(const std::vector<float>& img, int w, int x, int 
   const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
   return {img[i], img[i + 1], img[i + 2], img[i + 3]};
 }
+
+// The shaders of the source tree copied into a folder of their own, where `file` does not compile when
+// `define` is defined (a line that is no declaration is put after its version line); the folder goes with
+// the object. lib is empty when the copy could not be loaded.
+struct BrokenShaders {
+  BrokenShaders(const std::string& folder, const std::string& file, const std::string& define)
+      : dir(std::filesystem::temp_directory_path() / folder) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(VELM_SHADER_DIR, dir);
+    std::string text;
+    {
+      std::ifstream in(dir / file);
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto eol = text.find('\n');
+    if (eol == std::string::npos) return;
+    text.insert(eol + 1, "#ifdef " + define + "\nthis is not ( a declaration;\n#endif\n");
+    std::ofstream(dir / file, std::ios::trunc) << text;
+    lib = ShaderLibrary::load(dir.string(), PondPipelines::functionNames());
+  }
+  ~BrokenShaders() {
+    std::error_code e;
+    std::filesystem::remove_all(dir, e);
+  }
+  BrokenShaders(const BrokenShaders&) = delete;
+  BrokenShaders& operator=(const BrokenShaders&) = delete;
+  std::filesystem::path dir;
+  std::optional<ShaderLibrary> lib;
+};
 
 }  // namespace velm::test

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numeric>
 
 #include "model/Random.h"
 #include "platform/GpuEncoder.h"
+#include "platform/ShaderLibrary.h"
 #include "render/FogData.h"
 #include "render/FrostedGlass.h"
 #include "render/PondPasses.h"
@@ -448,6 +452,7 @@ TEST_F(PassesTest, ReducedLayersAreResolvedOnlyInTheirTiles) {
     giveVertices = tiled;
     render(layers, runs, 0.5);
     EXPECT_EQ(passes->blurGroups(), 2);
+    EXPECT_TRUE(passes->composedDown());  // the first group's second direction taken in composing
     EXPECT_EQ(passes->clearedInTiles(), tiled ? inTiles : 0);
     return screen->read();
   };
@@ -556,6 +561,30 @@ TEST_F(PassesTest, ALayerBlurredAtHalfSizeIsResolvedByTheBoxOutToTheFarEdges) {
     for (int y = 0; y < 66; ++y) edge(129, y);
     for (int x = 0; x < 130; ++x) edge(x, 65);
     EXPECT_LE(worst, 2) << (tiled ? "in tiles" : "whole");
+  }
+}
+
+TEST_F(PassesTest, WithoutTheComposingProgrammeThatBlursDownTheGroupIsBlurredWhole) {
+  // The composing programme that takes a group's second blur direction is built on first use; if it does
+  // not build, that frame and every later one blur the group in both directions themselves, and the
+  // picture is the same.
+  const BrokenShaders broken("velm-shaders-down", "velm_final.glsl", "DOWN_TAPS");
+  ASSERT_TRUE(broken.lib);
+  std::array<std::vector<VelmVertex>, NL> layers{};
+  std::array<std::vector<ModeRun>, NL> runs{};
+  pushRect(layers[0], 10, 8, 30, 24, 0.5f, 0.4f, 0.3f, 0.5f);
+  pushRect(layers[1], 36, 8, 50, 24, 0.3f, 0.5f, 0.3f, 0.5f);
+  render(layers, runs);
+  ASSERT_TRUE(passes->composedDown());
+  const auto good = screen->read();
+  std::string err;
+  passes = PondPasses::make(*broken.lib, err);
+  ASSERT_TRUE(passes) << err;
+  passes->setReference(false);
+  for (int frame = 0; frame < 2; ++frame) {
+    render(layers, runs);
+    EXPECT_FALSE(passes->composedDown());
+    EXPECT_LE(levels(screen->read(), good), 1) << "frame " << frame;
   }
 }
 

@@ -195,25 +195,11 @@ TEST_F(PipelineTest, MissingShaderFunctionFailsTheWholeBuild) {
 // Every programme the passes draw with is part of the build: a composite whose resolves do not compile
 // fails it (the groups' layers would otherwise come out empty, without a word).
 TEST_F(PipelineTest, AResolveThatDoesNotCompileFailsTheBuild) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "velm-shaders-resolve";
-  std::filesystem::remove_all(dir);
-  std::filesystem::copy(VELM_SHADER_DIR, dir);
-  const std::filesystem::path composite = dir / "velm_composite.glsl";
-  std::string src;
-  {
-    std::ifstream in(composite);
-    src.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  const auto eol = src.find('\n');  // after the version line
-  ASSERT_NE(eol, std::string::npos);
-  src.insert(eol + 1, "#ifdef RESOLVE\nthis is not ( a declaration;\n#endif\n");
-  std::ofstream(composite, std::ios::trunc) << src;
-  auto broken = ShaderLibrary::load(dir.string(), PondPipelines::functionNames());
-  ASSERT_TRUE(broken);
+  const BrokenShaders broken("velm-shaders-resolve", "velm_composite.glsl", "RESOLVE");
+  ASSERT_TRUE(broken.lib);
   std::string err;
-  EXPECT_FALSE(PondPipelines::make(*broken, err));
+  EXPECT_FALSE(PondPipelines::make(*broken.lib, err));
   EXPECT_NE(err.find("velm_composite"), std::string::npos) << err;
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
