@@ -126,10 +126,9 @@ bool PondPasses::reducedReady() const {
 }
 
 bool PondPasses::groupImages(Group& g) {
-  const std::size_t at = g.k == 1 ? 0 : 1;
-  const int w = (reducedW_ + g.k - 1) / g.k, h = (reducedH_ + g.k - 1) / g.k;
-  if (!g.src[at]) g.src[at] = GpuTexture::make(GpuFormat::RGBA16F, w, h);
-  if (!g.out[at]) g.out[at] = GpuTexture::make(GpuFormat::RGBA16F, w, h);
+  const std::size_t at = g.at();
+  if (!g.src[at]) g.src[at] = GpuTexture::make(GpuFormat::RGBA16F, groupW(g), groupH(g));
+  if (!g.out[at]) g.out[at] = GpuTexture::make(GpuFormat::RGBA16F, groupW(g), groupH(g));
   return g.src[at] && g.out[at];
 }
 
@@ -390,12 +389,19 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     gr.member[gr.members++] = i;
     if (hasErase(f, i)) std::swap(gr.member[0], gr.member[gr.members - 1]);
   }
-  // One group blurred at half the reduced size is added to another while that one is blurred, so the
-  // composing pass reads one image fewer: to one blurred at the reduced size, or with none such, to the
-  // last other group at half size (an image of its own size). The one added goes first.
+  // A group blurred at the reduced size, the composed image's own, is blurred across only: the composing
+  // pass takes its second direction, so one pass over the reduced image fewer, and it adds nothing.
+  // Otherwise one group blurred at half the reduced size is added to another while that one is blurred,
+  // so the composing pass reads one image fewer: to the one blurred at the reduced size (when composing
+  // cannot take its second direction), or with none such, to the last other group at half size (an
+  // image of its own size). The one added goes first.
   int host = 0;
   while (host < ng && group_[host].k != 1) ++host;
-  if (host == ng && ng > 1) host = ng - 1;
+  const int down = host < ng && !downFailed_ ? host : -1;
+  if (down >= 0)
+    host = ng;
+  else if (host == ng && ng > 1)
+    host = ng - 1;
   bool folded = false;
   for (int g = 0; g < ng; ++g) {
     Group& gr = group_[g];
@@ -424,8 +430,7 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     gr.members = together;
     // Counted at the group's own size, into which it is resolved; the same rectangles clear its
     // multisample image.
-    const int bw = (reducedW_ + gr.k - 1) / gr.k, bh = (reducedH_ + gr.k - 1) / gr.k,
-              tile = kReducedTile / gr.k;
+    const int bw = groupW(gr), bh = groupH(gr), tile = kReducedTile / gr.k;
     coverLayers(f, gr.cover, bw, bh, tile, gr.member.data(), gr.members);
     gr.rects = appendRects(gr.cover, true, f, bw, bh);
     for (int a = 0; a < gr.aparts; ++a) {
@@ -468,9 +473,8 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
       fills.find(f.vertices + f.offset[i], f.count[i], f.runs[i], memberGain(gr, i), pxX, pxY);
       any = any || !fills.empty();
     }
-    auto& img = gr.faint[gr.k == 1 ? 0 : 1];
-    if (any && !img)
-      img = GpuTexture::make(GpuFormat::RGBA16, (reducedW_ + gr.k - 1) / gr.k, (reducedH_ + gr.k - 1) / gr.k);
+    auto& img = gr.faint[gr.at()];
+    if (any && !img) img = GpuTexture::make(GpuFormat::RGBA16, groupW(gr), groupH(gr));
     // Without the image to hold them the stretches stay with the rest.
     if (!img)
       for (int m = 0; m < gr.members; ++m) faint_[static_cast<std::size_t>(gr.member[m])].clear();
@@ -494,7 +498,7 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     bool any = false;
     for (int m = 0; m < gr.members; ++m) any = any || !faint_[static_cast<std::size_t>(gr.member[m])].empty();
     if (!any) continue;
-    enc_->begin(*gr.faint[gr.k == 1 ? 0 : 1], kClear);
+    enc_->begin(*gr.faint[gr.at()], kClear);
     for (int m = 0; m < gr.members; ++m)
       gr.hasFaint = drawFaint(gr.member[m], f, memberGain(gr, gr.member[m]), gr.hasFaint);
   }
@@ -518,8 +522,8 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     const Group& gr = group_[g];
     const GpuTexture* ms = gr.ms;
     // Resolved in its tiles only, the rest of the image cleared plainly.
-    const GpuTexture* faint = gr.hasFaint ? gr.faint[gr.k == 1 ? 0 : 1].get() : nullptr;
-    const GpuTexture& src = *gr.src[gr.k == 1 ? 0 : 1];
+    const GpuTexture* faint = gr.hasFaint ? gr.faint[gr.at()].get() : nullptr;
+    const GpuTexture& src = *gr.src[gr.at()];
     // At half the reduced size each pixel is the box of the four beneath it, which its blur counts in.
     const bool box = gr.k == 2;
     if (rects_) {
@@ -543,17 +547,8 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
     }
   }
   enc_->mark("layer draw");
-  auto out = [this](int g) { return group_[g].out[group_[g].k == 1 ? 0 : 1].get(); };
-  auto src = [this](int g) -> const GpuTexture& { return *group_[g].src[group_[g].k == 1 ? 0 : 1]; };
-  // A group blurred at the reduced size, the composed image's own, is blurred across only: the composing
-  // pass takes its second direction, so one pass over the reduced image fewer. A group added to it is
-  // then composed as a layer of its own instead.
-  int down = -1;
-  if (!downFailed_)
-    for (int g = 0; g < ng && down < 0; ++g)
-      if (group_[g].into < 0 && group_[g].k == 1) down = g;
-  for (int g = 0; g < ng && down >= 0; ++g)
-    if (group_[g].into == down) group_[g].into = -1;
+  auto out = [this](int g) { return group_[g].out[group_[g].at()].get(); };
+  auto src = [this](int g) -> const GpuTexture& { return *group_[g].src[group_[g].at()]; };
   for (int g = 0; g < ng; ++g)
     if (group_[g].into >= 0) enc_->blur(src(g), *out(g), group_[g].sigma);
   for (int g = 0; g < ng; ++g) {

@@ -197,9 +197,10 @@ class PondPasses {
   // and blurred at the group's size (reduced, or half of it).
   struct Group {
     int k = 1;
-    float reduced = 0;  // the members' sigma in reduced pixels
-    float sigma = 0;    // the blur's, in the group's own pixels
-    int into = -1;      // the group this one's blurred image is added to, or -1: the final pass
+    std::size_t at() const { return k == 1 ? 0 : 1; }  // its images' index in src, out and faint
+    float reduced = 0;                                 // the members' sigma in reduced pixels
+    float sigma = 0;                                   // the blur's, in the group's own pixels
+    int into = -1;  // the group this one's blurred image is added to, or -1: the final pass
     double gain = 1;
     std::array<int, 3> member{};  // its layers, in drawing order
     int members = 0;
@@ -222,6 +223,9 @@ class PondPasses {
     bool hasFaint = false;
   };
   bool groupImages(Group& g);
+  // The size of a group's own images: the reduced size, or half of it rounded up.
+  int groupW(const Group& g) const { return (reducedW_ + g.k - 1) / g.k; }
+  int groupH(const Group& g) const { return (reducedH_ + g.k - 1) / g.k; }
   // Pane glass over the finished picture on `screen`.
   void glassOver(const Frame& f, int n, const std::array<GlassPane, slot::GLASS_MAX_PANES>& panes,
                  const std::array<const GpuTexture*, GpuEncoder::kMaxTextures>& finalTex,

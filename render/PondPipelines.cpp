@@ -121,6 +121,16 @@ const GpuPipeline& PondPipelines::resolveFor(bool rects, bool faint, bool box, b
   return resolves_[(rects ? 1u : 0u) | (faint ? 2u : 0u) | (box ? 4u : 0u) | (haze ? 8u : 0u)];
 }
 
+std::shared_ptr<GpuProgram> PondPipelines::composeProgram(unsigned parts, const std::string& more) const {
+  const std::string defines = "#define COMPOSE 1\n#define PARTS 1\n#define WITH_VISITORS " +
+                              std::to_string((parts & kVisitors) ? 1 : 0) + "\n#define WITH_SHADOW " +
+                              std::to_string((parts & kShadow) ? 1 : 0) + "\n#define WITH_MURK " +
+                              std::to_string((parts & kMurk) ? 1 : 0) + "\n#define LAYERS " +
+                              std::to_string(std::min((parts >> 3) & 3u, 3u)) + "\n" + more;
+  std::string e;
+  return GpuProgram::make(slot::withSlots(quadSource_), slot::withSlots(finalSource_, defines), e);
+}
+
 const GpuPipeline& PondPipelines::composeDownFor(unsigned parts, int pairs, const float* offsets,
                                                  const float* weights) {
   const auto n = static_cast<std::size_t>(pairs + 1);
@@ -136,15 +146,8 @@ const GpuPipeline& PondPipelines::composeDownFor(unsigned parts, int pairs, cons
   }
   // The least recently used slot takes it; a programme that does not build leaves the slot empty, and the
   // caller blurs down itself.
-  const std::string defines = "#define COMPOSE 1\n#define PARTS 1\n#define WITH_VISITORS " +
-                              std::to_string((parts & kVisitors) ? 1 : 0) + "\n#define WITH_SHADOW " +
-                              std::to_string((parts & kShadow) ? 1 : 0) + "\n#define WITH_MURK " +
-                              std::to_string((parts & kMurk) ? 1 : 0) + "\n#define LAYERS " +
-                              std::to_string(std::min((parts >> 3) & 3u, 3u)) + "\n" +
-                              GpuEncoder::tapDefines("DOWN_TAP", pairs, offsets, weights);
-  std::string e;
   std::shared_ptr<GpuProgram> prog =
-      GpuProgram::make(slot::withSlots(quadSource_), slot::withSlots(finalSource_, defines), e);
+      composeProgram(parts, GpuEncoder::tapDefines("DOWN_TAP", pairs, offsets, weights));
   slot->pipe = prog ? GpuPipeline{prog, GpuBlend::Off, GpuFormat::RGBA16F, 1} : GpuPipeline{};
   slot->parts = parts;
   slot->pairs = pairs;
@@ -158,14 +161,7 @@ const GpuPipeline& PondPipelines::composeFor(unsigned parts) {
   const std::size_t k = parts & 31u;
   if (!composeTried_[k]) {
     composeTried_[k] = true;
-    const std::string defines = "#define COMPOSE 1\n#define PARTS 1\n#define WITH_VISITORS " +
-                                std::to_string((parts & kVisitors) ? 1 : 0) + "\n#define WITH_SHADOW " +
-                                std::to_string((parts & kShadow) ? 1 : 0) + "\n#define WITH_MURK " +
-                                std::to_string((parts & kMurk) ? 1 : 0) + "\n#define LAYERS " +
-                                std::to_string(std::min((parts >> 3) & 3u, 3u)) + "\n";
-    std::string e;
-    std::shared_ptr<GpuProgram> prog =
-        GpuProgram::make(slot::withSlots(quadSource_), slot::withSlots(finalSource_, defines), e);
+    std::shared_ptr<GpuProgram> prog = composeProgram(parts, "");
     if (prog) {
       composeParts_[k] = {prog, GpuBlend::Off, GpuFormat::RGBA16F, 1};
       ++composeBuilt_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/GpuEncoder.h"
 #include "platform/GpuPipeline.h"
 #include "platform/ShaderLibrary.h"
 #include "render/ShaderSlots.h"
@@ -69,11 +70,14 @@ struct PondPipelines {
     GpuPipeline pipe;
     unsigned parts = 0;
     int pairs = -1;
-    std::array<float, 64> offsets{}, weights{};
+    std::array<float, GpuEncoder::kMaxRadius + 1> offsets{}, weights{};
     unsigned used = 0;
   };
   std::array<DownCompose, 8> downCompose_{};
   unsigned downClock_ = 0;
+  // The composing programme for these parts, with more defines after theirs (nullptr when it does not
+  // build).
+  std::shared_ptr<GpuProgram> composeProgram(unsigned parts, const std::string& more) const;
   std::string quadSource_, finalSource_;
   std::array<GpuPipeline, 32> composeParts_{};
   std::array<bool, 32> composeTried_{};
