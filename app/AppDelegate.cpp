@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Accessibility.h"
+#include "platform/DriverThread.h"
 #include "platform/GpuTexture.h"
 #include "platform/Log.h"
 #include "platform/RasterThreads.h"
@@ -48,8 +49,10 @@ int AppDelegate::run() {
   SdlWindow::setAppId(VELMORA_APP_ID);
   SdlWindow::Failure failure = SdlWindow::Failure::none;
   std::string error;
-  // Before the window: the GL driver takes its rasteriser's thread count when it first opens.
+  // Before the window: the GL driver takes its rasteriser's thread count and its GL thread when it first
+  // opens.
   const RasterThreads raster = RasterThreads::applyForDrawable(1280, 720);
+  const DriverThread glThread = DriverThread::apply(DriverThread::thisMachine());
   window_ = SdlWindow::make("Velmora", 1280, 720, failure, error);
   if (!window_) {
     logLine(failure == SdlWindow::Failure::noDisplay ? noDisplayLine()
@@ -74,7 +77,8 @@ int AppDelegate::run() {
     sim.update(dt);
   };
   hooks.reduceMotion = access.reduceMotion;
-  hooks.rasterNote = raster.note();
+  hooks.rasterNote = raster.note() + ", " + glThread.note();
+  hooks.painted = [this] { presentPending(); };
   hooks.reduceTransparency = access.reduceTransparency || !PondGlass::glassOK();
   renderer_ = VelmRenderer::make(*lib, settings.render(), std::move(hooks), error);
   actions_.quit = [this] { quit_ = true; };
@@ -97,6 +101,7 @@ int AppDelegate::run() {
     if (!pump(0)) break;
     // Occlusion rule: no frames while hidden or minimised, so the pond stands still.
     if (window_->occluded()) {
+      presentPending();
       if (!pump(100)) break;
       next = seconds();
       continue;
@@ -104,6 +109,7 @@ int AppDelegate::run() {
     const double fps = renderer_ ? renderer_->curFPS() : 30;
     const double t = seconds();
     if (t < next) {
+      presentPending();
       const int ms = static_cast<int>(std::ceil((next - t) * 1000));
       if (!pump(ms > 0 && ms < 100 ? ms : 1)) break;
       continue;
@@ -120,10 +126,12 @@ int AppDelegate::run() {
     v.screen = window_->displayName();
     if (!screen || screen->width() != v.pixelW || screen->height() != v.pixelH)
       screen = GpuTexture::screen(v.pixelW, v.pixelH);
+    // The frame before is presented once this one is painted (or here, when it was not).
     if (renderer_) renderer_->drawFrame(v, *screen);
+    presentPending();
     drawOverlay(pw, ph, v.backing, t - last);
     last = t;
-    window_->swap();
+    pending_ = true;
   }
   view_.reset();
   panels_.reset();
@@ -244,7 +252,14 @@ void AppDelegate::drawOverlay(double pointsW, double pointsH, double backing, do
   view_->frame(
       pointsW, pointsH, dt, ChromeState::ringClock(),
       {imgui_->font(PondFonts::names11), imgui_->font(PondFonts::ring12), imgui_->font(PondFonts::icons15)});
-  imgui_->render(0);
+  imgui_->endFrame();
+}
+
+void AppDelegate::presentPending() {
+  if (!pending_) return;
+  pending_ = false;
+  if (imgui_ && view_) imgui_->draw(0);
+  window_->swap();
 }
 
 }  // namespace velm

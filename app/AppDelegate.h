@@ -35,7 +35,12 @@ class AppDelegate {
   // Polls the window (waiting up to waitMs) and acts on its inputs; false once the program should end.
   bool pump(int waitMs);
   void toggleFullScreen();
+  // Builds the overlay's frame; its triangles are drawn when the frame is presented.
   void drawOverlay(double pointsW, double pointsH, double backing, double dt);
+  // Shows the frame drawn last, with its overlay, unless it is shown already. A frame is presented once the
+  // next one is painted, or before the loop waits: on a software rasteriser with the driver's GL thread
+  // the swap waits until the frame is drawn, and painting the next frame meanwhile keeps both busy.
+  void presentPending();
 
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<VelmRenderer> renderer_;
@@ -52,6 +57,7 @@ class AppDelegate {
   std::vector<ImGuiBackend::FontRequest> fontRequests_;
   std::string glyphText_;
   bool quit_ = false;
+  bool pending_ = false;  // a frame is drawn and not yet presented
 };
 
 }  // namespace velm

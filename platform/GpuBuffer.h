@@ -28,6 +28,8 @@ class GpuBuffer {
   void fence();
   // Blocks until the GPU has finished the commands before the last fence (at most one second).
   void waitIdle();
+  // Whether a fence is set and not yet waited on.
+  bool fenced() const { return sync_ != nullptr; }
 
  private:
   unsigned id_ = 0;

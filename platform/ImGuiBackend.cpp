@@ -142,9 +142,19 @@ void ImGuiBackend::headlessPointer(double x, double y, bool down) {
 }
 
 void ImGuiBackend::render(unsigned fbo) {
+  endFrame();
+  draw(fbo);
+}
+
+void ImGuiBackend::endFrame() {
   ImGui::Render();
+}
+
+void ImGuiBackend::draw(unsigned fbo) {
+  ImDrawData* d = ImGui::GetDrawData();
+  if (!d || !d->Valid) return;
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  ImGui_ImplOpenGL3_RenderDrawData(d);
 }
 
 bool ImGuiBackend::wantsMouse() const {

@@ -52,6 +52,10 @@ class ImGuiBackend {
   void headlessPointer(double x, double y, bool down);
   // Ends the frame and draws it into the framebuffer `fbo` (0: the window's).
   void render(unsigned fbo);
+  // The two halves of render: the frame ended (its triangles made), and then, at any time before the next
+  // frame starts, drawn.
+  void endFrame();
+  void draw(unsigned fbo);
 
   // The overlay wants the pointer (it lies over an ImGui window) or the keyboard (a text field).
   bool wantsMouse() const;

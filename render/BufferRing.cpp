@@ -5,6 +5,8 @@
 namespace velm {
 
 GpuBuffer* BufferRing::next(std::size_t need, std::size_t size) {
+  if (unfenced_) unfenced_->fence();
+  unfenced_ = nullptr;
   auto& slot = buffers_[static_cast<std::size_t>(index_)];
   index_ = (index_ + 1) % 3;
   if (slot) slot->waitIdle();
@@ -12,6 +14,7 @@ GpuBuffer* BufferRing::next(std::size_t need, std::size_t size) {
     slot.reset();
     slot = GpuBuffer::make(std::max(need, size));
   }
+  unfenced_ = slot.get();
   return slot.get();
 }
 

@@ -284,8 +284,6 @@ void PondPasses::render(const Frame& f, const VelmSim& sim, const GpuTexture& sc
   else
     renderShrunk(f, sim, screen);
   enc_->endFrame();
-  if (current_) current_->fence();
-  if (rects_) rects_->fence();
 }
 
 void PondPasses::coverLayers(const Frame& f, TileCover& c, int w, int h, int tile, const int* layers, int n) {

@@ -103,6 +103,13 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
   const double ppu = w / pointsW_ * zoom;
   painter_.paintFrame(sim, ppu);
   const double w2 = wall();
+  // The window's present of the frame before (its wait is neither painting nor encoding), then the GPU
+  // times of earlier frames, read before this frame's commands: with a driver's GL thread, reading a query
+  // waits until every command queued before it is carried out.
+  if (hooks_.painted) hooks_.painted();
+  double gpu = 0;
+  const int gpuFrames = perfOn_ ? passes_->encoder().takeGpuTimes(gpu) : 0;
+  const double wp = wall();
 
   if (!passes_->ensureTargets(w, h)) return false;
   PondPasses::Frame f;
@@ -165,11 +172,9 @@ bool VelmRenderer::drawFrame(const View& view, const GpuTexture& screen) {
   lastTotal_ = total;
   tStep_ = w1 - w0;
   tPaint_ = w2 - w1;
-  tEncode_ = w3 - w2;
+  tEncode_ = w3 - wp;
   if (perfOn_) {
-    double gpu = 0;
-    const int n = passes_->encoder().takeGpuTimes(gpu);
-    perf_.addGpu(gpu, n);
+    perf_.addGpu(gpu, gpuFrames);
     PerfLog::Context c;
     for (const auto& o : sim.ents) c.alive += o && o->st == LifeState::live;
     c.screen = view.screen.empty() ? "?" : view.screen;

@@ -47,6 +47,10 @@ class VelmRenderer {
     // Benchmarks: a stand-in for heavier drawings, every layer's triangles uploaded and drawn this many
     // times over (at least once).
     int overdraw = 1;
+    // Called once the frame is painted, before its first GPU command; empty: nothing. The window presents
+    // the frame before this one there, so that where GL calls are carried out on a driver's thread
+    // (software rasterisers) the painting overlaps the drawing of that frame instead of waiting for it.
+    std::function<void()> painted;
   };
   // The view as a frame sees it: bounds in points, backing scale, drawable in pixels.
   struct View {

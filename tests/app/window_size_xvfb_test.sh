@@ -47,7 +47,9 @@ wait "$pid"
 status=$?
 ((status == 0)) || fail "exit status $status"
 (($(grep -Ec -- "$line" "$err") == 1)) || fail "the huge window's line is not there exactly once"
-others=$(grep -Ev -e '^Velmora perf: ' -e "$line" "$err")
+# With MESA_DEBUG set the driver also says that the GL thread velmora asks for on a software rasteriser
+# overrides its default; that line is no error.
+others=$(grep -Ev -e '^Velmora perf: ' -e "$line" -e '^ATTENTION: default value of option mesa_glthread overridden' "$err")
 [[ -z $others ]] || fail "other lines in the log: $others"
 grep -q 'Mesa' "$err" && fail "GL errors"
 echo "ok: 1 x 1, quick odd sizes, 20000 x 800 drawn at 8192 x 327, back at 1280 x 720, no GL error"

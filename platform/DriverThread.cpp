@@ -1,0 +1,76 @@
+#include "platform/DriverThread.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+namespace velm {
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Mesa reads LIBGL_ALWAYS_SOFTWARE as true for "1", "true", "yes" and "y" (in any case).
+bool truthy(const char* v) {
+  if (!v) return false;
+  const std::string s = lower(v);
+  return s == "1" || s == "true" || s == "yes" || s == "y";
+}
+
+}  // namespace
+
+bool DriverThread::software(const Machine& m) {
+  if (truthy(m.alwaysSoftware)) return true;
+  if (m.galliumDriver && *m.galliumDriver) {
+    const std::string g = lower(m.galliumDriver);
+    if (g == "llvmpipe" || g == "softpipe") return true;
+  }
+  return !m.renderNode;
+}
+
+DriverThread::Machine DriverThread::thisMachine() {
+  Machine m;
+  m.alwaysSoftware = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  m.galliumDriver = std::getenv("GALLIUM_DRIVER");
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/dev/dri", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("renderD", 0) == 0 && access(it->path().c_str(), R_OK | W_OK) == 0) {
+      m.renderNode = true;
+      break;
+    }
+  }
+  return m;
+}
+
+DriverThread DriverThread::apply(const Machine& m) {
+  DriverThread d;
+  if (const char* v = std::getenv("mesa_glthread"); v && *v) {
+    d.user = true;
+    d.value = v;
+    d.on = std::string_view(v) == "true";  // a driver option takes "true" or "false" alone
+    return d;
+  }
+  if (!software(m)) return d;
+  d.on = true;
+  d.value = "true";
+  setenv("mesa_glthread", d.value.c_str(), 1);
+  // The driver says on stderr that a variable overrides one of its options, unless MESA_DEBUG holds
+  // "silent": the user's own setting of it is kept.
+  if (const char* m = std::getenv("MESA_DEBUG"); !m || !*m) setenv("MESA_DEBUG", "silent", 1);
+  return d;
+}
+
+std::string DriverThread::note() const {
+  if (value.empty()) return "GL thread the driver's own";
+  return std::string("GL thread ") + (on ? "on" : "off") + (user ? " (user)" : " (set)");
+}
+
+}  // namespace velm
