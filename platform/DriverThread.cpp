@@ -2,25 +2,19 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
+#include "platform/SoftwareRasteriser.h"
+
 namespace velm {
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Mesa reads LIBGL_ALWAYS_SOFTWARE as true for "1", "true", "yes" and "y" (in any case).
 bool truthy(const char* v) {
   if (!v) return false;
-  const std::string s = lower(v);
+  const std::string s = asciiLower(v);
   return s == "1" || s == "true" || s == "yes" || s == "y";
 }
 
@@ -28,10 +22,7 @@ bool truthy(const char* v) {
 
 bool DriverThread::software(const Machine& m) {
   if (truthy(m.alwaysSoftware)) return true;
-  if (m.galliumDriver && *m.galliumDriver) {
-    const std::string g = lower(m.galliumDriver);
-    if (g == "llvmpipe" || g == "softpipe") return true;
-  }
+  if (m.galliumDriver && namesSoftwareRasteriser(m.galliumDriver)) return true;
   return !m.renderNode;
 }
 

@@ -181,12 +181,22 @@ std::string GpuEncoder::tapDefines(const char* name, int pairs, const float* off
   return defines;
 }
 
+bool GpuEncoder::Taps::same(int p, const float* o, const float* w) const {
+  const auto n = static_cast<std::size_t>(p + 1);
+  return p == pairs && std::equal(o, o + n, offsets.begin()) && std::equal(w, w + n, weights.begin());
+}
+
+void GpuEncoder::Taps::set(int p, const float* o, const float* w) {
+  const auto n = static_cast<std::size_t>(p + 1);
+  pairs = p;
+  std::copy(o, o + n, offsets.begin());
+  std::copy(w, w + n, weights.begin());
+}
+
 const GpuProgram& GpuEncoder::blurProgram(int pairs, const float* offsets, const float* weights, bool add) {
-  const auto n = static_cast<std::size_t>(pairs + 1);
   BlurKernel* slot = &kernels_[0];
   for (BlurKernel& k : kernels_) {
-    if (k.prog && k.pairs == pairs && k.add == add && std::equal(offsets, offsets + n, k.offsets.begin()) &&
-        std::equal(weights, weights + n, k.weights.begin())) {
+    if (k.prog && k.add == add && k.taps.same(pairs, offsets, weights)) {
       k.used = ++kernelClock_;
       return *k.prog;
     }
@@ -202,10 +212,8 @@ const GpuProgram& GpuEncoder::blurProgram(int pairs, const float* offsets, const
   };
   std::string error;
   slot->prog = GpuProgram::make(blurVertex_, withDefines(blurFragment_, defines), error);
-  slot->pairs = pairs;
+  slot->taps.set(pairs, offsets, weights);
   slot->add = add;
-  std::copy(offsets, offsets + n, slot->offsets.begin());
-  std::copy(weights, weights + n, slot->weights.begin());
   slot->used = ++kernelClock_;
   kernelsBuilt_ += slot->prog ? 1 : 0;
   return slot->prog ? *slot->prog : *blurProg_;

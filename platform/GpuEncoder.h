@@ -110,6 +110,13 @@ class GpuEncoder {
   int drawsThisFrame() const { return draws_; }
 
   static constexpr int kMaxRadius = 63;
+  // One direction's taps as blurTaps gives them, the key of a programme that builds them in.
+  struct Taps {
+    int pairs = -1;  // none yet
+    std::array<float, kMaxRadius + 1> offsets{}, weights{};
+    bool same(int p, const float* o, const float* w) const;
+    void set(int p, const float* o, const float* w);
+  };
 
  private:
   const GpuTexture* scratchFor(const GpuTexture& like);
@@ -122,9 +129,8 @@ class GpuEncoder {
   // sixteen kept), else the general one.
   const GpuProgram& blurProgram(int pairs, const float* offsets, const float* weights, bool add);
   struct BlurKernel {
-    int pairs = -1;
+    Taps taps;
     bool add = false;  // reads the added image
-    std::array<float, kMaxRadius + 1> offsets{}, weights{};
     std::unique_ptr<GpuProgram> prog;
     unsigned used = 0;
   };

@@ -1,10 +1,10 @@
 #include "render/PondPasses.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "model/DepthLayers.h"
+#include "platform/SoftwareRasteriser.h"
 #include "sim/VelmSim.h"
 
 namespace velm {
@@ -47,11 +47,7 @@ std::unique_ptr<PondPasses> PondPasses::make(const ShaderLibrary& lib, std::stri
 }
 
 bool PondPasses::softwareRenderer(std::string_view glRenderer) {
-  // Mesa names its rasterisers in lower case at the start ("llvmpipe (LLVM 15.0.6, 256 bits)"), but a
-  // wrapper may put a prefix before them: any word of the string counts, in any case.
-  std::string s(glRenderer);
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s.find("llvmpipe") != std::string::npos || s.find("softpipe") != std::string::npos;
+  return namesSoftwareRasteriser(glRenderer);
 }
 
 int PondPasses::divisorFor(int w, int h) {

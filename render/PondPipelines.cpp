@@ -133,12 +133,9 @@ std::shared_ptr<GpuProgram> PondPipelines::composeProgram(unsigned parts, const 
 
 const GpuPipeline& PondPipelines::composeDownFor(unsigned parts, int pairs, const float* offsets,
                                                  const float* weights) {
-  const auto n = static_cast<std::size_t>(pairs + 1);
   DownCompose* slot = &downCompose_[0];
   for (DownCompose& d : downCompose_) {
-    if (d.pipe.program && d.parts == parts && d.pairs == pairs &&
-        std::equal(offsets, offsets + n, d.offsets.begin()) &&
-        std::equal(weights, weights + n, d.weights.begin())) {
+    if (d.pipe.program && d.parts == parts && d.taps.same(pairs, offsets, weights)) {
       d.used = ++downClock_;
       return d.pipe;
     }
@@ -150,9 +147,7 @@ const GpuPipeline& PondPipelines::composeDownFor(unsigned parts, int pairs, cons
       composeProgram(parts, GpuEncoder::tapDefines("DOWN_TAP", pairs, offsets, weights));
   slot->pipe = prog ? GpuPipeline{prog, GpuBlend::Off, GpuFormat::RGBA16F, 1} : GpuPipeline{};
   slot->parts = parts;
-  slot->pairs = pairs;
-  std::copy(offsets, offsets + n, slot->offsets.begin());
-  std::copy(weights, weights + n, slot->weights.begin());
+  slot->taps.set(pairs, offsets, weights);
   slot->used = ++downClock_;
   return slot->pipe;
 }

@@ -69,8 +69,7 @@ struct PondPipelines {
   struct DownCompose {
     GpuPipeline pipe;
     unsigned parts = 0;
-    int pairs = -1;
-    std::array<float, GpuEncoder::kMaxRadius + 1> offsets{}, weights{};
+    GpuEncoder::Taps taps;
     unsigned used = 0;
   };
   std::array<DownCompose, 8> downCompose_{};
