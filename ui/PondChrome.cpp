@@ -25,7 +25,8 @@ bool PondChrome::takes(ScreenPoint p) const {
 }
 
 bool PondChrome::claims(ScreenPoint p) const {
-  return ImGui::GetIO().WantCaptureMouse || takes(p);
+  return takes(p) || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel) ||
+         ImGui::IsAnyItemActive();
 }
 
 void PondChrome::frame(double W, double H, double dt, double t, const Fonts& fonts) {

@@ -50,8 +50,9 @@ class PondChrome {
   // Whether a point lies on a part of the overlay that takes the pointer (last frame's layout).
   bool takes(ScreenPoint p) const;
   // Whether a press at p is the overlay's and must not reach the pond: it lies on a part that takes the
-  // pointer, or the toolkit wants it (over one of its windows, or while a popup such as the sound
-  // popover or a menu is open, whose outside press only closes it).
+  // pointer (every window of the overlay is one), or a popup such as the sound popover or a menu is open,
+  // whose outside press only closes it, or a control is held. Where the last frame saw the pointer does
+  // not count: a touch or a quick click brings the move and the press in one batch, before a frame.
   bool claims(ScreenPoint p) const;
   double panelAlpha() const { return fade_; }
 

@@ -377,5 +377,35 @@ TEST(OverlayPress, APressThatOnlyClosesSomethingGoesNoFurther) {
   EXPECT_EQ(w.sounds, 3);
 }
 
+// A press goes where it is made, though the last frame saw the pointer elsewhere (a touch, or a quick
+// click, brings the pointer and the press in one batch of events): off the open panel it reaches the
+// pond, onto the panel it does not.
+TEST(OverlayPress, APressGoesWhereItIsMadeNotWhereTheLastFrameSawThePointer) {
+  OverlayRig rig(1280, 720, PanelFonts::requests());
+  if (!rig.gl) GTEST_SKIP() << "no headless GL: " << rig.why;
+  ASSERT_TRUE(rig.ready());
+  ChromeTestWorld w;
+  PondChrome view(*w.chrome);
+  PanelHost host(*w.chrome, *rig.ui);
+  host.install(view);
+  const auto frame = [&](ScreenPoint p) {
+    rig.ui->headlessPointer(p.x, p.y, false);
+    rig.ui->newFrame(1280, 720, 1, 1.0 / 30);
+    rig.frameContent(view);
+    rig.ui->render(rig.target->fbo());
+  };
+  w.chrome->open = PondPanel::settings;
+  const ScreenPoint water{100, 100};
+  for (int i = 0; i < 20; ++i) frame(water);  // the panel faded in
+  const auto& r = w.chrome->panelFrame;
+  ASSERT_GT(r[2], 0);
+  const ScreenPoint onPanel{r[0] + r[2] / 2, r[1] + r[3] / 2};
+  ASSERT_FALSE(view.claims(water));
+  EXPECT_TRUE(view.claims(onPanel)) << "onto the panel since the last frame";
+  for (int i = 0; i < 3; ++i) frame(onPanel);
+  ASSERT_TRUE(view.claims(onPanel));
+  EXPECT_FALSE(view.claims(water)) << "off the panel since the last frame";
+}
+
 }  // namespace
 }  // namespace velm::test
