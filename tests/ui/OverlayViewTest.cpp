@@ -1,12 +1,14 @@
 // The overlay's views drawn by ImGui in a headless EGL context: panel width and glass rules, the glass
 // panes reported to the renderer, opaque panels with glass off, and the names and ring on screen.
 #include <gtest/gtest.h>
+
 #include <imgui.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -293,14 +295,22 @@ TEST_F(OverlayDraw, TheViewMenuShowsKeysAsTypedTheFullScreenStateAndThePalette) 
 
 // A press that only closes something goes no further: outside the sound popover, or with a menu open, it
 // neither splashes nor stirs the pond nor works a button under it; the press after it works as usual.
-TEST(OverlayPress, APressThatOnlyClosesSomethingGoesNoFurther) {
-  OverlayRig rig(1280, 720, PanelFonts::requests());
-  if (!rig.gl) GTEST_SKIP() << "no headless GL: " << rig.why;
-  ASSERT_TRUE(rig.ready());
+// The overlay of a 1280 x 720 window over a test world, its panels installed.
+class OverlayPress : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!rig.gl) GTEST_SKIP() << "no headless GL: " << rig.why;
+    ASSERT_TRUE(rig.ready());
+    host.emplace(*w.chrome, *rig.ui);
+    host->install(view);
+  }
+  OverlayRig rig{1280, 720, PanelFonts::requests()};
   ChromeTestWorld w;
-  PondChrome view(*w.chrome);
-  PanelHost host(*w.chrome, *rig.ui);
-  host.install(view);
+  PondChrome view{*w.chrome};
+  std::optional<PanelHost> host;
+};
+
+TEST_F(OverlayPress, APressThatOnlyClosesSomethingGoesNoFurther) {
   PondDrag drag(*w.chrome);
   PondCommands cmd = w.commands();
   MenuBar bar;
@@ -334,7 +344,7 @@ TEST(OverlayPress, APressThatOnlyClosesSomethingGoesNoFurther) {
   const ScreenPoint water{300, 300}, far{420, 330};
   // The toolbar's buttons: 42 points, 8 apart, centred, their middles 31 above the bottom 12.
   const auto button = [](int i) { return ScreenPoint{640 - 181 + 10 + 21 + 50.0 * i, 720 - 12 - 31}; };
-  SoundButton& sound = host.toolbar.sound;
+  SoundButton& sound = host->toolbar.sound;
   for (int i = 0; i < 3; ++i) frame(water, false);
   struct Case {
     const char* what;
@@ -380,14 +390,7 @@ TEST(OverlayPress, APressThatOnlyClosesSomethingGoesNoFurther) {
 // A press goes where it is made, though the last frame saw the pointer elsewhere (a touch, or a quick
 // click, brings the pointer and the press in one batch of events): off the open panel it reaches the
 // pond, onto the panel it does not.
-TEST(OverlayPress, APressGoesWhereItIsMadeNotWhereTheLastFrameSawThePointer) {
-  OverlayRig rig(1280, 720, PanelFonts::requests());
-  if (!rig.gl) GTEST_SKIP() << "no headless GL: " << rig.why;
-  ASSERT_TRUE(rig.ready());
-  ChromeTestWorld w;
-  PondChrome view(*w.chrome);
-  PanelHost host(*w.chrome, *rig.ui);
-  host.install(view);
+TEST_F(OverlayPress, APressGoesWhereItIsMadeNotWhereTheLastFrameSawThePointer) {
   const auto frame = [&](ScreenPoint p) {
     rig.ui->headlessPointer(p.x, p.y, false);
     rig.ui->newFrame(1280, 720, 1, 1.0 / 30);
