@@ -253,12 +253,14 @@ void AppDelegate::drawOverlay(double pointsW, double pointsH, double backing, do
       pointsW, pointsH, dt, ChromeState::ringClock(),
       {imgui_->font(PondFonts::names11), imgui_->font(PondFonts::ring12), imgui_->font(PondFonts::icons15)});
   imgui_->endFrame();
+  overlayPending_ = true;
 }
 
 void AppDelegate::presentPending() {
   if (!pending_) return;
   pending_ = false;
-  if (imgui_ && view_) imgui_->draw(0);
+  if (overlayPending_) imgui_->draw(0);
+  overlayPending_ = false;
   window_->swap();
 }
 

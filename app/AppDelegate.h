@@ -57,7 +57,8 @@ class AppDelegate {
   std::vector<ImGuiBackend::FontRequest> fontRequests_;
   std::string glyphText_;
   bool quit_ = false;
-  bool pending_ = false;  // a frame is drawn and not yet presented
+  bool pending_ = false;         // a frame is drawn and not yet presented
+  bool overlayPending_ = false;  // and its overlay was built (a frame of no size builds none)
 };
 
 }  // namespace velm

@@ -55,7 +55,7 @@ DriverThread DriverThread::apply(const Machine& m) {
   setenv("mesa_glthread", d.value.c_str(), 1);
   // The driver says on stderr that a variable overrides one of its options, unless MESA_DEBUG holds
   // "silent": the user's own setting of it is kept.
-  if (const char* m = std::getenv("MESA_DEBUG"); !m || !*m) setenv("MESA_DEBUG", "silent", 1);
+  if (const char* debug = std::getenv("MESA_DEBUG"); !debug || !*debug) setenv("MESA_DEBUG", "silent", 1);
   return d;
 }
 

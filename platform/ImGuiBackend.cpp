@@ -157,10 +157,6 @@ void ImGuiBackend::draw(unsigned fbo) {
   ImGui_ImplOpenGL3_RenderDrawData(d);
 }
 
-bool ImGuiBackend::wantsMouse() const {
-  return ImGui::GetIO().WantCaptureMouse;
-}
-
 bool ImGuiBackend::wantsText() const {
   return ImGui::GetIO().WantTextInput;
 }

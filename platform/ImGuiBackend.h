@@ -57,8 +57,7 @@ class ImGuiBackend {
   void endFrame();
   void draw(unsigned fbo);
 
-  // The overlay wants the pointer (it lies over an ImGui window) or the keyboard (a text field).
-  bool wantsMouse() const;
+  // The overlay wants the keyboard (a text field).
   bool wantsText() const;
 
   // Uploads straight-alpha RGBA pixels as a texture ImGui can draw; returns its ImTextureID as an
