@@ -147,15 +147,13 @@ void FocalRaster::draw(const VelmVertex* v, std::int64_t n, const std::vector<Mo
   for (int r = 0; r < rows_; ++r)
     for (int c = 0; c < cols_; ++c)
       if (cover.at(c, r)) covered_.push_back(r * cols_ + c);
-  arena_.execute([&] {
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, covered_.size(), 8),
-                      [&](const tbb::blocked_range<std::size_t>& range) {
-                        // A tile's samples: 4 a pixel, three channels each. Small enough for the stack.
-                        alignas(16) float samples[kMaxTile * kMaxTile * 4 * 3];
-                        for (std::size_t k = range.begin(); k < range.end(); ++k)
-                          drawTile(covered_[k] % cols_, covered_[k] / cols_, samples, image_.data());
-                      });
-  });
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, covered_.size(), 8),
+                    [&](const tbb::blocked_range<std::size_t>& range) {
+                      // A tile's samples: 4 a pixel, three channels each. Small enough for the stack.
+                      alignas(16) float samples[kMaxTile * kMaxTile * 4 * 3];
+                      for (std::size_t k = range.begin(); k < range.end(); ++k)
+                        drawTile(covered_[k] % cols_, covered_[k] / cols_, samples, image_.data());
+                    });
 }
 
 namespace {

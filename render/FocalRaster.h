@@ -10,12 +10,8 @@
 // order. The picture is kept tile by tile: each tile's side x side pixels in rows from the top, four 16-bit
 // channels a pixel (red, green, blue at `light` of the layer's own, clamped to 1, and 0), the tiles in
 // the grid's order row by row (the partial tiles at the right and bottom padded to whole ones). Tiles the
-// cover leaves out are not written. Nothing is allocated once the largest frame has been drawn. The tiles
-// are shared among at most kThreads threads: more cost more CPU time in all (each waits for work a while)
-// and draw no sooner beside the rasteriser's own.
+// cover leaves out are not written. Nothing is allocated once the largest frame has been drawn.
 #pragma once
-
-#include <tbb/task_arena.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +47,6 @@ class FocalRaster {
   // Triangles set up by the last draw (inside the image, not degenerate).
   std::int64_t triangles() const { return static_cast<std::int64_t>(tris_.size()); }
 
-  static constexpr int kThreads = 4;
   // The largest tile side drawn.
   static constexpr int kMaxTile = 32;
   // A pixel's samples in image pixels from its top left corner (rows down).
@@ -77,7 +72,6 @@ class FocalRaster {
   std::vector<std::uint32_t> binned_;
   std::vector<int> covered_;  // the cover's tiles, row by row
   std::vector<std::uint16_t> image_;
-  tbb::task_arena arena_{kThreads};
 };
 
 }  // namespace velm
