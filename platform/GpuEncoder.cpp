@@ -117,9 +117,7 @@ bool GpuEncoder::bindQuad(const GpuPipeline& p, const std::array<const GpuTextur
   for (int i = kMaxTextures - 1; i >= 0; --i) {
     const GpuTexture* t = tex[static_cast<std::size_t>(i)];
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-    glBindTexture(t && t->multisampleTexture() ? GL_TEXTURE_2D_MULTISAMPLE
-                  : t && t->bufferTexture()    ? GL_TEXTURE_BUFFER
-                                               : GL_TEXTURE_2D,
+    glBindTexture(t && t->multisampleTexture() ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D,
                   t ? t->texture() : 0);
   }
   glBindVertexArray(vao_);

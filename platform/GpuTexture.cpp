@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <atomic>
 
-#include "platform/GpuBuffer.h"
-
 namespace velm {
 namespace {
 
@@ -92,28 +90,6 @@ std::unique_ptr<GpuTexture> GpuTexture::make(GpuFormat format, int width, int he
   });
 }
 
-std::unique_ptr<GpuTexture> GpuTexture::overBuffer(const GpuBuffer& buffer, GpuFormat format) {
-  const std::size_t texel = format == GpuFormat::RGBA8 ? 4 : format == GpuFormat::RG16F ? 4 : 8;
-  GLint most = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &most);
-  const std::size_t texels = buffer.length() / texel;
-  if (buffer.id() == 0 || texels == 0 || texels > static_cast<std::size_t>(most)) return nullptr;
-  while (glGetError() != GL_NO_ERROR) {
-  }
-  auto t = std::make_unique<GpuTexture>(Key{});
-  t->format_ = format;
-  t->w_ = static_cast<int>(texels);
-  t->h_ = 1;
-  t->buffer_ = buffer.id();
-  glGenTextures(1, &t->tex_);
-  ++gLive;
-  glBindTexture(GL_TEXTURE_BUFFER, t->tex_);
-  glTexBuffer(GL_TEXTURE_BUFFER, internalFormat(format), buffer.id());
-  glBindTexture(GL_TEXTURE_BUFFER, 0);
-  if (glGetError() != GL_NO_ERROR) return nullptr;
-  return t;
-}
-
 std::unique_ptr<GpuTexture> GpuTexture::screen(int width, int height) {
   auto t = std::make_unique<GpuTexture>(Key{});
   t->w_ = width < 1 ? 1 : width;
@@ -137,7 +113,7 @@ GpuTexture::~GpuTexture() {
 
 std::vector<float> GpuTexture::read() const {
   std::vector<float> px;
-  if (samples_ > 1 || buffer_) return px;
+  if (samples_ > 1) return px;
   px.resize(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

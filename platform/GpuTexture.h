@@ -1,7 +1,6 @@
 // One GPU image with its own framebuffer: a sampled texture, a multisample renderbuffer (resolved by
-// blit), or the window's own framebuffer (the screen, not owned); or a buffer texture, read only. Made at a
-// fixed size and format; remade, never resized, when the size changes. Movable, not copyable; the GL names
-// die with it.
+// blit), or the window's own framebuffer (the screen, not owned). Made at a fixed size and format;
+// remade, never resized, when the size changes. Movable, not copyable; the GL names die with it.
 #pragma once
 
 #include <functional>
@@ -9,8 +8,6 @@
 #include <vector>
 
 namespace velm {
-
-class GpuBuffer;
 
 // Half floats, 8-bit and 16-bit normalised channels (0 to 1).
 enum class GpuFormat { RGBA16F, RG16F, RGBA8, RGBA16 };
@@ -29,10 +26,6 @@ class GpuTexture {
   // A multisample texture that shaders can read sample by sample (sampler2DMS), with its framebuffer.
   static std::unique_ptr<GpuTexture> makeSampledMultisample(GpuFormat format, int width, int height,
                                                             int samples);
-  // A buffer texture over `buffer`, its bytes read as texels of `format` (samplerBuffer, by texel index),
-  // with no framebuffer: what is uploaded into the buffer is what a shader reads. The buffer must outlive
-  // it. nullptr when the buffer holds more texels than the device's limit.
-  static std::unique_ptr<GpuTexture> overBuffer(const GpuBuffer& buffer, GpuFormat format);
   // The default framebuffer of the current context at the given pixel size.
   static std::unique_ptr<GpuTexture> screen(int width, int height);
 
@@ -48,9 +41,6 @@ class GpuTexture {
   // 0 for multisample renderbuffers and the screen; a multisample texture binds as such.
   unsigned texture() const { return tex_; }
   bool multisampleTexture() const { return samples_ > 1 && tex_ != 0; }
-  bool bufferTexture() const { return buffer_ != 0; }
-  // The buffer a buffer texture reads (0 for any other).
-  unsigned buffer() const { return buffer_; }
 
   // Reads the whole image back as RGBA floats, rows bottom to top (tests and screenshots). Multisample
   // targets cannot be read.
@@ -69,7 +59,7 @@ class GpuTexture {
 
   GpuFormat format_ = GpuFormat::RGBA8;
   int w_ = 0, h_ = 0, samples_ = 1;
-  unsigned tex_ = 0, rbo_ = 0, fbo_ = 0, buffer_ = 0;
+  unsigned tex_ = 0, rbo_ = 0, fbo_ = 0;
   bool owned_ = true;
 };
 

@@ -1,7 +1,5 @@
 #include "render/PondPasses.h"
 
-#include <tbb/task_group.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -340,33 +338,6 @@ void PondPasses::finalRects(const GpuPipeline& whole, const GpuPipeline& focal, 
   enc_->quad(smooth, tex, *rects_, smoothRun_.first, smoothRun_.count, f.u.data(), nullptr, 0);
 }
 
-const GpuTexture* PondPasses::uploadFocal() {
-  const std::size_t bytes = focalRaster_.bytes();
-  GpuBuffer* buf = focalRing_.next(bytes, bytes);
-  if (!buf) return nullptr;
-  // Only the covered tiles hold the picture, and only those are read: each row's runs of them.
-  const auto* picture = reinterpret_cast<const unsigned char*>(focalRaster_.image());
-  const std::size_t tileBytes = focalRaster_.tileBytes();
-  const int cols = focalCover_.columns();
-  for (int r = 0; r < focalCover_.rows(); ++r)
-    for (int c = 0; c < cols;) {
-      if (!focalCover_.at(c, r)) {
-        ++c;
-        continue;
-      }
-      int e = c;
-      while (e < cols && focalCover_.at(e, r)) ++e;
-      const std::size_t at = static_cast<std::size_t>(r * cols + c) * tileBytes;
-      buf->upload(at, picture + at, static_cast<std::size_t>(e - c) * tileBytes);
-      c = e;
-    }
-  for (const FocalView& v : focalViews_)
-    if (v.view && v.buffer == buf && v.id == buf->id() && v.length == buf->length()) return v.view.get();
-  FocalView& v = focalViews_[focalViewNext_++ % focalViews_.size()];
-  v = {buf, buf->id(), buf->length(), GpuTexture::overBuffer(*buf, GpuFormat::RGBA16)};
-  return v.view.get();
-}
-
 void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTexture& screen) {
   // A layer whose triangles are each of one colour (the CPU copy tells) is drawn without interpolation.
   for (int i = 0; i < NL; ++i)
@@ -463,18 +434,6 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   }
   uploadRects();
 
-  // The focal layer is drawn on the CPU meanwhile, where it can be read from a buffer (see FocalRaster):
-  // on a software rasteriser that costs a fraction of drawing it into the multisample image, clearing
-  // that and reading its samples in the final pass.
-  focalOnCpu_ = focalCpuAllowed_ && rects_ && f.vertices && f.count[MID] > 0 && !focalCover_.empty() &&
-                pipes_->finTiledRects.program && pipes_->finTiledRectsCopy.program;
-  tbb::task_group focalTask;
-  if (focalOnCpu_)
-    focalTask.run([&] {
-      focalRaster_.draw(f.vertices + f.offset[MID], f.count[MID], f.runs[MID], focalCover_,
-                        {f.u.view[0], f.u.view[1], f.w, f.h}, PondPipelines::kFocalLight);
-    });
-
   // Every reduced layer's triangles first, each group's and each later erasing layer's into a
   // multisample image of its own, so the rasteriser draws one while the next is sent; then the focal
   // layer, then the resolves.
@@ -539,15 +498,9 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   }
   enc_->mark("layer draw");
 
-  if (focalOnCpu_) {
-    focalTask.wait();
-    focalTiled_ = uploadFocal();
-    focalOnCpu_ = focalTiled_ != nullptr;
-  }
-  // Else the focal layer once the reduced layers' triangles are sent, so the rasteriser draws those while
-  // the focal layer's many small triangles are set up here (sent first, they would leave it idle
-  // meanwhile).
-  if (!focalOnCpu_ && f.count[MID] > 0 && !focalCover_.empty()) {
+  // The focal layer once the reduced layers' triangles are sent, so the rasteriser draws those while the
+  // focal layer's many small triangles are set up here (sent first, they would leave it idle meanwhile).
+  if (f.count[MID] > 0 && !focalCover_.empty()) {
     if (!partly(focalCover_)) {
       drawLayer(MID, f, nullptr, kClear, *focal_, PondPipelines::kFocalLight);
     } else {
@@ -653,11 +606,10 @@ void PondPasses::renderShrunk(const Frame& f, const VelmSim& sim, const GpuTextu
   enc_->begin(*composed_, nullptr);
   enc_->quad(*compose, tex, f.u.data(), extra.data(), slot::FINAL_VECTORS);
   enc_->mark("compose");
-  const std::array<const GpuTexture*, GpuEncoder::kMaxTextures> fin = {
-      focalOnCpu_ ? focalTiled_ : focal_.get(), composed_.get(), nullptr, nullptr, nullptr};
+  const std::array<const GpuTexture*, GpuEncoder::kMaxTextures> fin = {focal_.get(), composed_.get(), nullptr,
+                                                                       nullptr, nullptr};
   enc_->begin(screen, nullptr);
-  finalRects(pipes_->finMs, focalOnCpu_ ? pipes_->finTiledRects : pipes_->finRects, pipes_->smoothRects, fin,
-             f);
+  finalRects(pipes_->finMs, pipes_->finRects, pipes_->smoothRects, fin, f);
   enc_->mark("final");
 
   std::array<GlassPane, slot::GLASS_MAX_PANES> panes{};
@@ -699,8 +651,7 @@ void PondPasses::glassOver(const Frame& f, int n, const std::array<GlassPane, sl
   const auto copy = box(2.0 * reach, 4, qw, qh);
   enc_->begin(*glass_.quarter(), nullptr);
   enc_->scissor(copy[0], copy[1], copy[2], copy[3]);
-  finalRects(pipes_->finMsCopy, focalOnCpu_ ? pipes_->finTiledRectsCopy : pipes_->finRectsCopy,
-             pipes_->smoothRectsCopy, finalTex, f);
+  finalRects(pipes_->finMsCopy, pipes_->finRectsCopy, pipes_->smoothRectsCopy, finalTex, f);
   const auto blurred = box(reach, 4, qw, qh);
   enc_->blur(*glass_.quarter(), *glass_.blurred(), sigma, false, &blurred);
   const auto pane = box(0, 1, f.w, f.h);

@@ -10,13 +10,9 @@
 // part of the final picture (background, blurred layers, light, shadow and fog) is composed at reduced
 // size, and that pass takes the second direction of the blur of a group at the reduced size, blurred
 // across only (with no such group, one half-size blur is added to the other as that is blurred); the
-// final pass only adds the focal layer to it; and the glass copy is made by the final programme at
-// quarter size, blurred there and laid over the finished picture inside the panes only. The focal layer
-// is drawn on the CPU (FocalRaster, with four samples a pixel as the multisample image has them) while the
-// rasteriser draws the reduced layers, and the final pass reads its picture from a buffer texture: for a
-// fraction of the CPU time its many small triangles, the clearing and the reading of a multisample image
-// take there. Without the CPU copy of the vertices it is drawn into its multisample image, which the final
-// pass then resolves as it reads it. The CPU copy of the vertices tells which tiles each layer's
+// final pass only adds the focal layer's multisample image to it, which also spares the focal layer's
+// resolve; and the glass copy is made by the final programme at quarter size, blurred there and laid over
+// the finished picture inside the panes only. The CPU copy of the vertices tells which tiles each layer's
 // triangles can reach, and the passes that cost per pixel covered (clearing and reading multisample images)
 // keep to those; the final pass reads the focal layer's samples there only. The reduced layers are drawn into
 // 8-bit multisample images at half their light, dithered (blending and resolving half floats is most of their
@@ -47,7 +43,6 @@
 #include "platform/ShaderLibrary.h"
 #include "render/BufferRing.h"
 #include "render/FaintFills.h"
-#include "render/FocalRaster.h"
 #include "render/FrostedGlass.h"
 #include "render/GlassPane.h"
 #include "render/MurkFog.h"
@@ -169,12 +164,6 @@ class PondPasses {
   // Whether each of the n vertices' triangles has one colour at its three corners.
   static bool flatColoured(const VelmVertex* v, std::int64_t n);
   const TileCover& focalCover() const { return focalCover_; }
-  // Whether the last frame's focal layer was drawn on the CPU (FocalRaster) and read by the final pass
-  // from a buffer texture, as it is wherever the CPU copy of the vertices and the rectangles exist; else
-  // into its multisample image. Tests can forbid it.
-  bool focalOnCpu() const { return focalOnCpu_; }
-  void allowFocalOnCpu(bool on) { focalCpuAllowed_ = on; }
-  const FocalRaster& focalRaster() const { return focalRaster_; }
   // The multisample images of the last frame cleared in their covered tiles only (the focal layer's, and
   // one per group of reduced layers).
   int clearedInTiles() const { return clearedInTiles_; }
@@ -254,9 +243,6 @@ class PondPasses {
   // Whether the cover's image is cleared in its tiles only: when few enough are covered and the
   // rectangles exist.
   bool partly(const TileCover& c) const;
-  // The focal layer's picture drawn on the CPU, its covered tiles uploaded into the next buffer of
-  // focalRing_; the buffer texture that reads it, or nullptr when either cannot be made.
-  const GpuTexture* uploadFocal();
   // A final programme over the covered rectangles (focal) and the others (smooth) into the current
   // target; without rectangles the whole programme over all of it.
   void finalRects(const GpuPipeline& whole, const GpuPipeline& focal, const GpuPipeline& smooth,
@@ -298,19 +284,6 @@ class PondPasses {
   int blurDivUsed_ = 2;
   int kernelsMade_ = 0;
   TileCover focalCover_;
-  FocalRaster focalRaster_;
-  BufferRing focalRing_;  // the frames' focal pictures
-  // A buffer texture over each buffer of focalRing_ (by its buffer, name and length), made on first use.
-  struct FocalView {
-    const GpuBuffer* buffer = nullptr;
-    unsigned id = 0;
-    std::size_t length = 0;
-    std::unique_ptr<GpuTexture> view;
-  };
-  std::array<FocalView, 3> focalViews_{};
-  std::size_t focalViewNext_ = 0;
-  const GpuTexture* focalTiled_ = nullptr;  // this frame's, when focalOnCpu_
-  bool focalOnCpu_ = false, focalCpuAllowed_ = true;
   std::vector<TileCover::Rect> rectList_;
   std::vector<VelmVertex> rectVerts_;
   BufferRing rectRing_;           // the frames' rectangle lists

@@ -64,12 +64,6 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   auto finRects = rects("velm_final", focalMs.c_str());
   auto finRectsCopy = rects("velm_final", copy.c_str());
   auto smoothRects = rects("velm_final", (focalMs + "#define NO_FOCAL 1\n").c_str());
-  // The same over the focal layer's picture drawn on the CPU, in tiles (FocalRaster), at kFocalLight.
-  const std::string tiled = "#define FOCAL_MS 1\n#define FOCAL_TILED 1\n#define FOCAL_SCALE " +
-                            std::to_string(1.0 / kFocalLight) + "\n#define FOCAL_TILE " +
-                            std::to_string(kFocalTile) + "\n";
-  auto finTiledRects = rects("velm_final", tiled.c_str());
-  auto finTiledRectsCopy = rects("velm_final", (tiled + "#define COPY 1\n").c_str());
   // The resolves: bit 0 over rectangles, bit 1 with the faint stretches, bit 2 by a 2 x 2 box.
   std::array<std::shared_ptr<GpuProgram>, 8> resolves;
   bool resolvesMade = true;
@@ -81,8 +75,8 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
     resolvesMade = resolvesMade && resolves[k];
   }
   if (!tri || !triDithered || !triFlat || !triDitheredFlat || !comp || !fin || !fog || !glass || !finMs ||
-      !finMsCopy || !compose || !finRects || !finRectsCopy || !smoothRects || !finTiledRects ||
-      !finTiledRectsCopy || !resolvesMade || !glassPanesMade)
+      !finMsCopy || !compose || !finRects || !finRectsCopy || !smoothRects || !resolvesMade ||
+      !glassPanesMade)
     return nullptr;
   auto p = std::make_unique<PondPipelines>();
   p->tri = {tri, GpuBlend::Add, GpuFormat::RGBA16F, 4};
@@ -109,8 +103,6 @@ std::unique_ptr<PondPipelines> PondPipelines::make(const ShaderLibrary& lib, std
   p->smoothRects = {smoothRects, GpuBlend::Off, GpuFormat::RGBA8, 1};
   p->finRectsCopy = {finRectsCopy, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   p->smoothRectsCopy = {smoothRects, GpuBlend::Off, GpuFormat::RGBA16F, 1};
-  p->finTiledRects = {finTiledRects, GpuBlend::Off, GpuFormat::RGBA8, 1};
-  p->finTiledRectsCopy = {finTiledRectsCopy, GpuBlend::Off, GpuFormat::RGBA16F, 1};
   for (std::size_t k = 0; k < resolves.size(); ++k) {
     p->resolves_[k] = {resolves[k], GpuBlend::Off, GpuFormat::RGBA16F, 1};
     p->resolves_[k + resolves.size()] = {resolves[k], GpuBlend::Haze, GpuFormat::RGBA16F, 1};

@@ -33,9 +33,6 @@ struct PondPipelines {
   // the final programme where the focal layer has content, and the smooth part alone where it has none
   // (to the screen, and into the glass's quarter-size copy).
   GpuPipeline clear, finRects, smoothRects, finRectsCopy, smoothRectsCopy;
-  // finRects and finRectsCopy reading the focal layer's picture drawn on the CPU (FocalRaster) from a
-  // buffer texture instead of its multisample image.
-  GpuPipeline finTiledRects, finTiledRectsCopy;
   // The reduced layers' triangles, dithered for their 8-bit multisample image.
   GpuPipeline triDithered;
   // tri, erase and triDithered for a layer whose every triangle is of one colour: the colour is not

@@ -8,8 +8,7 @@
 // blurred sunfish and tadpoles over it) and the blurred layers. Built with FOCAL_MS, the final picture is
 // then focal × m + S × m + a from that image (texture 1) and the focal layer's own 4x multisample image
 // (texture 0, drawn at a share of its light: FOCAL_SCALE is a quarter, for the average of the four
-// samples, over that share), whose samples beneath the target pixel are averaged; with FOCAL_TILED, its
-// picture already resolved, in tiles (FOCAL_SCALE is one over the share). With COPY as well, it
+// samples, over that share), whose samples beneath the target pixel are averaged. With COPY as well, it
 // is a smaller copy of that picture (the frosted glass's), each pixel a bilinear sample of the finished
 // pixels around its centre. With NO_FOCAL as well, it is S × m + a alone, for the parts of the picture the
 // focal layer leaves empty (a multisample read is the dearest part of the pass on a software rasteriser).
@@ -27,27 +26,9 @@ in vec2 vUv;
 #define LAYERS 3
 #endif
 #ifdef FOCAL_MS
-uniform sampler2D uTex1;  // the composed smooth part
+uniform sampler2DMS uTex0;  // the focal layer, four samples a pixel
+uniform sampler2D uTex1;    // the composed smooth part
 out vec4 fragColor;
-#ifdef FOCAL_TILED
-// The focal layer drawn and resolved already (on the CPU), in tiles of FOCAL_TILE pixels: each tile's
-// rows from the top, the tiles row by row from the top left; p counts rows from the bottom.
-uniform samplerBuffer uTex0;
-uniform vec4 uMisc;
-ivec2 focalSize() { return ivec2(uMisc.xy); }
-vec3 focalAt(ivec2 p) {
-  int top = int(uMisc.y) - 1 - p.y;
-  int cols = (int(uMisc.x) + FOCAL_TILE - 1) / FOCAL_TILE;
-  int tile = (top / FOCAL_TILE) * cols + p.x / FOCAL_TILE;
-  return texelFetch(uTex0, (tile * FOCAL_TILE + top % FOCAL_TILE) * FOCAL_TILE + p.x % FOCAL_TILE).rgb;
-}
-#else
-uniform sampler2DMS uTex0;  // the focal layer, four samples a pixel (their sum is read)
-ivec2 focalSize() { return textureSize(uTex0); }
-vec3 focalAt(ivec2 p) {
-  return (texelFetch(uTex0, p, 0) + texelFetch(uTex0, p, 1) + texelFetch(uTex0, p, 2) + texelFetch(uTex0, p, 3)).rgb;
-}
-#endif
 void main() {
   vec4 c = texture(uTex1, vUv);
 #ifdef NO_FOCAL
@@ -60,7 +41,7 @@ void main() {
   // beside it may hold an earlier frame's light (at sizes that are no whole multiple of this one's).
   // Tiles are counted from the top left, so here, with rows from the bottom, a tile's rows end at the
   // image's top less whole tiles, and the bottom row of tiles is the partial one.
-  ivec2 size = focalSize();
+  ivec2 size = textureSize(uTex0);
   vec2 centre = vUv * vec2(size);
   ivec2 q = ivec2(floor(centre - 0.5));
   ivec2 tile = ivec2(floor(vec2(centre.x, float(size.y) - centre.y) / float(FOCAL_TILE)));
@@ -70,12 +51,14 @@ void main() {
   vec3 px[4];
   for (int k = 0; k < 4; ++k) {
     ivec2 p = clamp(q + ivec2(k & 1, k >> 1), lo, hi);
-    px[k] = clamp(focalAt(p) * (FOCAL_SCALE * c.a) + c.rgb, 0.0, 1.0);
+    vec3 focal = (texelFetch(uTex0, p, 0) + texelFetch(uTex0, p, 1) + texelFetch(uTex0, p, 2) + texelFetch(uTex0, p, 3)).rgb;
+    px[k] = clamp(focal * (FOCAL_SCALE * c.a) + c.rgb, 0.0, 1.0);
   }
   fragColor = vec4(mix(mix(px[0], px[1], f.x), mix(px[2], px[3], f.x), f.y), 1.0);
 #else
-  ivec2 p = clamp(ivec2(vUv * vec2(focalSize())), ivec2(0), focalSize() - ivec2(1));
-  fragColor = vec4(clamp(focalAt(p) * (FOCAL_SCALE * c.a) + c.rgb, 0.0, 1.0), 1.0);
+  ivec2 p = clamp(ivec2(vUv * vec2(textureSize(uTex0))), ivec2(0), textureSize(uTex0) - ivec2(1));
+  vec3 focal = (texelFetch(uTex0, p, 0) + texelFetch(uTex0, p, 1) + texelFetch(uTex0, p, 2) + texelFetch(uTex0, p, 3)).rgb;
+  fragColor = vec4(clamp(focal * (FOCAL_SCALE * c.a) + c.rgb, 0.0, 1.0), 1.0);
 #endif
 }
 #else

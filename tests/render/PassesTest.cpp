@@ -370,98 +370,40 @@ TEST_F(PassesTest, FocalLayerIsClearedAndReadOnlyInTheTilesItsTrianglesReach) {
   // A frame of twelve tiles in a row, so one covered tile is few enough to be cleared alone. The focal
   // layer lights the second tile, then the whole first, then a corner of the first: what the last frame
   // lit must show the background again, and the picture must be the one made with every tile cleared
-  // and read. Drawn into the multisample image and on the CPU (whose pictures are kept in buffers used
-  // in turn, each holding an older frame's light in its other tiles).
+  // and read.
   constexpr int T = PondPasses::kFocalTile;
   constexpr auto t = static_cast<float>(T);
   screen = GpuTexture::make(GpuFormat::RGBA8, 12 * T, T);
-  for (bool cpu : {false, true}) {
-    SCOPED_TRACE(cpu ? "on the CPU" : "multisampled");
-    passes->allowFocalOnCpu(cpu);
-    giveVertices = true;
-    std::array<std::vector<VelmVertex>, NL> layers{};
-    std::array<std::vector<ModeRun>, NL> runs{};
-    auto lit = [this](int x) { return px(screen->read(), 12 * T, x, T / 2)[0] > 0.5f; };
-    pushRect(layers[MID], 1.25f * t, 0.125f * t, 1.875f * t, 0.875f * t, 0.6f, 0.3f, 0.1f, 0.6f);
-    render(layers, runs);
-    EXPECT_EQ(passes->focalCover().covered(), 1);
-    EXPECT_EQ(passes->focalOnCpu(), cpu);
-    EXPECT_EQ(passes->clearedInTiles(), cpu ? 0 : 1);
-    EXPECT_TRUE(lit(3 * T / 2));
-    for (int k = 0; k < 3; ++k) {
-      // Every buffer of the CPU's pictures once.
-      layers[MID].clear();
-      pushRect(layers[MID], 2, 2, t - 2, t - 2, 0.6f, 0.3f, 0.1f, 0.6f);
-      render(layers, runs);
-      EXPECT_TRUE(lit(T / 2));
-      EXPECT_FALSE(lit(3 * T / 2));
-      EXPECT_EQ(passes->clearedInTiles(), cpu ? 0 : 1);
-    }
-    layers[MID].clear();
-    pushRect(layers[MID], 2, 2, 0.4f * t, t - 2, 0.6f, 0.3f, 0.1f, 0.6f);
-    // Drawn up to a pixel of the tile's edge, which the margin still holds.
-    pushRect(layers[MID], 0.6f * t, 0.3f * t, t - 1.25f, 0.4f * t, 0.2f, 0.2f, 0.2f, 0.2f);
-    render(layers, runs);
-    EXPECT_TRUE(passes->focalCover().at(0, 0));
-    EXPECT_EQ(passes->focalCover().covered(), 1);
-    const auto tiles = screen->read();
-    EXPECT_NEAR(px(tiles, 12 * T, T / 2, T / 2)[0], 4 / 255.f, 2.5f / 255);
-    EXPECT_TRUE(lit(T / 5 + 1));
-    giveVertices = false;
-    render(layers, runs);
-    EXPECT_TRUE(passes->focalCover().full());
-    EXPECT_FALSE(passes->focalOnCpu());
-    EXPECT_EQ(passes->clearedInTiles(), 0);
-    EXPECT_LE(levels(tiles, screen->read()), 1);
-  }
-}
-
-TEST_F(PassesTest, FocalLayerDrawnOnTheCpuIsTheMultisampleImagesPicture) {
-  // Random triangles of the focal layer, slivers and large ones, flat and with a colour ramp, with an
-  // erase run between two plain ones, on a frame whose size is no whole number of tiles, under a glass
-  // pane (which copies the finished picture): the CPU's picture and the multisample image's agree.
-  screen = GpuTexture::make(GpuFormat::RGBA8, 150, 70);
-  sim->W = 150;
-  sim->H = 70;
+  giveVertices = true;
   std::array<std::vector<VelmVertex>, NL> layers{};
   std::array<std::vector<ModeRun>, NL> runs{};
-  std::vector<VelmVertex>& v = layers[MID];
-  for (int k = 0; k < 240; ++k) {
-    if (k == 160) runs[MID].push_back({static_cast<std::int64_t>(v.size()), true});
-    if (k == 200) runs[MID].push_back({static_cast<std::int64_t>(v.size()), false});
-    const auto x = static_cast<float>(rnd(-10, 160)), y = static_cast<float>(rnd(-10, 80));
-    const double len = k % 3 == 0 ? rnd(20, 60) : rnd(1, 8), a = rnd(0, 2 * M_PI);
-    const auto c = static_cast<float>(rnd(0, 0.4)), al = static_cast<float>(rnd(0.2, 1));
-    const VelmVertex p0{x, y, c, c * 0.5f, 0.2f * al, al};
-    VelmVertex p1 = p0, p2 = p0;
-    p1.x += static_cast<float>(len * std::cos(a));
-    p1.y += static_cast<float>(len * std::sin(a));
-    p2.x += static_cast<float>(rnd(-3, 3));
-    p2.y += static_cast<float>(rnd(-3, 3));
-    if (k % 4 == 1) p2.r = p2.g = 0;  // a ramp
-    v.insert(v.end(), {p0, p1, p2});
-  }
-  giveVertices = true;
-  const std::vector<GlassPane> pane = {{20, 10, 60, 40, 8}};
-  passes->allowFocalOnCpu(false);
-  render(layers, runs, 0, pane);
-  ASSERT_FALSE(passes->focalOnCpu());
-  const auto ms = screen->read();
-  passes->allowFocalOnCpu(true);
-  render(layers, runs, 0, pane);
-  ASSERT_TRUE(passes->focalOnCpu());
-  // Alike to a level but where a corner rounded to the next step moves a sample of a sliver across an
-  // edge: a few pixels by at most one sample's light.
-  const auto cpu = screen->read();
-  int apart = 0, most = 0;
-  for (std::size_t i = 0; i < cpu.size(); ++i) {
-    const int d = static_cast<int>(std::lround(std::abs(cpu[i] - ms[i]) * 255));
-    apart += d > 1;
-    most = std::max(most, d);
-  }
-  EXPECT_LE(apart, 6);
-  EXPECT_LE(most, 26);  // a quarter of the brightest colour here
-  EXPECT_GT(passes->focalRaster().triangles(), 200);
+  auto lit = [this](int x) { return px(screen->read(), 12 * T, x, T / 2)[0] > 0.5f; };
+  pushRect(layers[MID], 1.25f * t, 0.125f * t, 1.875f * t, 0.875f * t, 0.6f, 0.3f, 0.1f, 0.6f);
+  render(layers, runs);
+  EXPECT_EQ(passes->focalCover().covered(), 1);
+  EXPECT_EQ(passes->clearedInTiles(), 1);
+  EXPECT_TRUE(lit(3 * T / 2));
+  layers[MID].clear();
+  pushRect(layers[MID], 2, 2, t - 2, t - 2, 0.6f, 0.3f, 0.1f, 0.6f);
+  render(layers, runs);
+  EXPECT_TRUE(lit(T / 2));
+  EXPECT_FALSE(lit(3 * T / 2));
+  EXPECT_EQ(passes->clearedInTiles(), 1);
+  layers[MID].clear();
+  pushRect(layers[MID], 2, 2, 0.4f * t, t - 2, 0.6f, 0.3f, 0.1f, 0.6f);
+  // Drawn up to a pixel of the tile's edge, which the margin still holds.
+  pushRect(layers[MID], 0.6f * t, 0.3f * t, t - 1.25f, 0.4f * t, 0.2f, 0.2f, 0.2f, 0.2f);
+  render(layers, runs);
+  EXPECT_TRUE(passes->focalCover().at(0, 0));
+  EXPECT_EQ(passes->focalCover().covered(), 1);
+  const auto tiles = screen->read();
+  EXPECT_NEAR(px(tiles, 12 * T, T / 2, T / 2)[0], 4 / 255.f, 2.5f / 255);
+  EXPECT_TRUE(lit(T / 5 + 1));
+  giveVertices = false;
+  render(layers, runs);
+  EXPECT_TRUE(passes->focalCover().full());
+  EXPECT_EQ(passes->clearedInTiles(), 0);
+  EXPECT_LE(levels(tiles, screen->read()), 1);
 }
 
 TEST_F(PassesTest, OnlyLayersOfOneColourATriangleAreDrawnWithoutInterpolation) {
