@@ -9,6 +9,7 @@
 
 namespace velm {
 
+// s with its ASCII letters in lower case (driver names and environment values are ASCII).
 inline std::string asciiLower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
